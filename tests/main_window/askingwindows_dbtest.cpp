@@ -18,7 +18,6 @@
 
 #include <QtTest>
 
-#include <QAbstractEventDispatcher>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,7 +30,6 @@
 #include <QTableView>
 #include <QTimer>
 
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -91,17 +89,6 @@ protected:
             event->ignore();
     }
 };
-
-// What the X server reports when a window's native window is destroyed from outside.
-void destroyFromOutside(QWidget *window)
-{
-    xcb_destroy_notify_event_t gone{};
-    gone.response_type = XCB_DESTROY_NOTIFY;
-    gone.event = xcb_window_t(window->internalWinId());
-    gone.window = xcb_window_t(window->internalWinId());
-    qintptr result = 0;
-    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone, &result);
-}
 
 // The row of a grid that a digit was typed into.
 const char *const kTypedRow = "askingWindowsTypedRow";
@@ -223,7 +210,7 @@ class AskingWindowsTest : public QObject {
             QPointer<QWidget> outside = dialog ? form->frame() : static_cast<QWidget *>(&window);
             const WId before = outside->internalWinId();
             QVERIFY(before);
-            destroyFromOutside(outside);
+            modal::destroyFromOutside(outside);
             // The window's close runs from the event loop; the question, if any, is answered there.
             QTest::qWait(50);
             QTRY_VERIFY(!answers.questions.isEmpty() || !host.isLoaded(name) || !outside || !outside->isVisible());

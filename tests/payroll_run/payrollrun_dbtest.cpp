@@ -63,6 +63,15 @@ class PayrollRunTest : public QObject {
     db::Db &d() { return m_db->db(); }
     void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
 
+    // The periods of `company` ('' on a site of one company) logged as accumulated.
+    void markAccumulated(const QString &company, const QList<QDate> &periods)
+    {
+        for (const QDate &period : periods)
+            exec(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt) VALUES (?, ?, 'F', "
+                                "CURRENT_TIMESTAMP)"),
+                 {company, period});
+    }
+
     void setHalf(const QDate &half, bool first)
     {
         exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = ?, IsSameHalf = 0, "
@@ -701,10 +710,7 @@ private slots:
                      .arg(QLatin1String(l.table)),
                  {QString::fromLatin1(l.empnum), l.period, l.period, QString::fromLatin1(l.code), dec(l.amount),
                   QString::fromLatin1(l.source)});
-        for (const QDate &accumulated : {date(2025, 1, 15), date(2025, 1, 31)})
-            exec(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt) VALUES (?, ?, 'F', "
-                                "CURRENT_TIMESTAMP)"),
-                 {company, accumulated});
+        markAccumulated(company, {date(2025, 1, 15), date(2025, 1, 31)});
 
         const db::Signature signature{QStringLiteral("test"), {}, {}, QStringLiteral("test")};
         const QVariantList none;
@@ -775,10 +781,7 @@ private slots:
                      .arg(QLatin1String(l.table)),
                  {QString::fromLatin1(l.empnum), l.payroll, l.period, QString::fromLatin1(l.code), dec(l.amount),
                   QString::fromLatin1(l.source), l.active});
-        for (const QDate &accumulated : {date(2025, 1, 15), date(2025, 11, 30), date(2025, 12, 1), date(2025, 11, 15)})
-            exec(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt) VALUES (?, ?, 'F', "
-                                "CURRENT_TIMESTAMP)"),
-                 {company, accumulated});
+        markAccumulated(company, {date(2025, 1, 15), date(2025, 11, 30), date(2025, 12, 1), date(2025, 11, 15)});
 
         const db::Signature signature{QStringLiteral("test"), {}, {}, QStringLiteral("test")};
         const QVariantList none;

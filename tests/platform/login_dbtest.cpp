@@ -13,7 +13,6 @@
 #include "support/testenv.h"
 #include "support/users.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,7 +24,6 @@
 #include <QtTest>
 
 #include <sodium.h>
-#include <xcb/xcb.h>
 
 using login::LoginDialog;
 using login::UserRecord;
@@ -37,6 +35,7 @@ namespace {
 const QString Title = QStringLiteral("Quorvel");
 const QString Refused = QStringLiteral("The user code or the password is not correct.");
 
+using modal::destroyFromOutside;
 using modal::onModal;
 
 template <class T = QLineEdit>
@@ -51,6 +50,14 @@ T *child(QWidget *parent, const char *name)
 void type(QWidget *dialog, const char *box, const QString &text)
 {
     child(dialog, box)->setText(text);
+}
+
+// The administrator ADMIN (Ana Santos, password "Admin-pass-1"), who made himself.
+void addAdmin(UserStore &store)
+{
+    store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                             QStringLiteral("AS"), QStringLiteral("30")),
+                  QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
 }
 
 db::Rowset storedPasswords(db::Db &db, const QString &code)
@@ -213,9 +220,7 @@ private slots:
         TestDatabase data(true);
         data.migrate();
         UserStore store(data.db());
-        store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
-                                 QStringLiteral("AS"), QStringLiteral("30")),
-                      QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        addAdmin(store);
         store.addUser(userRecord(QStringLiteral("CLERK1"), QStringLiteral("Peña"), QStringLiteral("María"),
                                  QStringLiteral("Lopez"), QStringLiteral("AA"), QStringLiteral("00")),
                       QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
@@ -425,9 +430,7 @@ private slots:
         TestDatabase data(true);
         data.migrate();
         UserStore store(data.db());
-        store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
-                                 QStringLiteral("AS"), QStringLiteral("30")),
-                      QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        addAdmin(store);
         store.addUser(userRecord(QStringLiteral("CLERK1"), QStringLiteral("Go"), QStringLiteral("Al"), {},
                                  QStringLiteral("AA"), QStringLiteral("30")),
                       QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
@@ -509,9 +512,7 @@ private slots:
         TestDatabase data(true);
         data.migrate();
         UserStore store(data.db());
-        store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
-                                 QStringLiteral("AS"), QStringLiteral("30")),
-                      QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        addAdmin(store);
         login::UserListDialog list(data.db(), QStringLiteral("ADMIN"));
         list.show();
         list.activateWindow();
@@ -539,9 +540,7 @@ private slots:
         TestDatabase data(true);
         data.migrate();
         UserStore store(data.db());
-        store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
-                                 QStringLiteral("AS"), QStringLiteral("30")),
-                      QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        addAdmin(store);
         const QString ask = QStringLiteral("Do you want to save the changes to user ADMIN?");
         FakeMessages messages;
         messages.expect(ask, ui::vbYesNoCancel + ui::vbQuestion, Title, ui::vbCancel);
@@ -553,13 +552,7 @@ private slots:
             type(list, "txtLastname", QStringLiteral("Santos-Reyes"));
             const WId before = list->internalWinId();
             QVERIFY(before);
-            xcb_destroy_notify_event_t gone{};
-            gone.response_type = XCB_DESTROY_NOTIFY;
-            gone.event = xcb_window_t(before);
-            gone.window = xcb_window_t(before);
-            qintptr result = 0;
-            QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
-                                                                    &result);
+            destroyFromOutside(list);
             QTRY_COMPARE(messages.pending(), 1);
             // Back in the list's own wait, a while later: still up, with the change.
             QTimer::singleShot(100, list.data(), [&, list, before] {
@@ -584,9 +577,7 @@ private slots:
         TestDatabase data(true);
         data.migrate();
         UserStore store(data.db());
-        store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
-                                 QStringLiteral("AS"), QStringLiteral("30")),
-                      QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        addAdmin(store);
         store.addUser(userRecord(QStringLiteral("CLERK1"), QStringLiteral("Go"), QStringLiteral("Al"), {},
                                  QStringLiteral("AA"), QStringLiteral("30")),
                       QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));

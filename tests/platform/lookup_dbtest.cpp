@@ -11,7 +11,6 @@
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -23,7 +22,6 @@
 
 #include <optional>
 
-#include <xcb/xcb.h>
 
 using lookup::PickListDialog;
 
@@ -32,6 +30,7 @@ namespace {
 const QString Title = QStringLiteral("Quorvel");
 const QString Unknown = QStringLiteral("UNKNOWN");
 
+using modal::destroyFromOutside;
 using modal::onModal;
 
 // Types `text` key by key, letters beyond ASCII ("ñ") included.
@@ -619,13 +618,7 @@ private slots:
                 edit->descriptionBox()->setText(QStringLiteral("Changed"));
                 const WId before = edit->internalWinId();
                 QVERIFY(before);
-                xcb_destroy_notify_event_t gone{};
-                gone.response_type = XCB_DESTROY_NOTIFY;
-                gone.event = xcb_window_t(before);
-                gone.window = xcb_window_t(before);
-                qintptr result = 0;
-                QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
-                                                                        &result);
+                destroyFromOutside(edit);
                 QTRY_COMPARE(messages.pending(), 1);
                 // Back in the dialog's own wait, a while later: still up, with the change.
                 QTimer::singleShot(100, edit, [&, dialog, before] {

@@ -10,7 +10,6 @@
 
 #include <QtTest>
 
-#include <QAbstractEventDispatcher>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -23,7 +22,6 @@
 #include <functional>
 #include <memory>
 
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -88,17 +86,6 @@ public:
             close();
     }
 };
-
-// What the X server reports to the program when a window's native window is destroyed.
-void reportDestroyed(QWidget *window)
-{
-    xcb_destroy_notify_event_t gone{};
-    gone.response_type = XCB_DESTROY_NOTIFY;
-    gone.event = xcb_window_t(window->internalWinId());
-    gone.window = xcb_window_t(window->internalWinId());
-    qintptr result = 0;
-    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone, &result);
-}
 
 // The modal window on view.
 QWidget *shownModal()
@@ -245,14 +232,7 @@ private slots:
         QFETCH(QString, outcome);
         const QString shown = showModal(kind, [](QWidget *modal) {
             QVERIFY(modal->internalWinId());
-            // What the X server reports to the program.
-            xcb_destroy_notify_event_t gone{};
-            gone.response_type = XCB_DESTROY_NOTIFY;
-            gone.event = xcb_window_t(modal->internalWinId());
-            gone.window = xcb_window_t(modal->internalWinId());
-            qintptr result = 0;
-            QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
-                                                                    &result);
+            modal::destroyFromOutside(modal);
         });
         QCOMPARE(shown, outcome);
         QCOMPARE(shownModal(), nullptr);
@@ -282,16 +262,11 @@ private slots:
             QVERIFY(form || dialog);
             const auto asked = [&] { return form ? form->asked : dialog->asked; };
             const QPoint at = window->pos();
-            xcb_destroy_notify_event_t gone{};
-            gone.response_type = XCB_DESTROY_NOTIFY;
-            gone.event = xcb_window_t(window->internalWinId());
-            gone.window = xcb_window_t(window->internalWinId());
-            qintptr result = 0;
-            QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
-                                                                    &result);
+            const WId destroyed = window->internalWinId();
+            modal::destroyFromOutside(window);
             QTRY_COMPARE(asked(), 1);
             // Back in the window's own wait, a while later: still up, and still waited on.
-            QTimer::singleShot(100, window.data(), [&, window, form, dialog, at, id = WId(gone.window)] {
+            QTimer::singleShot(100, window.data(), [&, window, form, dialog, at, id = destroyed] {
                 QVERIFY(window && window->isVisible());
                 QCOMPARE(shownModal(), window.data());
                 QVERIFY(window->internalWinId() && window->internalWinId() != id);
@@ -378,7 +353,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const WId before = window.internalWinId();
         QVERIFY(before);
-        reportDestroyed(&window);
+        modal::destroyFromOutside(&window);
         QTRY_COMPARE(window.exits, 1);
         QCOMPARE(window.isVisible(), kept);
         if (kept) {

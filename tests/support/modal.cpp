@@ -3,6 +3,9 @@
 #include "platform/ui/formhost.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+
+#include <xcb/xcb.h>
 
 namespace modal {
 
@@ -37,6 +40,16 @@ void closeWhenStillShown(ui::FormHost &host, const QString &name)
 }
 
 } // namespace
+
+void destroyFromOutside(QWidget *window)
+{
+    xcb_destroy_notify_event_t gone{};
+    gone.response_type = XCB_DESTROY_NOTIFY;
+    gone.event = xcb_window_t(window->internalWinId());
+    gone.window = xcb_window_t(window->internalWinId());
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone, &result);
+}
 
 void closeDialogsLater(int tries)
 {

@@ -22,6 +22,10 @@ namespace modal {
 // one that comes up after it), so that the test ends instead of waiting.
 void closeDialogsLater(int tries = 50);
 
+// What the program receives when something outside it destroys the native window of `window` (the
+// window manager's close, or xdotool's windowclose): the X server's destroy notice, as it comes in.
+void destroyFromOutside(QWidget *window);
+
 // Runs `act` on the modal dialog T as soon as its exec() is up (call it right before the statement
 // that shows the dialog). A dialog of another type, or none, fails the test; so does a failed check
 // inside `act`, and then the dialogs still up are closed.

@@ -15,6 +15,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
+#include "support/sheettyping.h"
 #include "support/testdatabase.h"
 #include "core/timekeepingformulas.h"
 #include "timekeeping/worksheetupload.h"
@@ -29,6 +30,7 @@
 #include <QtTest>
 
 using core::Decimal;
+using sheettyping::enter;
 using db::col;
 using db::ColumnType;
 using db::Rowset;
@@ -137,27 +139,11 @@ class ImportThenRunTest : public QObject {
         QVERIFY(m_host->unload(QStringLiteral("frmAttendanceTabular")));
     }
 
-    // Commits a text into a sheet cell through the edit box, as the clerk types it.
-    static void enter(timekeeping_sheets::TabularSheet *f, int row, int column, const QString &text)
-    {
-        f->grid()->setCurrentIndex(f->model()->index(row, column));
-        QTest::keyClicks(f->grid(), text.left(1));
-        QTest::keyClicks(f->editBox(), text.mid(1));
-        QTest::keyClick(f->editBox(), Qt::Key_Return);
-    }
-
     // Opens a sheet on the half (applicable and input dates), the job-order box cleared.
     template<typename Sheet>
     Sheet *openOnTheHalf(const QString &name)
     {
-        auto *f = qobject_cast<Sheet *>(m_host->show(name));
-        if (!f)
-            return nullptr;
-        f->applicableDate()->setDate(kHalf);
-        f->inputDate()->setDate(kHalf);
-        f->RefreshSheet(kHalf, kHalf);
-        f->chkJobOrder()->setChecked(false);
-        return f;
+        return sheettyping::openOnTheHalf<Sheet>(m_host, name, kHalf);
     }
 
     void runHalf()

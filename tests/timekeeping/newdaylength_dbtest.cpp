@@ -14,6 +14,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
+#include "support/sheettyping.h"
 #include "support/testdatabase.h"
 #include "timekeeping/worksheetupload.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 using core::Decimal;
+using sheettyping::enter;
 using db::col;
 using db::ColumnType;
 using db::Rowset;
@@ -69,26 +71,23 @@ class NewDayLengthTest : public QObject {
                      QString::fromLatin1(scheme), QDate(2015, 1, 5), company});
     }
 
-    // Commits a text into a sheet cell through the edit box, as the clerk types it.
-    static void enter(timekeeping_sheets::TabularSheet *f, int row, int column, const QString &text)
-    {
-        f->grid()->setCurrentIndex(f->model()->index(row, column));
-        QTest::keyClicks(f->grid(), text.left(1));
-        QTest::keyClicks(f->editBox(), text.mid(1));
-        QTest::keyClick(f->editBox(), Qt::Key_Return);
-    }
-
+    // Opens a sheet on the half (applicable and input dates), the job-order box cleared.
     template<typename Sheet>
     Sheet *openOnTheHalf(const QString &name)
     {
-        auto *f = qobject_cast<Sheet *>(m_host->show(name));
-        if (!f)
-            return nullptr;
-        f->applicableDate()->setDate(kHalf);
-        f->inputDate()->setDate(kHalf);
-        f->RefreshSheet(kHalf, kHalf);
-        f->chkJobOrder()->setChecked(false);
-        return f;
+        return sheettyping::openOnTheHalf<Sheet>(m_host, name, kHalf);
+    }
+
+    // The lates sheet opened on the half, its row `row` showing the amount `shown`, saved as loaded.
+    void saveLatesSheetAsLoaded(int row, const QString &shown)
+    {
+        FakeMessages messages;
+        auto *f = openOnTheHalf<frmUndertimeTabular>(QStringLiteral("frmUndertimeTabular"));
+        QVERIFY(f);
+        QCOMPARE(f->cell(row, 6), shown);
+        messages.expect(kWorkPaySaved, ui::vbOKOnly, kProgram);
+        QVERIFY(f->saveSheet());
+        QVERIFY(m_host->unload(QStringLiteral("frmUndertimeTabular")));
     }
 
     // Rows typed on a sheet (each a list of column and text), saved with the sheet's own message.
@@ -323,16 +322,10 @@ private slots:
         };
         QCOMPARE(storedRows(), atTen);
 
-        {
-            // The lates sheet as it loads: each row's amount is its own price at the day.
-            FakeMessages messages;
-            auto *f = openOnTheHalf<frmUndertimeTabular>(QStringLiteral("frmUndertimeTabular"));
-            QVERIFY(f);
-            QCOMPARE(f->cell(0, 6), QStringLiteral("276.00"));
-            messages.expect(kWorkPaySaved, ui::vbOKOnly, kProgram);
-            QVERIFY(f->saveSheet());
-            QVERIFY(m_host->unload(QStringLiteral("frmUndertimeTabular")));
-        }
+        // The lates sheet as it loads: each row's amount is its own price at the day.
+        saveLatesSheetAsLoaded(0, QStringLiteral("276.00"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(storedRows(), atTen);
 
         runHalf();
@@ -376,15 +369,9 @@ private slots:
         QCOMPARE(dayRates.size(), 1);
         QCOMPARE(dayRates.amount(0, 0).toString(2), QStringLiteral("1703.19"));
 
-        {
-            FakeMessages messages;
-            auto *f = openOnTheHalf<frmUndertimeTabular>(QStringLiteral("frmUndertimeTabular"));
-            QVERIFY(f);
-            QCOMPARE(f->cell(1, 6), QStringLiteral("179.13"));
-            messages.expect(kWorkPaySaved, ui::vbOKOnly, kProgram);
-            QVERIFY(f->saveSheet());
-            QVERIFY(m_host->unload(QStringLiteral("frmUndertimeTabular")));
-        }
+        saveLatesSheetAsLoaded(1, QStringLiteral("179.13"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(storedRows(), rows);
 
         runHalf();
