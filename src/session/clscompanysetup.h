@@ -55,7 +55,7 @@ public:
     // Writes every property and reloads. A save over a profile that another workstation changed
     // since this record was loaded is refused (db::Refusal) and the record reloaded. Returns what the
     // save tells the clerk besides its own message ("" for nothing): the time-keeping rows not yet
-    // paid that a change of the day's hours priced again.
+    // paid that a change of the day (hours, days per year or per month) priced again.
     QString SaveCompanyProfile();
     // The arguments of the save, in order, each written as its code says (tests read them).
     QVariantList saveArguments() const;

@@ -431,7 +431,8 @@ void registerSessionProcedures(Registry &registry)
     for (const ProfileColumn &c : kProfile)
         saveArgs << argument(c);
     saveArgs << opt(K(QStringLiteral("CompanyCode")), QString()) << opt(I(QStringLiteral("RowVersion")), 0);
-    // One row: the time-keeping rows a change of the day's hours priced again, and what the clerk is told of it.
+    // One row: the time-keeping rows a change of the day (hours, days per year or per month) priced
+    // again, and what the clerk is told of it.
     registry.addProcedure({QStringLiteral("sp_SaveCompanyProfile"), saveArgs,
                            {col("RowsPricedAgain", ColumnType::Integer), col("PricedAgainText")},
                            QStringLiteral("session")},
