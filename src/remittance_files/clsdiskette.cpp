@@ -7,6 +7,7 @@
 #include "remittance_files/pagibigfiles.h"
 #include "remittance_files/sssfiles.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -27,6 +28,48 @@ void clsDiskette::putLines(const QStringList &lines)
     for (const QString &line : lines)
         m_calls.exec(QStringLiteral("sp_InsertDiskText"), {line});
     tx.commit();
+}
+
+QStringList clsDiskette::lines()
+{
+    const db::Rowset rows = m_calls.call(QStringLiteral("disk.lines"));
+    QStringList out;
+    for (int r = 0; r < rows.size(); ++r)
+        out << rows.text(r, 0);
+    return out;
+}
+
+QString clsDiskette::changedFileRefusal(const QStringList &shown, const QStringList &now, const QString &command)
+{
+    const auto missingFrom = [](const QStringList &lines, const QStringList &other) {
+        QHash<QString, int> left;
+        for (const QString &line : other)
+            ++left[line];
+        QStringList missing;
+        for (const QString &line : lines) {
+            if (left.value(line) > 0)
+                --left[line];
+            else
+                missing << line;
+        }
+        return missing;
+    };
+    QString text = QStringLiteral("The file was not written: what it holds changed after it was shown. Press %1 to see "
+                                  "it as it stands now.")
+                       .arg(command);
+    const auto list = [&text](const QString &title, const QStringList &lines) {
+        constexpr int kListed = 5;
+        if (lines.isEmpty())
+            return;
+        text += QStringLiteral("\n\n") + title;
+        for (qsizetype i = 0; i < std::min<qsizetype>(lines.size(), kListed); ++i)
+            text += QStringLiteral("\n") + lines.at(i).trimmed();
+        if (lines.size() > kListed)
+            text += QStringLiteral("\n(and %1 more)").arg(lines.size() - kListed);
+    };
+    list(QStringLiteral("As shown:"), missingFrom(shown, now));
+    list(QStringLiteral("As it stands now:"), missingFrom(now, shown));
+    return text;
 }
 
 db::Values clsDiskette::scopeArguments(const QString &employee, const QString &status, const QString &department,

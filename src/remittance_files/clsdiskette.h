@@ -48,6 +48,12 @@ public:
 
     // Replaces this program's disk text with the lines, in one transaction.
     void putLines(const QStringList &lines);
+    // This program's disk text, in order.
+    QStringList lines();
+    // The refusal of a file made again at its write whose lines are no longer those shown: the
+    // `command` that shows it as it stands now, then the lines shown that it no longer holds and the
+    // lines it holds instead (a few of each).
+    static QString changedFileRefusal(const QStringList &shown, const QStringList &now, const QString &command);
 
     // The 30 values of a remittance read with the scope in P11..P16, the rest empty.
     static db::Values scopeArguments(const QString &employee, const QString &status, const QString &department,

@@ -286,6 +286,7 @@ void frmPBRDateEntry::cmdDiskette_Click()
     showAndSavePhilHealthFile(parameters(), gCompanySetup->CompanyName,
                               QStringLiteral("_Q") + parameter(4).trimmed() + QLatin1Char('Y') + QString::number(year)
                                   + QStringLiteral("R.TXT"),
-                              QStringLiteral("Finish Exporting PHIC Diskette Remittance to "));
+                              QStringLiteral("Finish Exporting PHIC Diskette Remittance to "),
+                              [this] { GenerateDisk(parameter(11), parameter(12), parameter(13), parameter(14)); });
     unloadForm();
 }

@@ -197,6 +197,9 @@ void frmPBRDateEntry_Monthly::cmdDiskette_Click()
     showAndSavePhilHealthFile(parameters(), gCompanySetup->CompanyName,
                               QLatin1Char('_') + upperMonthName(month) + QLatin1Char('_')
                                   + (month.isValid() ? QString::number(month.year()) : QString()) + QStringLiteral("_R.TXT"),
-                              QStringLiteral("Finish Exporting PHIC Diskette Remittance. to "));
+                              QStringLiteral("Finish Exporting PHIC Diskette Remittance. to "), [this] {
+                                  Generate_PHICMonthlyDisk(parameter(11), parameter(12), parameter(13), parameter(14),
+                                                           parameter(15), parameter(16));
+                              });
     unloadForm();
 }

@@ -80,17 +80,12 @@ QString userOutputFolder()
     return own;
 }
 
-void writePagibigFile(const PagibigLayout &layout, const db::Rowset &rows, QString &folder, QString &fileName,
-                      const QDate &headerDate)
-{
-    folder = chopSeparator(folder);
-    folder = folder.isEmpty() ? userOutputFolder() : db::sessionPath(folder);
-    if (fileName.trimmed().isEmpty())
-        fileName = layout.defaultName;
-    const QFileInfo dir(folder);
-    if (!dir.exists() || !dir.isDir())
-        throw std::runtime_error(QStringLiteral("The folder %1 does not exist or is not a folder.").arg(folder).toStdString());
+namespace {
 
+// The rows in the layout's table, sorted by last name without regard to case (ties keep the rows'
+// order); a source column the layout lacks refuses the file naming it.
+files::DbaseTable pagibigTable(const PagibigLayout &layout, const db::Rowset &rows)
+{
     // Source columns to layout fields.
     QList<int> sourceOf(layout.fields.size(), -1);
     files::FileProblems problems;
@@ -118,7 +113,6 @@ void writePagibigFile(const PagibigLayout &layout, const db::Rowset &rows, QStri
     }
     files::DbaseTable table(layout.fields);
     table.setUncut(layout.uncut);
-    table.setHeaderDate(headerDate);
     const int firstName = rows.columnIndex(QStringLiteral("FNAME"));
     for (const int r : std::as_const(order)) {
         QList<QVariant> values;
@@ -130,7 +124,29 @@ void writePagibigFile(const PagibigLayout &layout, const db::Rowset &rows, QStri
                             + (firstName >= 0 ? QStringLiteral(", ") + rows.text(r, firstName).trimmed() : QString());
         table.addRow(who, values);
     }
+    return table;
+}
+
+} // namespace
+
+void writePagibigFile(const PagibigLayout &layout, const db::Rowset &rows, QString &folder, QString &fileName,
+                      const QDate &headerDate)
+{
+    folder = chopSeparator(folder);
+    folder = folder.isEmpty() ? userOutputFolder() : db::sessionPath(folder);
+    if (fileName.trimmed().isEmpty())
+        fileName = layout.defaultName;
+    const QFileInfo dir(folder);
+    if (!dir.exists() || !dir.isDir())
+        throw std::runtime_error(QStringLiteral("The folder %1 does not exist or is not a folder.").arg(folder).toStdString());
+    files::DbaseTable table = pagibigTable(layout, rows);
+    table.setHeaderDate(headerDate);
     table.write(QDir(dir.absoluteFilePath()).filePath(fileName + QStringLiteral(".DBF")));
+}
+
+QStringList pagibigFileLines(const PagibigLayout &layout, const db::Rowset &rows)
+{
+    return pagibigTable(layout, rows).recordLines();
 }
 
 } // namespace remittance

@@ -31,6 +31,10 @@ const PagibigLayout &pagibigLayout(PagibigFile file);
 void writePagibigFile(const PagibigLayout &layout, const db::Rowset &rows, QString &folder, QString &fileName,
                       const QDate &headerDate = QDate());
 
+// The records of that file as text, a line of the field names first (what the viewer shows of it,
+// and what its write compares with what was shown).
+QStringList pagibigFileLines(const PagibigLayout &layout, const db::Rowset &rows);
+
 // The per-user output folder, created when missing.
 QString userOutputFolder();
 

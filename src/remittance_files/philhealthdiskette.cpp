@@ -1,8 +1,11 @@
 #include "remittance_files/philhealthdiskette.h"
 
 #include "core/typedtext.h"
+#include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
+#include "platform/files/fixedline.h"
 #include "platform/ui/messages.h"
+#include "remittance_files/clsdiskette.h"
 #include "remittance_files/pagibigfiles.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
@@ -23,8 +26,15 @@ bool openPhilHealthReport(const QString &templateFile, const QStringList &values
 }
 
 void showAndSavePhilHealthFile(const QStringList &values, const QString &company, const QString &nameRest,
-                               const QString &finish)
+                               const QString &finish, const std::function<void()> &makeAgain)
 {
+    const QStringList shown = clsDiskette(db::calls()).lines();
+    // The file made again in the caller's transaction: its refusal, or empty when it is the one shown.
+    const auto changed = [&] {
+        makeAgain();
+        const QStringList now = clsDiskette(db::calls()).lines();
+        return now == shown ? QString() : clsDiskette::changedFileRefusal(shown, now, QStringLiteral("Diskette"));
+    };
     if (!openPhilHealthReport(QStringLiteral("DiskStringReport.RPT"), values, QStringLiteral("PHIC Diskette Remittance")))
         return;
     // A folder that does not exist is refused before the clerk is asked to save.
@@ -47,15 +57,38 @@ void showAndSavePhilHealthFile(const QStringList &values, const QString &company
                         QStringLiteral("Employee Loans"))
         != ui::vbYes)
         return;
-    ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly,
-                    QStringLiteral("Malvery"));
     try {
+        // What changed while the question was open refuses the file before the clerk is sent for a diskette.
+        QString refusal;
+        {
+            db::Transaction tx(db::calls());
+            refusal = changed();
+        }
+        if (!refusal.isEmpty()) {
+            ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Payroll Message"));
+            return;
+        }
+        ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly,
+                        QStringLiteral("Malvery"));
         const QString file = QDir(folder).filePath(safeCompany + nameRest);
         if (!ui::MayReplaceFile(file))
             return;
-        if (philHealthRoutines().exportText)
-            philHealthRoutines().exportText(file);
+        {
+            db::Transaction tx(db::calls());
+            refusal = changed();
+            if (refusal.isEmpty()) {
+                if (philHealthRoutines().exportText)
+                    philHealthRoutines().exportText(file);
+                tx.commit();
+            }
+        }
+        if (!refusal.isEmpty()) {
+            ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Payroll Message"));
+            return;
+        }
         ui::ShowMessage(finish + QDir::toNativeSeparators(file), ui::vbInformation, QStringLiteral("Payroll Message"));
+    } catch (const files::FileRefused &e) {
+        ui::ShowMessage(e.message(), ui::vbExclamation, QStringLiteral("Payroll Message"));
     } catch (const std::exception &e) {
         ui::ShowMessage(QString::fromUtf8(e.what()), ui::vbExclamation, QStringLiteral("Payroll Message"));
     }

@@ -24,6 +24,8 @@ bool openPhilHealthReport(const QString &templateFile, const QStringList &values
 // The end of a diskette command, its lines in the disk text: the viewer "PHIC Diskette Remittance",
 // the save question and, on Yes, the file `name` (the company name as a file name part, and the rest)
 // in the profile's R3DiskPath, a file of that name replaced only when the clerk says so, then
-// "<finish><path>".
+// "<finish><path>". `makeAgain` makes the lines into the disk text again: after the clerk's answer
+// the file is made again and compared with the one shown, before he is sent for a diskette and again
+// in the transaction that writes it; a file no longer the one shown is refused, naming what changed.
 void showAndSavePhilHealthFile(const QStringList &values, const QString &company, const QString &nameRest,
-                               const QString &finish);
+                               const QString &finish, const std::function<void()> &makeAgain);

@@ -5,6 +5,7 @@
 #include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/reporting/reportdocument.h"
 #include "platform/reporting/reportoutput.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/progress.h"
 #include "remittance_files/clsdiskette.h"
 #include "remittance_files/frmpbrdateentrymonthly.h"
+#include "remittance_files/pagibigfiles.h"
 #include "reports/modreports.h"
 #include "reports/reportcatalogue.h"
 #include "session/clscompanysetup.h"
@@ -62,6 +64,7 @@ ReportRoutines &routines()
 bool diskCodeReady(int code)
 {
     switch (code) {
+    case 41: case 42: case 43: case 44: case 169: // written by the PhilHealth forms
     case 45: case 46: case 54: case 56: case 57: case 60: case 61: case 62: case 63: case 75: case 76: case 91: case 99: case 100:
     case 119: case 125: case 135: case 142: case 147: case 161: case 165: case 167:
         return true;
@@ -109,6 +112,31 @@ lookup::LookupMember &memberOf(const QString &name)
     return gPayrollBuild->member(name);
 }
 
+// A report's rows as text, a line a row: what a listing's workbook holds.
+QStringList rowLines(const db::Rowset &rows)
+{
+    QStringList lines;
+    for (int r = 0; r < rows.size(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rows.columnCount(); ++c)
+            cells << rows.text(r, c);
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines;
+}
+
+// The Pag-IBIG dBase file of a code.
+remittance::PagibigFile pagibigFileOf(int code)
+{
+    switch (code) {
+    case 46: return remittance::PagibigFile::MonthlyContribution;
+    case 56: return remittance::PagibigFile::FundAndLoan;
+    case 57: return remittance::PagibigFile::MemberList;
+    case 63: return remittance::PagibigFile::MultiPurposeLoan;
+    default: return remittance::PagibigFile::HousingLoan;
+    }
+}
+
 } // namespace
 
 ReportRoutines ReportRoutines::standard()
@@ -122,6 +150,9 @@ ReportRoutines ReportRoutines::standard()
     r.currentReport = [] { return gCurrentReport; };
     r.generatePayrollData = [](const QStringList &values) {
         db::calls().exec(QStringLiteral("sp_Generate_PayrollData"), db::Values(values.begin(), values.end()));
+    };
+    r.makeReport = [](const QString &path, const QStringList &values) {
+        return reporting::ReportDocument::open(db::calls(), path, values, currentReportContext());
     };
     r.reportFolder = ReportFolder();
     r.workbookFolder = QDir(db::sessionFilesFolder()).filePath(QStringLiteral("Reports"));
@@ -724,7 +755,8 @@ void frmReportOption::runCommonStage(bool groupTree)
     }
     // So is a file with nothing to write: a file made from the report shown (the disk text, a
     // listing's workbook) with no line in it pays or reports nobody, nor does a Pag-IBIG file whose
-    // rows are read already without a row. (The loan files read theirs after the questions.)
+    // rows are read already without a row. (The loan files say so at the write, where their rows are
+    // read again.)
     if (!writesDbaseFile(code) && (!report || report->rows().isEmpty())) {
         ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
         return;
@@ -741,23 +773,29 @@ void frmReportOption::runCommonStage(bool groupTree)
         ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
         return;
     }
+    // A listing's workbook holds the report's rows as shown.
+    if (code == 99 || code == 167)
+        m_fileShown = rowLines(report->rows());
     if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo, kOptionsTitle) != ui::vbYes)
         return;
-    ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly, QString());
-    if (code != 99 && code != 167) {
-        writeDiskFile(code, folder, report);
+    // What changed while the question was open refuses the file before the clerk is sent for a diskette.
+    if (const QString refusal = fileChangeRefusal(code, true); !refusal.isEmpty()) {
+        ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Message"));
         return;
     }
-    // The workbooks of the listings, written into the profile's alphalist folder.
-    const QString file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
-    reporting::writeWorkbook(report->layout(), file);
-    report->setExportFileName(file);
-    ui::ShowMessage(QStringLiteral("Finish Exporting ") + m_reportTitle + QStringLiteral(" to ") + QDir::toNativeSeparators(file),
-                    ui::vbInformation, QStringLiteral("Payroll Message"));
+    ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly, QString());
+    writeDiskFile(code, folder, report);
 }
 
-QStringList frmReportOption::makeDiskText(int code, bool shownOnly)
+QStringList frmReportOption::makeFile(int code, bool shownOnly)
 {
+    // A file-writing code whose preparation left no way to make its file again is never written
+    // unchecked.
+    if (!m_makeFile)
+        throw std::logic_error(QStringLiteral("The file of report code %1 cannot be made again to check it: nothing "
+                                              "was written.")
+                                   .arg(code)
+                                   .toStdString());
     const bool wait = code == 165;
     if (wait)
         ui::ShowProgressWindow(this, QStringLiteral("Please wait while processing Bank ATM Diskette..."), false);
@@ -769,19 +807,16 @@ QStringList frmReportOption::makeDiskText(int code, bool shownOnly)
     // Shown, the file's figures are not computed again: its writing does it, after the answer.
     if (shownOnly)
         db::calls().exec(QStringLiteral("disk.shown"));
-    db::calls().exec(m_diskProcedure, m_diskValues);
-    const db::Rowset lines = db::calls().call(QStringLiteral("disk.lines"));
+    QStringList lines = m_makeFile(shownOnly);
     tx.commit();
-    QStringList out;
-    for (int r = 0; r < lines.size(); ++r)
-        out << lines.text(r, 0);
-    return out;
+    return lines;
 }
 
 bool frmReportOption::prepareDiskFile(int code)
 {
     m_reportRecordset = db::Rowset();
-    m_diskProcedure.clear();
+    m_makeFile = nullptr;
+    m_fileShown.clear();
     clsDiskette diskette(db::calls());
     DisketteCompany company;
     company.companyName = gCompanySetup->CompanyName;
@@ -789,31 +824,51 @@ bool frmReportOption::prepareDiskFile(int code)
     company.payrollDate = gCompanySetup->GetCurrentPayrollDateByPass();
     company.companyCode = gCompanyCode;
     company.multipleCompany = core::flagIsOne(gPayrollSetup->IsMultipleCompany());
+    ReportParameters p = m_p;
+    // A file made from a procedure's disk text: the procedure, then its lines read back.
+    const auto fromProcedure = [](const QString &procedure, const db::Values &values) {
+        return [procedure, values](bool) {
+            db::calls().exec(procedure, values);
+            return clsDiskette(db::calls()).lines();
+        };
+    };
+    // A Pag-IBIG dBase file: its rows (kept for the write) as the records it writes.
+    const auto fromRows = [this, code](const std::function<db::Rowset()> &read) {
+        return [this, code, read](bool) {
+            m_reportRecordset = read();
+            return remittance::pagibigFileLines(remittance::pagibigLayout(pagibigFileOf(code)), m_reportRecordset);
+        };
+    };
     if (isR3Code(code)) {
         m_diskFolder = gCompanySetup->R3DiskPath;
+        int quarter = code == 45 ? 1 : code - 58;
         if (code == 76) {
             const QDate from = core::parseDateText(m_p[15].trimmed()).value_or(QDate());
             if (!from.isValid()) {
                 ui::ShowMessage(QStringLiteral("Please enter the date range."), ui::vbExclamation, kOptionsTitle);
                 return false;
             }
-            return diskette.GenerateSSSDisk((from.month() + 2) / 3, m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16],
-                                            company);
+            quarter = (from.month() + 2) / 3;
         }
-        const int quarter = code == 45 ? 1 : code - 58;
+        const auto generate = [code, quarter, p, company] {
+            clsDiskette writer(db::calls());
+            return code == 76 ? writer.GenerateSSSDisk(quarter, p[11], p[12], p[13], p[14], p[15], p[16], company)
+                              : writer.GenerateR3Disk(quarter, p[11], p[12], p[13], p[14], p[15], p[16], company);
+        };
         // No employee: the writer has said so, and there is no file to show.
-        return diskette.GenerateR3Disk(quarter, m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16], company);
+        if (!generate())
+            return false;
+        m_makeFile = [generate](bool) { return generate() ? clsDiskette(db::calls()).lines() : QStringList(); };
+        m_fileShown = diskette.lines();
+        return true;
     }
     if (code == 46) {
         m_diskFolder = gCompanySetup->PagibigDiskPath;
         // The month and year of the start date, on a site of one company as of several (the month alone
         // would be taken in the payroll date's year); without a date, the payroll date's month.
-        m_reportRecordset = db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"),
-                                             db::Values(m_p.values.begin(), m_p.values.end()));
-        if (m_reportRecordset.isEmpty()) {
-            ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
-            return false;
-        }
+        m_makeFile = fromRows([p] {
+            return db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), db::Values(p.values.begin(), p.values.end()));
+        });
     }
     if (isBankCode(code)) {
         if ((code == 75 || code == 125 || code == 147) && core::flagIsOne(gPayrollSetup->ViewUCPBBankReport()))
@@ -828,56 +883,79 @@ bool frmReportOption::prepareDiskFile(int code)
             {147, QStringLiteral("sp_Report_BankRemittance_Disk_Post")},
             {161, QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")},
             {165, QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}};
-        m_diskProcedure = procedures.value(code);
-        m_diskValues = db::Values(m_p.values.begin(), m_p.values.end());
-        m_diskLines = makeDiskText(code, true);
+        m_makeFile = fromProcedure(procedures.value(code), db::Values(m_p.values.begin(), m_p.values.end()));
         m_diskFolder = gCompanySetup->ATMDiskPath;
     }
     if (code == 54) {
         m_diskFolder = gCompanySetup->AlphalistDiskPath;
-        diskette.GenerateAlphalistDisk(gCompanySetup->TIN, alphalistYear(m_p));
+        m_makeFile = fromProcedure(QStringLiteral("sp_Report_1604_CF_Diskette"), {gCompanySetup->TIN, alphalistYear(m_p)});
     }
     if (code == 142) {
         m_diskFolder = gCompanySetup->R3DiskPath;
-        m_diskProcedure = QStringLiteral("sp_Report_MedicareMonth_Diskette");
-        m_diskValues = db::Values{m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16]};
+        db::Values values{m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16]};
         if (company.multipleCompany)
-            m_diskValues << gCompanyCode;
-        m_diskLines = makeDiskText(code, true);
+            values << gCompanyCode;
+        m_makeFile = fromProcedure(QStringLiteral("sp_Report_MedicareMonth_Diskette"), values);
     }
     if (code == 91) {
-        m_diskProcedure = QStringLiteral("sp_Report_SSSMonthLoan_Disk");
-        m_diskValues = db::Values(m_p.values.begin(), m_p.values.end());
-        m_diskLines = makeDiskText(code, true);
+        m_makeFile = fromProcedure(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), db::Values(m_p.values.begin(), m_p.values.end()));
         m_diskFolder = gCompanySetup->SSSLoanDiskPath;
     }
     if (code == 56) {
         m_diskFolder = gCompanySetup->PagibigDiskPath;
-        m_p[8] = QStringLiteral("1");
-        db::calls().call(QStringLiteral("sp_Report_PagibigNewFormatFund"), db::Values(m_p.values.begin(), m_p.values.end()));
-        m_p[8] = QStringLiteral("0");
-        m_reportRecordset = db::calls().call(QStringLiteral("sp_Report_PagibigNewFormatFund"),
-                                             db::Values(m_p.values.begin(), m_p.values.end()));
+        m_makeFile = fromRows([p]() mutable {
+            p[8] = QStringLiteral("1");
+            db::calls().call(QStringLiteral("sp_Report_PagibigNewFormatFund"), db::Values(p.values.begin(), p.values.end()));
+            p[8] = QStringLiteral("0");
+            return db::calls().call(QStringLiteral("sp_Report_PagibigNewFormatFund"), db::Values(p.values.begin(), p.values.end()));
+        });
     }
     if (code == 57) {
         m_diskFolder = gCompanySetup->PagibigDiskPath;
-        const QString name = QStringLiteral("sp_Report_PagibigNewFormat");
-        if (company.multipleCompany) {
-            m_p[29] = QStringLiteral("1");
-            db::calls().call(name, db::Values(m_p.values.begin(), m_p.values.end()));
-            m_p[29].clear();
-            m_reportRecordset = db::calls().call(name, db::Values(m_p.values.begin(), m_p.values.end()));
-        } else {
+        const bool multi = company.multipleCompany;
+        m_makeFile = fromRows([p, multi]() mutable {
+            const QString name = QStringLiteral("sp_Report_PagibigNewFormat");
+            if (multi) {
+                p[29] = QStringLiteral("1");
+                db::calls().call(name, db::Values(p.values.begin(), p.values.end()));
+                p[29].clear();
+                return db::calls().call(name, db::Values(p.values.begin(), p.values.end()));
+            }
             db::Values fixed(30, QString());
             fixed[29] = QStringLiteral("1");
             db::calls().call(name, fixed);
-            m_reportRecordset = db::calls().call(name, db::Values(30, QString()));
-        }
+            return db::calls().call(name, db::Values(30, QString()));
+        });
     }
-    // The dBase files are written from their rows, not from the disk text: the disk-text listing shown
-    // for them must not list the lines that another file (an R-3, a bank file) left in it.
+    // The loan files: their rows, on a multi-company site with the dialog's values, else with its dates.
+    if (code == 63 || code == 135) {
+        const QString name = code == 63 ? QStringLiteral("sp_Report_PagibigMonthLoan_Disk")
+                                        : QStringLiteral("sp_Report_PagibigMonthHousingLoan_Disk");
+        const db::Values values = company.multipleCompany ? db::Values(p.values.begin(), p.values.end()) : db::Values{p[15], p[16]};
+        m_makeFile = fromRows([name, values] { return db::calls().call(name, values); });
+    }
+    // A listing's workbook: the report made again, not shown.
+    if (code == 99 || code == 167) {
+        const QString path = QDir(m_reportFolder).filePath(m_reportFile);
+        m_makeFile = [path, this](bool) {
+            if (!routines().makeReport)
+                return QStringList();
+            const std::shared_ptr<reporting::ReportDocument> again = routines().makeReport(path, m_p.reportValues());
+            return again ? rowLines(again->rows()) : QStringList();
+        };
+        return true;
+    }
+    if (!m_makeFile)
+        return true;
+    m_fileShown = makeFile(code, true);
+    if (code == 46 && m_reportRecordset.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
+        return false;
+    }
+    // The dBase files are written from their rows: the listing shown for them is their records, not the
+    // lines that another file (an R-3, a bank file) left in the disk text.
     if (code == 46 || code == 56 || code == 57)
-        diskette.putLines({});
+        diskette.putLines(m_fileShown);
     return true;
 }
 
@@ -887,94 +965,89 @@ BankFileName frmReportOption::bankFileNameNow(int code) const
                         siteOption(QStringLiteral("ATMFILECODE")), siteOption(QStringLiteral("ATMFILESUFFIX")));
 }
 
-// Codes 63 and 135 after Yes: the loan rows, "No record found!" on a multi-company site and "There is no
-// data to save!" otherwise when there is none.
-bool frmReportOption::loadLoanRows(int code)
+// Codes 63 and 135 at the write: "No record found!" on a multi-company site and "There is no data to
+// save!" otherwise when there is no loan row.
+QString frmReportOption::loanRowsRefusal(int code) const
 {
-    const QString name = code == 63 ? QStringLiteral("sp_Report_PagibigMonthLoan_Disk")
-                                    : QStringLiteral("sp_Report_PagibigMonthHousingLoan_Disk");
-    if (core::flagIsOne(gPayrollSetup->IsMultipleCompany())) {
-        m_reportRecordset = db::calls().call(name, db::Values(m_p.values.begin(), m_p.values.end()));
-        if (m_reportRecordset.isEmpty()) {
-            ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
-            return false;
-        }
-    } else {
-        m_reportRecordset = db::calls().call(name, {m_p[15], m_p[16]});
-    }
-    if (m_reportRecordset.isEmpty()) {
-        ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
-        return false;
-    }
-    return true;
+    if ((code != 63 && code != 135) || !m_reportRecordset.isEmpty())
+        return QString();
+    return core::flagIsOne(gPayrollSetup->IsMultipleCompany()) ? QStringLiteral("No record found!")
+                                                               : QStringLiteral("There is no data to save!");
 }
 
-bool frmReportOption::diskTextAsShown(int code)
+QString frmReportOption::fileChangeRefusal(int code, bool shownOnly)
 {
-    // The clerk has answered: the file is made again, its checks with it (the figures it pays
-    // computed again, which its showing left out), in the transaction that reads its lines. A figure
-    // changed meanwhile (another workstation's save while the question was open) refuses it, and so
-    // do lines that are not those shown: nothing is written.
-    if (m_diskProcedure.isEmpty() || makeDiskText(code, false) == m_diskLines)
-        return true;
-    ui::ShowMessage(QStringLiteral("The file was not written: what it holds changed after it was shown. Press Print/View "
-                                   "to see it as it stands now."),
-                    ui::vbExclamation, QStringLiteral("Message"));
-    return false;
+    // The file is made again, its checks with it (the figures it pays computed again, unless
+    // `shownOnly`), in the caller's transaction. A figure changed meanwhile (another workstation's save
+    // while the question was open) refuses it, and so does a file that is no longer the one shown.
+    const QStringList now = makeFile(code, shownOnly);
+    return now == m_fileShown ? QString() : clsDiskette::changedFileRefusal(m_fileShown, now, QStringLiteral("Print/View"));
 }
 
 void frmReportOption::writeDiskFile(int code, const QString &folder,
                                     const std::shared_ptr<reporting::ReportDocument> &report)
 {
+    // Each file is made again and compared with the one shown in the transaction that writes it; a
+    // refusal is shown once that transaction has ended.
     QString file;
-    if (code == 46 || code == 56 || code == 57 || code == 63 || code == 135) {
-        if ((code == 63 || code == 135) && !loadLoanRows(code))
-            return;
+    QString refusal;
+    if (code == 99 || code == 167) {
+        // The workbooks of the listings, written into the profile's alphalist folder.
+        file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
+        db::Transaction tx(db::calls());
+        refusal = fileChangeRefusal(code, false);
+        if (refusal.isEmpty()) {
+            reporting::writeWorkbook(report->layout(), file);
+            tx.commit();
+        }
+    } else if (writesDbaseFile(code)) {
         QString dir = folder;
         QString name = code == 57 ? QString() : QFileInfo(diskFileName(code, profile(), m_p, m_reportFile)).completeBaseName();
         if (!name.isEmpty() && !ui::MayReplaceFile(QDir(dir).filePath(name + QStringLiteral(".DBF"))))
             return;
-        clsDiskette diskette(db::calls());
-        switch (code) {
-        case 46: diskette.GeneratePagibigDisk_New2008(m_reportRecordset, dir, name); break;
-        case 56: diskette.GeneratePagibigDiskFundPML(m_reportRecordset, dir, name); break;
-        case 57: diskette.NewPagibigFormat(m_reportRecordset, dir, name); break;
-        case 63: diskette.GeneratePagibigLoanDisk2008(m_reportRecordset, dir, name); break;
-        default: diskette.GeneratePagibigHousingLoanDisk2008(m_reportRecordset, dir, name); break;
-        }
-        file = QDir(dir).filePath(name + QStringLiteral(".DBF"));
-    } else if (isBankCode(code)) {
-        if (!report)
-            return;
-        const BankFileName name = bankFileNameNow(code);
-        if (!name.refusal.isEmpty()) {
-            ui::ShowMessage(name.refusal, ui::vbExclamation, QStringLiteral("Message"));
-            return;
-        }
-        file = QDir(folder).filePath(name.name);
-        if (!ui::MayReplaceFile(file))
-            return;
-        if (!diskTextAsShown(code))
-            return;
-        QString error;
-        if (!WriteDiskText(report->layout(), file, name.cleanup, &error)) {
-            ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
-            return;
+        db::Transaction tx(db::calls());
+        refusal = fileChangeRefusal(code, false);
+        if (refusal.isEmpty())
+            refusal = loanRowsRefusal(code);
+        if (refusal.isEmpty()) {
+            clsDiskette diskette(db::calls());
+            switch (code) {
+            case 46: diskette.GeneratePagibigDisk_New2008(m_reportRecordset, dir, name); break;
+            case 56: diskette.GeneratePagibigDiskFundPML(m_reportRecordset, dir, name); break;
+            case 57: diskette.NewPagibigFormat(m_reportRecordset, dir, name); break;
+            case 63: diskette.GeneratePagibigLoanDisk2008(m_reportRecordset, dir, name); break;
+            default: diskette.GeneratePagibigHousingLoanDisk2008(m_reportRecordset, dir, name); break;
+            }
+            tx.commit();
+            file = QDir(dir).filePath(name + QStringLiteral(".DBF"));
         }
     } else {
         if (!report)
             return;
-        file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
-        if (!ui::MayReplaceFile(file) || !diskTextAsShown(code))
-            return;
-        // The SSS loan file is the export as it stands; the others are cleaned up.
-        const auto cleanup = isR3Code(code) || code == 54 || code == 142 ? BankFileName::Cleanup::Plain
-                                                                         : BankFileName::Cleanup::None;
-        QString error;
-        if (!WriteDiskText(report->layout(), file, cleanup, &error)) {
-            ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
-            return;
+        // A file made from the disk text: a bank file by the name the profile gives it now, the others
+        // by their code's name; the SSS loan file is the export as it stands, the others are cleaned up.
+        auto cleanup = isR3Code(code) || code == 54 || code == 142 ? BankFileName::Cleanup::Plain : BankFileName::Cleanup::None;
+        if (isBankCode(code)) {
+            const BankFileName name = bankFileNameNow(code);
+            if (!name.refusal.isEmpty()) {
+                ui::ShowMessage(name.refusal, ui::vbExclamation, QStringLiteral("Message"));
+                return;
+            }
+            file = QDir(folder).filePath(name.name);
+            cleanup = name.cleanup;
+        } else {
+            file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
         }
+        if (!ui::MayReplaceFile(file))
+            return;
+        db::Transaction tx(db::calls());
+        refusal = fileChangeRefusal(code, false);
+        if (refusal.isEmpty() && WriteDiskText(report->layout(), file, cleanup, &refusal))
+            tx.commit();
+    }
+    if (!refusal.isEmpty()) {
+        ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Message"));
+        return;
     }
     if (report)
         report->setExportFileName(file);

@@ -38,6 +38,8 @@ struct ReportRoutines {
     std::function<std::shared_ptr<reporting::ReportDocument>()> currentReport;
     // sp_Generate_PayrollData with the 30 values (and the source "S" for the 13th-month payslips).
     std::function<void(const QStringList &values)> generatePayrollData;
+    // A report made again from the stored lines, not shown (a listing's workbook checked at its write).
+    std::function<std::shared_ptr<reporting::ReportDocument>(const QString &path, const QStringList &values)> makeReport;
     // The templates' folder (REPORTS beside the program).
     QString reportFolder;
     // Where the workbook preset is written (a Reports folder in the user's data folder).
@@ -102,17 +104,19 @@ private:
     int reportCode() const;
     bool limitedGroup(QString *group) const;
     void runCommonStage(bool groupTree);
-    // The second stage of a remittance-file code: its lines or rows; false ends the command.
+    // The second stage of a file-writing code: what its file holds, made to be shown, and how it is
+    // made again at its write (m_makeFile); false ends the command.
     bool prepareDiskFile(int code);
-    // The disk text of `code` made by m_diskProcedure with m_diskValues (its checks refuse it by
-    // throwing), and its lines read back, in one transaction. `shownOnly`: made to be shown, the
-    // figures it pays are not computed again (its writing computes them, after the answer).
-    QStringList makeDiskText(int code, bool shownOnly);
-    // After the clerk's last answer: the disk text made again is the one shown (else he is told, and
-    // false). A file made from no procedure of the disk text is as shown.
-    bool diskTextAsShown(int code);
-    bool loadLoanRows(int code);
-    // After Yes: the file of a remittance code (not the listings' workbooks).
+    // The file of `code` made by m_makeFile in one transaction (its checks refuse it by throwing).
+    // `shownOnly`: made to be shown, the figures it pays are not computed again (its write does).
+    QStringList makeFile(int code, bool shownOnly);
+    // After the clerk's answer: the file made again (in the caller's transaction) is the one shown,
+    // else the refusal that names what changed and what to run. `shownOnly` as for makeFile.
+    QString fileChangeRefusal(int code, bool shownOnly);
+    // Codes 63 and 135 at the write: the refusal of a file without a loan row, else empty.
+    QString loanRowsRefusal(int code) const;
+    // After Yes: the file of a file-writing code (a remittance file, a listing's workbook), made again
+    // and compared with the one shown in the transaction that writes it.
     void writeDiskFile(int code, const QString &folder, const std::shared_ptr<reporting::ReportDocument> &report);
     // The name of the bank file of `code` as the clerk's choices and the profile give it now, or its refusal.
     BankFileName bankFileNameNow(int code) const;
@@ -139,10 +143,9 @@ private:
     QString m_reportFile;
     QString m_diskFolder;
     db::Rowset m_reportRecordset;
-    // The call that made the disk text of a bank file, the SSS loan file or the PhilHealth monthly
-    // file, as the preparation sent it, and the lines it made (the lines shown).
-    QString m_diskProcedure;
-    db::Values m_diskValues;
-    QStringList m_diskLines;
+    // How the file of the code in hand is made from the stored lines (the preparation of every
+    // file-writing code sets it): its lines, or its records as text; and the file shown.
+    std::function<QStringList(bool shownOnly)> m_makeFile;
+    QStringList m_fileShown;
     ReportParameters m_p;
 };

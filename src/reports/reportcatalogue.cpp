@@ -27,10 +27,10 @@ const QList<ReportCatalogueRow> kCatalogue = {
     {38, u"PAYROLL BREAKDOWN", u"PAYROLLBREAKDOWN.RPT", Guard::EP, Family::Breakdown, true, false, u""},
     {39, u"MONTHLY REPORT (Departmental)", u"MONTHLYREPORTS.RPT", Guard::EPA, Family::ByPayrollFile, true, false, u""},
     {40, u"ADJUSTMENT REPORT", u"ADJUSTMENTREPORTS.RPT", Guard::EP, Family::None, true, false, u""},
-    {41, u"PHIC DISKETTE REMITTANCE", u"DISKSTRINGREPORT.RPT", Guard::EPA, Family::PhilHealth, true, false, u""},
-    {42, u"PHIC DISKETTE REMITTANCE", u"DISKSTRINGREPORT.RPT", Guard::EPA, Family::PhilHealth, true, false, u""},
-    {43, u"PHIC DISKETTE REMITTANCE", u"DISKSTRINGREPORT.RPT", Guard::EPA, Family::PhilHealth, true, false, u""},
-    {44, u"PHIC DISKETTE REMITTANCE", u"DISKSTRINGREPORT.RPT", Guard::EPA, Family::PhilHealth, true, false, u""},
+    {41, u"PHIC DISKETTE REMITTANCE", u"DISKSTRINGREPORT.RPT", Guard::EPA, Family::PhilHealth, true, true, u"R3DiskPath"},
+    {42, u"PHIC DISKETTE REMITTANCE", u"DISKSTRINGREPORT.RPT", Guard::EPA, Family::PhilHealth, true, true, u"R3DiskPath"},
+    {43, u"PHIC DISKETTE REMITTANCE", u"DISKSTRINGREPORT.RPT", Guard::EPA, Family::PhilHealth, true, true, u"R3DiskPath"},
+    {44, u"PHIC DISKETTE REMITTANCE", u"DISKSTRINGREPORT.RPT", Guard::EPA, Family::PhilHealth, true, true, u"R3DiskPath"},
     {45, u"R3 DISKETTE REMITTANCE", u"DISKSTRINGREPORT.RPT", Guard::EPA, Family::RemittanceFiles, false, true, u"R3DiskPath"},
     {46, u"PAG-IBIG DISKETTE REMITTANCE", u"DISKSTRINGREPORT.RPT", Guard::EPA, Family::RemittanceFiles, false, true, u"PagibigDiskPath"},
     {47, u"PROJECTED 13th MONTH REPORT", u"PROJECTED13THMONTH.RPT", Guard::EP, Family::BankCash, true, false, u""},
@@ -148,7 +148,7 @@ const QList<ReportCatalogueRow> kCatalogue = {
     {166, u"CBA RETRO CASH REPORT", u"CBARetroCashReportsA2Z.rpt", Guard::EP, Family::None, false, false, u""},
     {167, u"EMPLOYEE DATA LAYOUT", u"EmployeeDataLayout.rpt", Guard::EP, Family::Listing, true, true, u"AlphalistDiskPath"},
     {168, u"", u"", Guard::EP, Family::PhilHealth, true, false, u""},
-    {169, u"", u"", Guard::EP, Family::PhilHealth, true, false, u""},
+    {169, u"", u"", Guard::EP, Family::PhilHealth, true, true, u"R3DiskPath"},
 };
 
 } // namespace

@@ -5,7 +5,8 @@
 
 // The report codes of the report options dialog: per code its title, its template in REPORTS, the
 // period state it expects, the preparation family of its OK command, whether the viewer shows the
-// group tree, whether it writes a remittance file, and the profile folder of its files.
+// group tree, whether it writes a remittance file (itself or through the form it hands over to), and
+// the profile folder of its files.
 
 enum class Guard {
     None, // no period check

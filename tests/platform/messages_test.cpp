@@ -250,6 +250,65 @@ private slots:
         QVERIFY(seen);
     }
 
+    // Return on a long refusal answers OK, wherever the focus is in the window (where it opens, on OK;
+    // in the list; on "Save as Text..."): it never opens "Save as Text...", and a second press finds no
+    // window left to stack a dialog on.
+    void returnOnALongListAnswersOk_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("as it opens") << QString();
+        QTest::newRow("in the list") << QStringLiteral("txtList");
+        QTest::newRow("on Save as Text") << QStringLiteral("Save as Text...");
+    }
+    void returnOnALongListAnswersOk()
+    {
+        QFETCH(QString, focus);
+        QStringList lines{QStringLiteral("The file was not written: what it holds changed after it was shown.")};
+        for (int i = 1; i <= 20; ++i)
+            lines << QStringLiteral("CRUZ, JUAN %1 1,110.63").arg(i);
+        const QString text = lines.join(QLatin1Char('\n'));
+        QStringList opened;
+        // A dialog that Return opens over the list is recorded and closed, so that the test ends.
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, this, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (modal && !qobject_cast<ui::MessageListWindow *>(modal)) {
+                opened << modal->windowTitle();
+                modal->close();
+            }
+        });
+        guard.start(50);
+        QString openedOn;
+        bool stillOpen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *window = qobject_cast<ui::MessageListWindow *>(QApplication::activeModalWidget());
+            QVERIFY(window);
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            if (auto *button = qobject_cast<QPushButton *>(window->focusWidget()))
+                openedOn = button->text();
+            QWidget *target = window->focusWidget();
+            if (focus == u"txtList") {
+                target = window->findChild<QPlainTextEdit *>(focus);
+            } else if (!focus.isEmpty()) {
+                for (QPushButton *button : window->findChildren<QPushButton *>())
+                    if (button->text() == focus)
+                        target = button;
+            }
+            QVERIFY(target);
+            target->setFocus();
+            const QPointer<ui::MessageListWindow> alive(window);
+            QTest::keyClick(target, Qt::Key_Return);
+            stillOpen = alive && alive->isVisible();
+            if (stillOpen)
+                alive->reject();
+        });
+        QCOMPARE(ui::ShowMessage(text, ui::vbExclamation, QStringLiteral("Message")), ui::vbOK);
+        QCOMPARE(opened, QStringList());
+        QVERIFY(!stillOpen);
+        QCOMPARE(openedOn.remove(u'&'), QStringLiteral("OK"));
+    }
+
     void theFakeAnswersAsScriptedAndSeesTheTitleAsShown()
     {
         FakeMessages messages;

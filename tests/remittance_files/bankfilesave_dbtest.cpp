@@ -176,8 +176,11 @@ private slots:
         auto *form = static_cast<frmReportOption *>(m_host->form(QStringLiteral("frmReportOption")));
         messages.expect(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo,
                         QStringLiteral("Report Options"), ui::vbYes, whileOpen);
-        messages.expect(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly,
-                        QStringLiteral("Malvery"));
+        // What the file's lines or its marks show is refused before the clerk is sent for a diskette;
+        // what only the fresh computation finds, in the transaction that writes the file.
+        if (refusal.isEmpty() || refusal.contains(QStringLiteral("computed again")))
+            messages.expect(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly,
+                            QStringLiteral("Malvery"));
         messages.expectAny();
         form->cmdOK_Click();
         QVERIFY(m_shown);

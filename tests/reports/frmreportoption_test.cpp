@@ -114,6 +114,7 @@ private slots:
             return true;
         };
         r.currentReport = [this] { return m_document; };
+        r.makeReport = [this](const QString &, const QStringList &) { return m_document; };
         r.generatePayrollData = [this](const QStringList &values) { m_generated << values; };
         r.reportFolder = QStringLiteral("/opt/quorvel/REPORTS");
         r.workbookFolder = QDir::temp().filePath(QStringLiteral("quorvel-test-workbooks"));
@@ -392,7 +393,8 @@ private slots:
     }
 
     // The Pag-IBIG dBase files show the disk-text listing before the question: it is emptied first, so it
-    // never lists the lines another file (an R-3, a bank file) left in it.
+    // never lists the lines another file (an R-3, a bank file) left in it, then holds the file's records
+    // (a line of its field names, a line a record), not a blank page.
     void dbaseFilesEmptyTheDiskText_data()
     {
         QTest::addColumn<int>("code");
@@ -419,7 +421,12 @@ private slots:
         QCOMPARE(m_opened.size(), 1);
         QVERIFY(m_opened.first().path.endsWith(QStringLiteral("DISKSTRINGREPORT.RPT")));
         QCOMPARE(m_calls->callsOf(QStringLiteral("disk.clear")).size(), 1);
-        QVERIFY(m_calls->callsOf(QStringLiteral("sp_InsertDiskText")).isEmpty());
+        const QList<RecordingCalls::Call> inserted = m_calls->callsOf(QStringLiteral("sp_InsertDiskText"));
+        QCOMPARE(inserted.size(), 2);
+        QVERIFY2(inserted.first().args.value(0).toString().contains(QStringLiteral("LNAME"), Qt::CaseInsensitive),
+                 qPrintable(inserted.first().args.value(0).toString()));
+        QVERIFY2(inserted.last().args.value(0).toString().contains(QStringLiteral("CRUZ")),
+                 qPrintable(inserted.last().args.value(0).toString()));
     }
 
     // The Pag-IBIG monthly file of the month the clerk asks for, on a site of one company as on a site of
@@ -667,9 +674,10 @@ private slots:
     }
 
     // Every file made from a procedure's disk text (the bank files, the SSS loans, the PhilHealth
-    // month) is made again after the clerk's last answer, its lines read back in the same
-    // transaction: lines no longer those shown, or a refusal of the procedure now (a figure out of
-    // date since), and nothing is written; the same lines, and the file is written.
+    // month) is made again after the save question, before the clerk is sent for a diskette, and once
+    // more after his last answer, its lines read back in the transaction that writes it: lines no
+    // longer those shown (named), or a refusal of the procedure now (a figure out of date since), and
+    // nothing is written; the same lines, and the file is written.
     void diskTextMadeAgainAfterTheAnswer_data()
     {
         QTest::addColumn<int>("code");
@@ -720,22 +728,26 @@ private slots:
             if (change == u"refused")
                 m_calls->fail(procedure, "The bank file was not written. The pay of these employees changed.", "Message");
         });
-        messages.expect("Please insert a diskette for the DISKETTE remittance!", ui::vbOKOnly, "Malvery");
+        if (change == u"nothing")
+            messages.expect("Please insert a diskette for the DISKETTE remittance!", ui::vbOKOnly, "Malvery");
         messages.expectAny();
         form()->cmdOK_Click();
         m_calls->clearFailure(procedure);
-        // The procedure made the lines shown, then again after the answer; each time with the lines read
-        // back in its transaction.
-        QCOMPARE(m_calls->callsOf(procedure).size(), 2);
-        QCOMPARE(m_calls->callsOf(QStringLiteral("disk.lines")).size(), change == u"refused" ? 1 : 2);
+        // The procedure made the lines shown, then again after the question and, unless that refused
+        // them, after the diskette; each time with the lines read back in its transaction.
+        QCOMPARE(m_calls->callsOf(procedure).size(), change == u"nothing" ? 3 : 2);
+        QCOMPARE(m_calls->callsOf(QStringLiteral("disk.lines")).size(), change == u"nothing" ? 3 : change == u"lines" ? 2 : 1);
         QCOMPARE(m_calls->callsOf(procedure).first().args, m_calls->callsOf(procedure).last().args);
-        // Shown, the file's figures are not computed again (disk.shown, in the making's transaction);
-        // written, they are: one computation for the file made.
+        // Shown and checked before the diskette, the file's figures are not computed again (disk.shown,
+        // in the making's transaction); written, they are: one computation for the file made.
         QStringList makings;
         for (const RecordingCalls::Call &call : m_calls->log())
             if (call.name == procedure || call.name == u"disk.shown")
                 makings << call.name;
-        QCOMPARE(makings, QStringList({QStringLiteral("disk.shown"), procedure, procedure}));
+        QStringList expected{QStringLiteral("disk.shown"), procedure, QStringLiteral("disk.shown"), procedure};
+        if (change == u"nothing")
+            expected << procedure;
+        QCOMPARE(makings, expected);
         const QString last = messages.shown().last().prompt;
         if (change == u"nothing") {
             QVERIFY2(last.startsWith(QStringLiteral("Finish Exporting ")), qPrintable(last));
@@ -743,7 +755,8 @@ private slots:
             return;
         }
         QCOMPARE(last, change == u"lines" ? QStringLiteral("The file was not written: what it holds changed after it was "
-                                                           "shown. Press Print/View to see it as it stands now.")
+                                                           "shown. Press Print/View to see it as it stands now.\n\n"
+                                                           "As shown:\nD0001 1000.00\n\nAs it stands now:\nD0001 1100.00")
                                           : QStringLiteral("The bank file was not written. The pay of these employees "
                                                            "changed."));
         QVERIFY(QDir(dir.path()).isEmpty(QDir::Files));

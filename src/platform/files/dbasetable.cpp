@@ -134,4 +134,20 @@ void DbaseTable::write(const QString &path) const
         fail(QStringLiteral("the file cannot be put in place"));
 }
 
+QStringList DbaseTable::recordLines() const
+{
+    FileProblems ignored;
+    QString names;
+    for (const DbaseField &field : m_fields)
+        names += field.name.left(10).leftJustified(field.kind == DbaseField::Kind::Date ? 8 : field.width) + QLatin1Char(' ');
+    QStringList lines{names.trimmed()};
+    for (const Row &row : m_rows) {
+        QString line;
+        for (qsizetype f = 0; f < m_fields.size(); ++f)
+            line += QString::fromLatin1(cell(m_fields.at(f), row.values.value(f), row.who, ignored)) + QLatin1Char(' ');
+        lines << line.trimmed();
+    }
+    return lines;
+}
+
 } // namespace files

@@ -41,6 +41,9 @@ public:
     // Writes the table to `path`; throws FileRefused with every problem, std::runtime_error when the
     // file cannot be written.
     void write(const QString &path) const;
+    // The table as text: a line of the field names, then each record as the file holds it (a value
+    // that does not fit is blank here; write() refuses it).
+    QStringList recordLines() const;
 
 private:
     struct Row {

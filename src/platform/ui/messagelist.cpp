@@ -39,14 +39,27 @@ MessageListWindow::MessageListWindow(const QString &text, const QString &title, 
     m_list->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_list->setPlainText(text.section(QLatin1Char('\n'), 1));
     layout->addWidget(m_list);
-    auto *buttons = new QDialogButtonBox;
+    // The buttons are the dialog's from the start: a default button set outside it is forgotten once
+    // the focus leaves it.
+    auto *buttons = new QDialogButtonBox(this);
     QPushButton *save = buttons->addButton(QStringLiteral("Save as Text..."), QDialogButtonBox::ActionRole);
     QPushButton *ok = buttons->addButton(QDialogButtonBox::Ok);
+    // Return answers OK wherever the focus is: the list passes it on, and "Save as Text..." takes it
+    // only when clicked. The window opens with the focus on OK.
+    save->setAutoDefault(false);
+    ok->setAutoDefault(true);
     ok->setDefault(true);
+    m_ok = ok;
     connect(save, &QPushButton::clicked, this, &MessageListWindow::saveAsText);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     resize(640, 420);
+}
+
+void MessageListWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_ok->setFocus(Qt::OtherFocusReason);
 }
 
 bool MessageListWindow::saveTo(const QString &path, QString *error) const

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QPlainTextEdit;
+class QPushButton;
 
 namespace ui {
 
@@ -22,11 +23,15 @@ public:
     // False with the reason in `error`.
     bool saveTo(const QString &path, QString *error) const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void saveAsText();
 
     QString m_text;
     QPlainTextEdit *m_list;
+    QPushButton *m_ok = nullptr;
 };
 
 } // namespace ui
