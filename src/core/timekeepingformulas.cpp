@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace core {
 
@@ -109,6 +110,50 @@ int EffectiveYearDays(const QString &employeeYearDays, const QString &reportGrou
         return own;
     const int second = WholeYearDays(companyYearDays2);
     return reportGroup == u"P" && second > 0 ? second : WholeYearDays(companyYearDays);
+}
+
+int PricingDay::employeeYearDays(const QString &ownYearDays, const QString &reportGroup) const
+{
+    return EffectiveYearDays(ownYearDays, reportGroup, yearDays, yearDays2);
+}
+
+Decimal PricingDay::employeeDayHours(const QString &reportGroup) const
+{
+    return EffectiveDayHours(reportGroup, dayHours, dayHours2);
+}
+
+bool PricingDay::monthDaysZero() const
+{
+    return AmountTextValue(monthDays).isZero();
+}
+
+QString PricingDay::text() const
+{
+    QStringList parts;
+    for (const QString *figure : {&yearDays, &yearDays2, &dayHours, &dayHours2, &monthDays})
+        parts << Decimal::parse(figure->trimmed()).value_or(Decimal()).toPlainText();
+    return parts.join(u'|');
+}
+
+std::optional<PricingDay> PricingDay::fromText(const QString &text)
+{
+    const QStringList parts = text.split(u'|');
+    if (parts.size() != 5)
+        return std::nullopt;
+    for (const QString &part : parts)
+        if (!Decimal::parse(part))
+            return std::nullopt;
+    return PricingDay{parts.at(0), parts.at(1), parts.at(2), parts.at(3), parts.at(4)};
+}
+
+std::optional<RowRates> RowRatesOf(Decimal rate, const QString &salaryScheme, int yearDays, Decimal dayHours)
+{
+    if (dayHours <= Decimal() || (yearDays <= 0 && !PaidByTheDay(salaryScheme)))
+        return std::nullopt;
+    const ExactAmount day = DayRateOf(rate, salaryScheme, [yearDays] {
+        return ExactAmount::of(Decimal::fromInt(12)).dividedBy(yearDays);
+    }, dayHours);
+    return RowRates{day.rounded(2), HourRateOfDay(day, dayHours)};
 }
 
 ExactAmount ComputeOvertimeAmount(const QString &strYearDays, const QString &strDayCode, const QString &strRate,

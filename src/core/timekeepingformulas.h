@@ -60,6 +60,40 @@ int EffectiveYearDays(const QString &employeeYearDays, const QString &reportGrou
 Decimal EffectiveDayHours(const QString &reportGroup, const QString &companyDayHours, const QString &companyDayHours2);
 Decimal EffectiveDayHours(const QString &reportGroup, Decimal companyDayHours, Decimal companyDayHours2);
 
+// The day a window prices an employee's time with: the company profile's days of a year, hours of a
+// day (each with the probationary report group's second figure) and days of a month, as the window
+// read them. A window keeps the day it loaded and prices every row with it, and each save sends it
+// with the row (text()), so that the save is refused when the profile's day is another by then.
+struct PricingDay {
+    QString yearDays;
+    QString yearDays2;
+    QString dayHours;
+    QString dayHours2;
+    QString monthDays;
+
+    // EffectiveYearDays and EffectiveDayHours under this day.
+    int employeeYearDays(const QString &ownYearDays, const QString &reportGroup) const;
+    Decimal employeeDayHours(const QString &reportGroup) const;
+    // A profile of no days in a month prices no overtime or night differential.
+    bool monthDaysZero() const;
+    // "yearDays|yearDays2|dayHours|dayHours2|monthDays", each figure as a plain number (an empty or
+    // unreadable one 0), the form a save sends.
+    QString text() const;
+    // The day of such a text; none when it is not one.
+    static std::optional<PricingDay> fromText(const QString &text);
+};
+
+// The day's and the hour's rate of an employee's rate as his salary scheme keeps it (a daily-paid
+// rate is the day's, an hourly-paid one the hour's, any other a month's over his year days), each to
+// the centavo: the one pricing of the rates an absence row shows and stores, for the absence sheet,
+// the one-employee form, the worksheet import and the profile save's pricing again. None when the
+// day cannot price them (no hours in the day, or a month's rate and no year days).
+struct RowRates {
+    Decimal day;
+    Decimal hour;
+};
+std::optional<RowRates> RowRatesOf(Decimal rate, const QString &salaryScheme, int yearDays, Decimal dayHours);
+
 // The day text of a time-keeping record, as the worksheet import stores it and the sheets check
 // it: one day, or days joined by "-" or "," ("3-4", "3, 5"), each a whole number from 1 to
 // `lastDay` (the import passes the days of the record's month, the sheets their bound 31).

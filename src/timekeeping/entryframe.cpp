@@ -18,6 +18,7 @@
 #include "session/components.h"
 #include "session/employeelists.h"
 #include "session/formerrors.h"
+#include "timekeeping/periodsave.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -362,30 +363,22 @@ void EntryFrame::fieldChanged(int index)
 
 int EntryFrame::yearDays() const
 {
-    return gCompanySetup->employeeYearDays(m_employeeYearDays, m_employeeReportGroup);
+    return m_day.employeeYearDays(m_employeeYearDays, m_employeeReportGroup);
 }
 
 core::Decimal EntryFrame::dayHours() const
 {
-    return gCompanySetup->employeeDayHours(m_employeeReportGroup);
+    return m_day.employeeDayHours(m_employeeReportGroup);
 }
 
 // The day's and the hour's rate of the rate box as the employee's salary scheme keeps it, by the one
 // rule every time-keeping amount uses (a daily-paid rate is the day's, an hourly-paid one the hour's).
 void EntryFrame::monthlyRateEdited()
 {
-    const int days = yearDays();
-    const core::Decimal hours = dayHours();
-    if ((days == 0 && !core::PaidByTheDay(m_salaryScheme)) || hours <= core::Decimal()) {
-        setQuietly(DailyRate, QString());
-        setQuietly(HourlyRate, QString());
-        return;
-    }
-    const core::ExactAmount daily =
-        core::DayRateOf(core::AmountTextValue(m_fields[MonthlyRate]->text()), m_salaryScheme,
-                        [days] { return core::ExactAmount::of(core::Decimal::fromInt(12)).dividedBy(days); }, hours);
-    setQuietly(DailyRate, frameAmountText(daily.rounded(2)));
-    setQuietly(HourlyRate, frameAmountText(core::HourRateOfDay(daily, hours)));
+    const std::optional<core::RowRates> rates =
+        core::RowRatesOf(core::AmountTextValue(m_fields[MonthlyRate]->text()), m_salaryScheme, yearDays(), dayHours());
+    setQuietly(DailyRate, rates ? frameAmountText(rates->day) : QString());
+    setQuietly(HourlyRate, rates ? frameAmountText(rates->hour) : QString());
 }
 
 void EntryFrame::ShowPointer(bool visible)
@@ -396,6 +389,7 @@ void EntryFrame::ShowPointer(bool visible)
 
 void EntryFrame::formLoad()
 {
+    m_day = timekeeping::pricingDayOf(*gCompanySetup);
     ClearDataEntry();
     ShowPointer(false);
     m_loaded = true;

@@ -153,6 +153,10 @@ protected:
     int yearDays() const;
     // The hours of the employee's working day (his report group's of the company).
     core::Decimal dayHours() const;
+    // The day the frame prices with: the company profile's as it stood when the window was loaded.
+    // Every amount and rate of the entry is priced at it, and the save sends it with the record, so
+    // that a profile saved since refuses the save instead of storing the other day's price.
+    const core::PricingDay &day() const { return m_day; }
     // Writes a box without running the change handling.
     void setQuietly(QLineEdit *box, const QString &text);
     void setQuietly(int index, const QString &text) { setQuietly(m_fields.value(index), text); }
@@ -183,6 +187,7 @@ protected:
     int m_pressedKey = 0;
 
 private:
+    core::PricingDay m_day;
     void formatAll(QLineEdit *box);
     void boxKey(int index, QKeyEvent *event, bool &consumed);
     void employeeEntered();

@@ -247,7 +247,7 @@ void frmAttendance::cmdSave_Click()
                       HourlyRate, Longevity, Subsistence, Pera, AdCom, Laundry, Hazard})
         args << number(index);
     args << QStringLiteral("1") << gCompanySetup->GetCurrentPayrollDateByPass() << number(VLWOP) << number(SLWOP)
-         << number(VLWP) << number(SLWP) << shownRecord() << QStringLiteral("F");
+         << number(VLWP) << number(SLWP) << shownRecord() << QStringLiteral("F") << day().text();
     try {
         if (!timekeeping::SaveWithPeriodGuard(
                 *gCompanySetup, timekeeping::EnteredFlag::Mark, QDate(),

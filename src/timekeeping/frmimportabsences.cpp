@@ -8,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
+#include "timekeeping/periodsave.h"
 #include "timekeeping/worksheetupload.h"
 
 #include <QFileDialog>
@@ -252,8 +253,7 @@ void frmImportAbsences::cmdUpdate_Click()
     m_cmdUpdate->setEnabled(false);
     try {
         const timekeeping::UploadPlan plan = timekeeping::WorksheetUpload::prepare(
-            formType(), *m_sheet, applicable, input, db::calls(), gCompanySetup->YearDays, gCompanySetup->YearDays2,
-            gCompanySetup->DayHours, gCompanySetup->DayHours2);
+            formType(), *m_sheet, applicable, input, db::calls(), timekeeping::pricingDayOf(*gCompanySetup));
         if (!plan.ok()) {
             ui::ShowMessage(plan.report(), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
             m_cmdUpdate->setEnabled(true);

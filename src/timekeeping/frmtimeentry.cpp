@@ -238,7 +238,7 @@ void TimeEntryForm::AllowanceData(const QString &empNum)
 void TimeEntryForm::UpdateComputation()
 {
     const QString years = QString::number(yearDays());
-    const bool monthDaysZero = core::AmountTextValue(gCompanySetup->MonthDays).isZero();
+    const bool monthDaysZero = day().monthDaysZero();
     const QString rate = txtFileValue(MonthlyRate)->text();
     const QString hours = txtFileValue(WPHours)->text();
     const QString minutes = txtFileValue(WPMinutes)->text();
@@ -401,7 +401,8 @@ void TimeEntryForm::cmdSave_Click()
                           gCompanySetup->GetCurrentPayrollDateByPass(),
                           QString(),
                           record,
-                          QStringLiteral("F")};
+                          QStringLiteral("F"),
+                          day().text()};
     const QString procedure =
         overtime ? QStringLiteral("sp_SaveEmployeeOvertime_Buffer") : QStringLiteral("sp_SaveEmployeeNightDiff_Buffer");
     try {

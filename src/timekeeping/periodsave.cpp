@@ -13,6 +13,11 @@ QString accumulatedInputDateRefusal(const QDate &inputDate)
         .arg(inputDate.toString(QStringLiteral("MM/dd/yyyy")));
 }
 
+core::PricingDay pricingDayOf(const clsCompanySetup &profile)
+{
+    return {profile.YearDays, profile.YearDays2, profile.DayHours, profile.DayHours2, profile.MonthDays};
+}
+
 namespace {
 
 // Shows why the records cannot be written now, if they cannot: the active half accumulated, or the

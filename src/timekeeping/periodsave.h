@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/timekeepingformulas.h"
+
 #include <QDate>
 #include <QString>
 
@@ -8,6 +10,10 @@
 class clsCompanySetup;
 
 namespace timekeeping {
+
+// The day a company profile prices time with, as loaded: what a time-keeping window keeps from its
+// load and sends with every row it saves.
+core::PricingDay pricingDayOf(const clsCompanySetup &profile);
 
 // What a time-keeping save does to the active half's entered flag: the one-employee forms mark the
 // half entered; the worksheet import leaves it as it is.

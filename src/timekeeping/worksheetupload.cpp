@@ -209,9 +209,7 @@ QString WorksheetUpload::headerSuffix(const QString &formType)
 }
 
 UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksheet &sheet, const QDate &applicable,
-                                    const QDate &input, db::Calls &calls, const QString &companyYearDays,
-                                    const QString &companyYearDays2, const QString &companyDayHours,
-                                    const QString &companyDayHours2)
+                                    const QDate &input, db::Calls &calls, const core::PricingDay &pricingDay)
 {
     UploadPlan plan;
     const int needed = columnsNeeded(formType);
@@ -251,31 +249,35 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
             a << QStringLiteral("0");
             for (int column : {12, 13, 14, 15})
                 a << amountArg(row.number(column));
-            a << QStringLiteral("0") << amountArg(row.number(16)) << amountArg(row.number(17));
+            // The sheet's basic amount (column 16, which the row keeps as well); an empty cell or 0
+            // sends none, and the row is priced as the absence entry prices it.
+            const core::Decimal basic = row.number(16);
+            a << (basic.isZero() ? QString() : amountArg(basic)) << amountArg(basic) << amountArg(row.number(17));
             // The employee's rates and allowances, as the absence entry reads them.
             const db::Rowset profile = calls.call(QStringLiteral("sp_GetEmployeeAllFields"), {empnum, QStringLiteral("0")});
             const db::Rowset allowances = calls.call(QStringLiteral("sp_GetAttendanceData"), {empnum});
             const core::Decimal monthRate = profile.isEmpty() ? core::Decimal() : profile.amount(0, "MonthRate");
-            const int yearDays = core::EffectiveYearDays(profile.isEmpty() ? QString() : profile.text(0, "YearDays"),
-                                                         profile.isEmpty() ? QString() : profile.text(0, "ReportGroupCode"),
-                                                         companyYearDays, companyYearDays2);
-            if (yearDays == 0) {
-                row.refuse(employeeColumn, QStringLiteral("The working days per year are 0 for employee %1 and the "
-                                                          "company; the daily rate cannot be computed.")
-                                               .arg(empnum));
-                continue;
-            }
-            const core::Decimal dayHours = core::EffectiveDayHours(profile.isEmpty() ? QString() : profile.text(0, "ReportGroupCode"),
-                                                         companyDayHours, companyDayHours2);
+            const QString group = profile.isEmpty() ? QString() : profile.text(0, "ReportGroupCode");
+            const QString scheme = profile.isEmpty() ? QString() : profile.text(0, "SalarySchemeCode");
+            const int yearDays =
+                pricingDay.employeeYearDays(profile.isEmpty() ? QString() : profile.text(0, "YearDays"), group);
+            const core::Decimal dayHours = pricingDay.employeeDayHours(group);
             if (dayHours <= core::Decimal()) {
                 row.refuse(employeeColumn, QStringLiteral("The hours per day are 0 for employee %1 and the company; an "
                                                           "hour cannot be priced.")
                                                .arg(empnum));
                 continue;
             }
-            const core::ExactAmount daily = core::ExactAmount::of(monthRate).times(12).dividedBy(yearDays);
+            // The employee's rate as his salary scheme keeps it (a daily-paid one's is the day's).
+            const std::optional<core::RowRates> rates = core::RowRatesOf(monthRate, scheme, yearDays, dayHours);
+            if (!rates) {
+                row.refuse(employeeColumn, QStringLiteral("The working days per year are 0 for employee %1 and the "
+                                                          "company; the daily rate cannot be computed.")
+                                               .arg(empnum));
+                continue;
+            }
             a << amountArg(monthRate) << amountArg(row.number(19)) << amountArg(row.number(20))
-              << amountArg(daily.rounded(2)) << amountArg(core::HourRateOfDay(daily, dayHours));
+              << amountArg(rates->day) << amountArg(rates->hour);
             for (const char *column : {"Longevity", "Subsistence", "PERA", "AdCom", "Laundry", "HazardPay"})
                 a << amountArg(allowances.isEmpty() ? core::Decimal() : allowances.amount(0, QString::fromLatin1(column)));
             a << QStringLiteral("1") << inputText << row.text(1);
@@ -311,6 +313,8 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
         }
         if (row.failed())
             continue;
+        // Every row carries the day it was priced with: a profile saved since refuses the upload.
+        call.args << pricingDay.text();
         plan.calls << call;
         ++sequence;
     }

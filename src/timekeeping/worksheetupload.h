@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/timekeepingformulas.h"
 #include "platform/db/calls.h"
 #include "platform/files/worksheetreader.h"
 
@@ -47,12 +48,10 @@ public:
     static QString headerSuffix(const QString &formType);
 
     // Checks every row and builds the calls. Reads the employees (and for absences their rates and
-    // allowances, and the company's two year days and two day hours, core::EffectiveYearDays and
-    // core::EffectiveDayHours) through `calls`; sends nothing.
+    // allowances) through `calls`, prices an absence row's day's and hour's rates at `pricingDay` (the
+    // company profile's as the window loaded it), and sends that day with every row; sends nothing.
     static UploadPlan prepare(const QString &formType, const files::Worksheet &sheet, const QDate &applicable,
-                              const QDate &input, db::Calls &calls, const QString &companyYearDays,
-                              const QString &companyYearDays2, const QString &companyDayHours,
-                              const QString &companyDayHours2);
+                              const QDate &input, db::Calls &calls, const core::PricingDay &pricingDay);
 
     // Sends a checked plan under the period guard: the kind's earlier import rows of the two dates
     // and of the plan's employees are cleared and every row stored, in one transaction. Returns the

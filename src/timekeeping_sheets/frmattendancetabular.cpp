@@ -110,13 +110,11 @@ void frmAttendanceTabular::showDayRates(int row, const core::Decimal &rate)
     const int days = yearDaysOf(row);
     const core::Decimal hours = dayHoursOf(row);
     const QString scheme = employeeFacts(cell(row, EmpNum).trimmed()).salaryScheme;
-    // One function takes a rate to the day for this sheet, the one-employee form and the run.
-    const auto monthToDay = [days] { return core::ExactAmount::of(core::Decimal::fromInt(12)).dividedBy(days); };
-    const bool priced = (days > 0 || core::PaidByTheDay(scheme)) && (scheme != u"H" || hours > core::Decimal());
-    const core::ExactAmount day =
-        priced ? core::DayRateOf(rate, scheme, monthToDay, hours) : core::ExactAmount::of(core::Decimal());
-    setCell(row, DailyRate, amountText(day.rounded(2)));
-    setCell(row, HourlyRate, hours > core::Decimal() ? amountText(core::HourRateOfDay(day, hours)) : QString());
+    // One function gives the row its day's and hour's rates for this sheet, the one-employee form and
+    // the import.
+    const std::optional<core::RowRates> rates = core::RowRatesOf(rate, scheme, days, hours);
+    setCell(row, DailyRate, amountText(rates ? rates->day : core::Decimal()));
+    setCell(row, HourlyRate, rates ? amountText(rates->hour) : QString());
 }
 
 core::Decimal frmAttendanceTabular::allowanceOf(int row) const

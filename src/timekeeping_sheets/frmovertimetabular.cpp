@@ -144,7 +144,7 @@ void frmOvertimeTabular::UpdateComputation(int row)
     try {
         const EmployeeFacts &facts = employeeFacts(cell(row, EmpNum));
         const QString years = QString::number(yearDaysOf(row));
-        const bool monthDaysZero = core::AmountTextValue(gCompanySetup->MonthDays).isZero();
+        const bool monthDaysZero = day().monthDaysZero();
         const core::ExactAmount amount =
             m_nightDiff ? core::ComputeNightDiffAmount(years, cell(row, Rate), cell(row, WpHours), cell(row, WpMinutes),
                                                        facts.salaryScheme, timekeeping::CataloguePayCodeRate(),

@@ -134,7 +134,7 @@ bool frmUndertimeTabular::fillEmployee(int row, bool &found)
     const int days = dailyPaid ? 0 : core::DaysInMonth(applicable.month(), applicable.year());
     const QString rate = workPayAmountText(
         core::WorkPayRate(monthRate, scheme, days,
-                          gCompanySetup->employeeDayHours(profile.text(0, "ReportGroupCode"))));
+                          day().employeeDayHours(profile.text(0, "ReportGroupCode"))));
     setCell(row, Name, core::FormatPersonName(1, profile.text(0, "Firstname"), profile.text(0, "MI"),
                                              profile.text(0, "Lastname")));
     setCell(row, Rate, rate);

@@ -319,6 +319,7 @@ void TabularSheet::buildWindow()
 
 void TabularSheet::formLoad()
 {
+    m_day = timekeeping::pricingDayOf(*gCompanySetup);
     // Both payroll dates start on the date time-keeping applies to (the current half when none is set).
     const QString current = gCompanySetup->AttendanceDate.isEmpty() ? gCompanySetup->GetCurrentPayrollDateByPass()
                                                                      : gCompanySetup->AttendanceDate;
@@ -393,6 +394,7 @@ QStringList TabularSheet::reportValues() const
 
 void TabularSheet::RefreshSheet(const QDate &applicable, const QDate &input)
 {
+    m_day = timekeeping::pricingDayOf(*gCompanySetup);
     hideEditBox();
     m_gridStack->setCurrentWidget(m_banner);
     m_banner->repaint();
@@ -454,7 +456,10 @@ void TabularSheet::refreshKeepingEdits()
     const bool changed = m_changed;
     const bool held = m_datesHeld;
     const db::LoadedRows before = m_stored;
+    // The rows kept were priced at the sheet's day: it stays the day the save sends.
+    const core::PricingDay day = m_day;
     RefreshSheet(m_loadedApplicable, m_loadedInput);
+    m_day = day;
     const QList<QStringList> stored = m_model->rows();
     QSet<qint64> storedIds;
     for (const QStringList &line : stored)
@@ -537,7 +542,7 @@ int TabularSheet::yearDaysOf(int r)
     } catch (const std::exception &) {
         own.clear();
     }
-    return gCompanySetup->employeeYearDays(own, group);
+    return m_day.employeeYearDays(own, group);
 }
 
 core::Decimal TabularSheet::dayHoursOf(int r)
@@ -548,7 +553,7 @@ core::Decimal TabularSheet::dayHoursOf(int r)
     } catch (const std::exception &) {
         group.clear();
     }
-    return gCompanySetup->employeeDayHours(group);
+    return m_day.employeeDayHours(group);
 }
 
 void TabularSheet::setCell(int r, int c, const QString &text)
@@ -1119,7 +1124,7 @@ bool TabularSheet::saveSheet()
                         id = 0;
                     }
                     db::Values args = saveArguments(r, applicable, input);
-                    args << id << QStringLiteral("S");
+                    args << id << QStringLiteral("S") << m_day.text();
                     const db::Rowset result = db::calls().call(saveProcedure(), args);
                     stored << Stored{r, result.isEmpty() ? id : result.integer(0, 0),
                                      result.columnCount() > 1 && !result.isEmpty() ? result.integer(0, 1) : 0};

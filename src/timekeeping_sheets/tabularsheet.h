@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "core/timekeepingformulas.h"
 #include "platform/db/db.h"
 #include "platform/db/loadedrows.h"
 #include "platform/ui/form.h"
@@ -194,6 +195,10 @@ protected:
     int yearDaysOf(int row);
     // The hours of the row's employee's working day: the company's of his report group.
     core::Decimal dayHoursOf(int row);
+    // The day the sheet prices its rows with: the company profile's as it stood when the sheet was
+    // loaded. Every row is priced and checked at it, and every save sends it with each row, so that a
+    // profile saved since refuses the save instead of storing the other day's price.
+    const core::PricingDay &day() const { return m_day; }
     // After a load has filled the grid (a sheet that shows stored codes its own way).
     virtual void sheetLoaded() {}
     // After a save went through and its message was shown.
@@ -242,6 +247,7 @@ private:
     int column() const;
 
     SheetSpec m_spec;
+    core::PricingDay m_day;
     ui::EditGridModel *m_model = nullptr;
     SheetView *m_grid = nullptr;
     QStackedWidget *m_gridStack = nullptr;

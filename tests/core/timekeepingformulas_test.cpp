@@ -273,6 +273,49 @@ private slots:
         QCOMPARE(core::SchemeRateOfMonth(dec(monthly), scheme, yearDays, kEightHours), dec(rate));
     }
 
+    // The day's and hour's rates of a row, from the rate as the salary scheme keeps it: the one
+    // pricing of the absence sheet, the form and the import.
+    void rowRates_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<int>("yearDays");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("rates"); // "day hour", "" none
+        QTest::newRow("daily-paid") << "695" << "D" << 261 << "8" << "695.00 86.88";
+        QTest::newRow("daily-paid, no year days") << "695" << "D" << 0 << "8" << "695.00 86.88";
+        QTest::newRow("daily-paid, a 10-hour day") << "695" << "D" << 261 << "10" << "695.00 69.50";
+        QTest::newRow("hourly-paid") << "100" << "H" << 261 << "8.5" << "850.00 100.00";
+        QTest::newRow("monthly-paid") << "26100" << "M" << 261 << "8" << "1200.00 150.00";
+        QTest::newRow("monthly-paid, no year days") << "26100" << "M" << 0 << "8" << "";
+        QTest::newRow("a day of no hours") << "695" << "D" << 261 << "0" << "";
+    }
+    void rowRates()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, scheme);
+        QFETCH(int, yearDays);
+        QFETCH(QString, hours);
+        QFETCH(QString, rates);
+        const std::optional<core::RowRates> got = core::RowRatesOf(dec(rate), scheme, yearDays, dec(hours));
+        QCOMPARE(got ? got->day.toString(2) + u' ' + got->hour.toString(2) : QString(), rates);
+    }
+
+    // The day a window sends with a row reads back as it was; anything else is no day.
+    void pricingDayText()
+    {
+        const core::PricingDay day{"261", "", " 8.5", "8", "22"};
+        QCOMPARE(day.text(), QStringLiteral("261|0|8.5|8|22"));
+        const std::optional<core::PricingDay> back = core::PricingDay::fromText(day.text());
+        QVERIFY(back);
+        QCOMPARE(back->text(), day.text());
+        QCOMPARE(back->employeeDayHours(QStringLiteral("P")), dec("8"));
+        QCOMPARE(back->employeeDayHours(QStringLiteral("R")), dec("8.5"));
+        QVERIFY(!back->monthDaysZero());
+        for (const char *text : {"", "261|0|8|8", "261|0|8|8|x", "8 hours"})
+            QVERIFY2(!core::PricingDay::fromText(QString::fromLatin1(text)), text);
+    }
+
     void allowance_data()
     {
         // Month of 30 days; subsistence 1,500, PERA 2,000, additional compensation 400, laundry 150.

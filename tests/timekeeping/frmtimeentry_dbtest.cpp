@@ -156,6 +156,34 @@ private slots:
     }
 
     // From and To: the span, past midnight too; an incomplete time leaves the hours as they are.
+    // The form prices at the day it was opened with: 2 h 30 min of regular overtime shown at 468.75
+    // (an 8-hour day), saved after another clerk made the day 10 hours, is refused naming the
+    // employee and the hours; nothing is stored.
+    void aDayChangedMeanwhileRefusesTheSave()
+    {
+        FakeMessages messages;
+        d().execute("UPDATE tbcCompanySetup SET DayHours = 8, DayHours2 = 8");
+        gCompanySetup->RefreshCompany();
+        TimeEntryForm *f = open("frmOvertime", "0001");
+        QVERIFY(f);
+        type(f, 20, "3");
+        type(f, 21, "14");
+        type(f, TimeEntryForm::From, "17:00");
+        type(f, TimeEntryForm::To, "19:30");
+        keys(f->txtFileValue(TimeEntryForm::DayCode), "r");
+        keys(f->txtFileValue(TimeEntryForm::OTType), "s");
+        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("468.75"));
+        d().execute("UPDATE tbcCompanySetup SET DayHours = 10, DayHours2 = 10, RowVersion = RowVersion + 1");
+        messages.expect(kSure, ui::vbYesNo, kOvertime, ui::vbYes);
+        messages.expectAny();
+        f->cmdSave_Click();
+        const QString said = messages.shown().last().prompt;
+        QVERIFY2(said.contains(u"Employee 0001") && said.contains(u"overtime")
+                     && said.contains(u"the hours per day are now 10 (were 8)"),
+                 qPrintable(said));
+        QCOMPARE(rows("SELECT Empnum FROM tbpOvertime_Buffer"), QStringList());
+    }
+
     void overtimeSpans_data()
     {
         QTest::addColumn<QString>("from");

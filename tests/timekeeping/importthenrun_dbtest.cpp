@@ -18,6 +18,7 @@
 #include "support/sheettyping.h"
 #include "support/testdatabase.h"
 #include "core/timekeepingformulas.h"
+#include "timekeeping/periodsave.h"
 #include "timekeeping/worksheetupload.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
 #include "timekeeping_sheets/frmovertimetabular.h"
@@ -37,6 +38,14 @@ using db::Rowset;
 using timekeeping::WorksheetUpload;
 
 namespace {
+
+// The day the company profile holds now, as the import window takes it.
+core::PricingDay profileDay()
+{
+    clsCompanySetup profile;
+    profile.RefreshCompany();
+    return timekeeping::pricingDayOf(profile);
+}
 
 const QDate kHalf(2025, 3, 15);
 const QString kProgram = QStringLiteral("Vantorin Program");
@@ -120,8 +129,7 @@ class ImportThenRunTest : public QObject {
 
     void import(const files::Worksheet &sheet)
     {
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(QStringLiteral("1"), sheet, kHalf, kHalf, d(), "261", "",
-                                                                      "8", "");
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(QStringLiteral("1"), sheet, kHalf, kHalf, d(), profileDay());
         QVERIFY2(plan.ok(), qPrintable(plan.report()));
         QCOMPARE(WorksheetUpload::upload(plan, QStringLiteral("1"), kHalf, kHalf, *gCompanySetup),
                  static_cast<int>(sheet.records.size()));

@@ -16,6 +16,7 @@
 #include "support/fakemessages.h"
 #include "support/sheettyping.h"
 #include "support/testdatabase.h"
+#include "timekeeping/periodsave.h"
 #include "timekeeping/worksheetupload.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
 #include "timekeeping_sheets/frmovertimetabular.h"
@@ -33,6 +34,14 @@ using db::Rowset;
 using timekeeping::WorksheetUpload;
 
 namespace {
+
+// The day the company profile holds now, as the import window takes it.
+core::PricingDay profileDay()
+{
+    clsCompanySetup profile;
+    profile.RefreshCompany();
+    return timekeeping::pricingDayOf(profile);
+}
 
 const QDate kHalf(2025, 3, 15);
 const QDate kSecondHalf(2025, 3, 31);
@@ -229,7 +238,7 @@ class NewDayLengthTest : public QObject {
         record[10] = QStringLiteral("2");
         absences.records << record;
         const timekeeping::UploadPlan plan =
-            WorksheetUpload::prepare(QStringLiteral("1"), absences, kHalf, kHalf, d(), "261", "", "8", "");
+            WorksheetUpload::prepare(QStringLiteral("1"), absences, kHalf, kHalf, d(), profileDay());
         QVERIFY2(plan.ok(), qPrintable(plan.report()));
         QCOMPARE(WorksheetUpload::upload(plan, QStringLiteral("1"), kHalf, kHalf, *gCompanySetup), 1);
         storeTimeRow(false, QStringLiteral("I"), QStringLiteral("0011"), QStringLiteral("008"), "920", "1", "143.75");
@@ -338,6 +347,32 @@ private slots:
         QCOMPARE(paid.value("0011 008"), QStringLiteral("460.00"));
         QCOMPARE(paid.value("0012 008"), QStringLiteral("1010.63"));
         QCOMPARE(paid.value("0011 005"), QStringLiteral("73.60"));
+    }
+
+    // An absence row that brings the worksheet's own basic amount keeps it at a new day, counted as
+    // typed over or imported; the day's and hour's rates beside it are the program's and follow the
+    // day (a monthly-paid 44,425.00: 2,042.53 a day, its hour 255.32, then 204.25).
+    void aWorksheetsBasicKeepsItsAmountAtANewDay()
+    {
+        files::Worksheet absences;
+        absences.headings = QStringList(20, QStringLiteral("H"));
+        QStringList record(20, QStringLiteral("0"));
+        record[1] = QStringLiteral("0012");
+        record[3] = QStringLiteral("3");
+        record[4] = QStringLiteral("7");
+        record[10] = QStringLiteral("2");
+        record[15] = QStringLiteral("180.00");
+        absences.records << record;
+        const timekeeping::UploadPlan plan =
+            WorksheetUpload::prepare(QStringLiteral("1"), absences, kHalf, kHalf, d(), profileDay());
+        QVERIFY2(plan.ok(), qPrintable(plan.report()));
+        QCOMPARE(WorksheetUpload::upload(plan, QStringLiteral("1"), kHalf, kHalf, *gCompanySetup), 1);
+        QCOMPARE(storedRows(), (QMap<QString, QString>{{"Atte I 0012 ", "180.00/255.32"}}));
+        QCOMPARE(saveDayHours("10"),
+                 QStringLiteral("The hours per day changed: 1 time-keeping row not yet paid (from the payroll of March "
+                                "15, 2025 on) was priced again at the new day. 1 row whose amount was typed over or "
+                                "imported keeps that amount."));
+        QCOMPARE(storedRows(), (QMap<QString, QString>{{"Atte I 0012 ", "180.00/204.25"}}));
     }
 
     // The days of a year made 313 from 261: every writer's row of the monthly-paid 0012 holds the

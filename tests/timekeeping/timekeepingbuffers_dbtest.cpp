@@ -3,8 +3,11 @@
 // writes records and flags together or not at all.
 
 #include "core/decimal.h"
+#include "core/timekeepingformulas.h"
 #include "database/procedures/registerall.h"
+#include "database/procedures/timekeeping_dayhours.h"
 #include "platform/db/db.h"
+#include "platform/db/registry.h"
 #include "session/clscompanysetup.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
@@ -107,6 +110,23 @@ class TimekeepingBuffersTest : public QObject {
         }
     }
 
+    // A row of each time-keeping writer that prices its row at the day, by procedure, for employee
+    // 0001 of the half of March 15, before the day it was priced with.
+    static QHash<QString, db::Values> writerRows()
+    {
+        const QString day = QStringLiteral("3");
+        db::Values import{QStringLiteral("0001"), kInput, 1, QStringLiteral("3"), day, "0", "0", "0", "1", "0", "0",
+                          "0", "0", "0", "0", QString(), "0", "0", "26100.00", "0", "0", "1200.00", "150.00", "0",
+                          "1500", "2000", "0", "0", "0", QStringLiteral("1"), kInput, QStringLiteral("B1")};
+        return {{QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), absence("0001", day, 0)},
+                {QStringLiteral("sp_SaveEmployeeAttendanceImport_Buffer"), import},
+                {QStringLiteral("sp_SaveEmployeeOvertime_Buffer"), overtime("0001", "008", "S", "17:00", "19:30", 0)},
+                {QStringLiteral("sp_SaveEmployeeNightDiff_Buffer"), overtime("0001", "005", "S", "22:00", "00:30", 0)},
+                {QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"),
+                 {QStringLiteral("0001"), QStringLiteral("010"), 1, "1200.00", "0", "1", "0", "150.00", kInput, "1",
+                  kInput, 0, QStringLiteral("S")}}};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -123,6 +143,92 @@ private slots:
     }
 
     void cleanup() { m_db.reset(); }
+
+    // Every writer of a time-keeping row that carries its amount, as the list of the rows a change of
+    // the day prices again names them, takes the day its window priced the row with: a row priced at
+    // 8 hours a day, saved after another clerk made the day 10 hours, is refused naming the employee
+    // and what changed, and nothing is stored; the same row at the day the profile holds is stored. A
+    // time-keeping save procedure the list does not name fails here, and so does a listed writer
+    // this test has no row for.
+    void everyWriterRefusesARowPricedAtAnotherDay()
+    {
+        setFlags(0, 0, 0);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET YearDays = 261, YearDays2 = 261, DayHours = 10, DayHours2 = 10, "
+                            "MonthDays = 22 WHERE Code = '01'"));
+        const QString now = core::PricingDay{"261", "261", "10", "10", "22"}.text();
+        const QString before = core::PricingDay{"261", "261", "8", "8", "22"}.text();
+        QStringList listed;
+        for (const database::timekeeping::DayPricedWriter &writer : database::timekeeping::dayPricedWriters())
+            listed << writer.procedure;
+        const db::Registry &registry = db::Registry::instance();
+        for (const QString &name : registry.names()) {
+            const QString owner = registry.find(name)->signature.owner;
+            if (name.startsWith(u"sp_SaveEmployee") && (owner == u"timekeeping" || owner == u"timekeeping_sheets"))
+                QVERIFY2(listed.contains(name), qPrintable(name + " saves a time-keeping row at no day"));
+        }
+        const QHash<QString, db::Values> rows = writerRows();
+        for (const database::timekeeping::DayPricedWriter &writer : database::timekeeping::dayPricedWriters()) {
+            QVERIFY2(rows.contains(writer.procedure), qPrintable("no row for " + writer.procedure));
+            QCOMPARE(registry.find(writer.procedure)->signature.args.constLast().name, QStringLiteral("PricedDay"));
+            exec(QStringLiteral("DELETE FROM %1").arg(writer.table));
+            try {
+                call(writer.procedure, db::Values(rows.value(writer.procedure)) << before);
+                QFAIL(qPrintable(writer.procedure + " stored a row priced at another day"));
+            } catch (const Refusal &r) {
+                QCOMPARE(r.text(), QStringLiteral("Employee 0001: the company profile was saved after this window "
+                                                  "priced his %1 at its day: the hours per day are now 10 (were 8). "
+                                                  "Nothing was saved: close the window and open it again, and its "
+                                                  "rows are priced at the new day.")
+                                       .arg(writer.rows));
+            }
+            QCOMPARE(count(writer.table), 0);
+            call(writer.procedure, db::Values(rows.value(writer.procedure)) << now);
+            QCOMPARE(count(writer.table), 1);
+        }
+    }
+
+    // Only what prices the employee's day counts: the probationary group's hours for a regular
+    // employee, or the days of a year for a row that only the hours price, refuse nothing; the days of
+    // a year of an absence, or a profile of no days in a month for overtime, are named.
+    void aDayChangedOnlyWhereItPricesTheRow_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("priced");
+        QTest::addColumn<QString>("says");
+        const QString now = core::PricingDay{"261", "261", "8", "10", "22"}.text();
+        QTest::newRow("probationary hours") << "sp_SaveEmployeeOvertime_Buffer" << "tbpOvertime_Buffer"
+                                            << core::PricingDay{"261", "261", "8", "8", "22"}.text() << QString();
+        QTest::newRow("year days of lates") << "sp_SaveEmployeeWorkPay_Buffer" << "tbpWorkpay_Buffer"
+                                            << core::PricingDay{"313", "261", "8", "10", "22"}.text() << QString();
+        QTest::newRow("year days of an absence")
+            << "sp_SaveEmployeeAttendance_Buffer" << "tbpAttendance_Buffer"
+            << core::PricingDay{"313", "261", "8", "10", "22"}.text() << "the days per year are now 261 (were 313)";
+        QTest::newRow("no days per month") << "sp_SaveEmployeeNightDiff_Buffer" << "tbpNightDiff_Buffer"
+                                           << core::PricingDay{"261", "261", "8", "10", "0"}.text()
+                                           << "the days per month are now 22 (were 0)";
+        QTest::newRow("not a day") << "sp_SaveEmployeeOvertime_Buffer" << "tbpOvertime_Buffer" << "8 hours"
+                                   << "'8 hours' is not the day of a company profile; nothing was saved.";
+    }
+
+    void aDayChangedOnlyWhereItPricesTheRow()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QString, table);
+        QFETCH(QString, priced);
+        QFETCH(QString, says);
+        setFlags(0, 0, 0);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET YearDays = 261, YearDays2 = 261, DayHours = 8, DayHours2 = 10, "
+                            "MonthDays = 22 WHERE Code = '01'"));
+        try {
+            call(procedure, db::Values(writerRows().value(procedure)) << priced);
+            QVERIFY2(says.isEmpty(), "stored");
+            QCOMPARE(count(table), 1);
+        } catch (const Refusal &r) {
+            QVERIFY2(!says.isEmpty() && r.text().contains(says), qPrintable(r.text()));
+            QCOMPARE(count(table), 0);
+        }
+    }
 
     // Without an id a save inserts and returns the new id; with it the same record is updated, as
     // often as it is sent; a removal by id takes that record only.
@@ -293,27 +399,33 @@ private slots:
         QCOMPARE(count(table), 1);
     }
 
-    // The import's absence rows are priced by the shared formulas, with the company's year days of the
-    // employee's report group when he has none of his own, as the run pays: 2 days without pay in
-    // March at 26,100 over 261 days; a probationary (group P) employee over the company's 313.
+    // The import's absence rows that bring no basic amount of their own are priced by the shared
+    // formulas, with the company's year days of the employee's report group when he has none of his
+    // own, as the run pays: 2 days without pay in March at 26,100 over 261 days; a probationary (group
+    // P) employee over the company's 313. A worksheet's own basic amount is kept as it is.
     void importPricesAbsences_data()
     {
         QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("basic");
-        QTest::newRow("regular") << "R" << "2400";
-        QTest::newRow("probationary") << "P" << "2001.28";
+        QTest::newRow("regular") << "R" << "" << "2400";
+        QTest::newRow("probationary") << "P" << "" << "2001.28";
+        QTest::newRow("the worksheet's own") << "R" << "999" << "999";
     }
 
     void importPricesAbsences()
     {
         QFETCH(QString, group);
+        QFETCH(QString, sent);
         QFETCH(QString, basic);
         setFlags(0, 0, 0);
         exec(QStringLiteral("UPDATE tbcCompanySetup SET YearDays2 = 313 WHERE Code = '01'"));
         exec(QStringLiteral("UPDATE tbcMaster SET ReportGroupCode = ? WHERE Empnum = '0001'"), {group});
         db::Values v{QStringLiteral("0001"), kInput, 1, QStringLiteral("March"), QStringLiteral("3-4")};
-        for (const char *n : {"0", "0", "0", "2", "0", "0", "0", "0", "0", "0", "999", "0", "0", "26100", "0", "0", "1200",
-                              "150", "0", "1500", "2000", "0", "0", "0"})
+        for (const char *n : {"0", "0", "0", "2", "0", "0", "0", "0", "0", "0"})
+            v << QString::fromLatin1(n);
+        v << sent;
+        for (const char *n : {"0", "0", "26100", "0", "0", "1200", "150", "0", "1500", "2000", "0", "0", "0"})
             v << QString::fromLatin1(n);
         v << QStringLiteral("1") << kInput << QString();
         call(QStringLiteral("sp_SaveEmployeeAttendanceImport_Buffer"), v);

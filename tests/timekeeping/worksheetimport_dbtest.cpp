@@ -10,6 +10,7 @@
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
 #include "timekeeping/frmimportabsences.h"
+#include "timekeeping/periodsave.h"
 #include "timekeeping/worksheetupload.h"
 
 #include <QLineEdit>
@@ -24,6 +25,14 @@ using db::Rowset;
 using timekeeping::WorksheetUpload;
 
 namespace {
+
+// The day the company profile holds now, as the import window takes it.
+core::PricingDay profileDay()
+{
+    clsCompanySetup profile;
+    profile.RefreshCompany();
+    return timekeeping::pricingDayOf(profile);
+}
 
 QString fixture(const char *name)
 {
@@ -61,8 +70,7 @@ class WorksheetImportTest : public QObject {
     timekeeping::UploadPlan upload(const char *name, const QString &kind, int *sent = nullptr)
     {
         const files::Worksheet sheet = files::WorksheetReader::read(fixture(name));
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kApplicable, kApplicable, d(), "261", "",
-                                                                      "8", "");
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kApplicable, kApplicable, d(), profileDay());
         if (plan.ok()) {
             clsCompanySetup profile;
             const int n = WorksheetUpload::upload(plan, kind, kApplicable, kApplicable, profile);
@@ -192,6 +200,48 @@ private slots:
                  (QStringList{"0001 005 3/14 ward 3", "0002 005 3/15 "}));
     }
 
+    // An absence row keeps the worksheet's basic amount (its column 16) as the sheet holds it, and
+    // takes the day's and hour's rates of its employee's own rate as his salary scheme keeps it, as
+    // the absence sheet and form do: a daily-paid employee's 695 is the day's (695.00, 86.88 at 8
+    // hours), an hourly-paid one's 100 the hour's (800.00, 100.00), a monthly-paid one's 26,100 a
+    // month's over the year days (1,200.00, 150.00). A basic left empty or 0 is priced.
+    void absencesKeepTheSheetsBasicAtTheEmployeesOwnRates()
+    {
+        REQUIRE_TEST_DATABASE();
+        d().execute(QStringLiteral("UPDATE tbcCompanySetup SET DayHours = 8, DayHours2 = 8, YearDays2 = 261"));
+        addEmployee(QStringLiteral("0036"), "695", "D");
+        addEmployee(QStringLiteral("0037"), "100", "H");
+        files::Worksheet sheet;
+        for (int c = 1; c <= 20; ++c)
+            sheet.headings << QStringLiteral("H%1").arg(c);
+        for (const auto &[empnum, basic] : {std::pair{"0036", "180.00"}, std::pair{"0001", ""}, std::pair{"0037", "0"},
+                                            std::pair{"0002", "75.5"}}) {
+            QStringList record(20, QString());
+            record[1] = QString::fromLatin1(empnum);
+            record[3] = QStringLiteral("3");
+            record[4] = QStringLiteral("3");
+            record[9] = QStringLiteral("1"); // a day without pay
+            record[15] = QString::fromLatin1(basic);
+            sheet.records << record;
+        }
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare("1", sheet, kApplicable, kApplicable, d(), profileDay());
+        QVERIFY2(plan.ok(), qPrintable(plan.report()));
+        clsCompanySetup profile;
+        QCOMPARE(WorksheetUpload::upload(plan, "1", kApplicable, kApplicable, profile), 4);
+        const Rowset stored = d().query(QStringLiteral("SELECT Empnum, BasicAmount, DailyRate, HourlyRate FROM "
+                                                       "tbpAttendance_Buffer ORDER BY Empnum"),
+                                        {},
+                                        {col("Empnum"), col("BasicAmount", ColumnType::Numeric),
+                                         col("DailyRate", ColumnType::Numeric), col("HourlyRate", ColumnType::Numeric)});
+        QStringList got;
+        for (int r = 0; r < stored.size(); ++r)
+            got << QStringLiteral("%1 %2 %3 %4")
+                       .arg(stored.text(r, 0), stored.amount(r, 1).toString(2), stored.amount(r, 2).toString(2),
+                            stored.amount(r, 3).toString(2));
+        QCOMPARE(got, (QStringList{"0001 1200.00 1200.00 150.00", "0002 75.50 1200.00 150.00",
+                                   "0036 180.00 695.00 86.88", "0037 0.00 800.00 100.00"}));
+    }
+
     // An input date of an accumulated period is never paid: the upload is refused naming the date,
     // and what an earlier import stored under it stays as it was.
     void accumulatedInputDateRefused()
@@ -199,8 +249,7 @@ private slots:
         REQUIRE_TEST_DATABASE();
         const QDate closed(2025, 2, 28);
         const files::Worksheet sheet = files::WorksheetReader::read(fixture("overtime.xls"));
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare("2", sheet, kApplicable, closed, d(), "261", "",
-                                                                      "8", "");
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare("2", sheet, kApplicable, closed, d(), profileDay());
         QVERIFY(plan.ok());
         clsCompanySetup profile;
         QCOMPARE(WorksheetUpload::upload(plan, "2", kApplicable, closed, profile), 2);
@@ -311,8 +360,7 @@ private slots:
             }
             sheet.records << record;
         }
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kApplicable, kApplicable, d(), "261", "",
-                                                                      "8", "");
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kApplicable, kApplicable, d(), profileDay());
         if (report.isEmpty()) {
             QVERIFY2(plan.ok(), qPrintable(plan.report()));
             QCOMPARE(plan.calls.size(), 2);

@@ -330,6 +330,46 @@ private slots:
     }
 
     // A row the database refuses at the k-th statement rolls the whole save back, flags included.
+    // The sheet prices its rows at the day it was loaded with. A lates row typed at 8 hours a day and
+    // saved after another clerk made the day 10 hours is refused naming its record, its employee and
+    // the hours, and nothing is stored (the row stored earlier is not named); loaded again, the sheet
+    // prices the row at 10 hours and stores it.
+    void aDayChangedMeanwhileRefusesTheSave()
+    {
+        FakeMessages messages;
+        d().execute("UPDATE tbcCompanySetup SET DayHours = 8, DayHours2 = 8");
+        gCompanySetup->RefreshCompany();
+        auto *f = open<frmUndertimeTabular>("frmUndertimeTabular");
+        fillRow(f, 0, "0123", "", "1", "");
+        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        QVERIFY(f->saveSheet());
+        fillRow(f, 1, "0456", "", "2", "");
+        QCOMPARE(f->cell(1, 6), QStringLiteral("120.00"));
+        // Another clerk's profile save: the stored row follows the new day.
+        clsCompanySetup other;
+        other.RefreshCompany();
+        other.DayHours = QStringLiteral("10");
+        other.DayHours2 = QStringLiteral("10");
+        QVERIFY(!other.SaveCompanyProfile().isEmpty());
+        messages.expectAny();
+        QVERIFY(!f->saveSheet());
+        const QString said = messages.shown().last().prompt;
+        QVERIFY2(said.contains(u"Record #2") && said.contains(u"Employee 0456")
+                     && said.contains(u"the hours per day are now 10 (were 8)"),
+                 qPrintable(said));
+        QCOMPARE(rows("SELECT Empnum FROM tbpWorkpay_Buffer WHERE Source = 'S'"), QStringList{"0123"});
+
+        f->RefreshSheet(QDate(2008, 11, 15), QDate(2008, 11, 30));
+        if (f->sheetRows() < 2)
+            f->addRows(2 - f->sheetRows());
+        fillRow(f, 1, "0456", "", "2", "");
+        QCOMPARE(f->cell(1, 6), QStringLiteral("96.00"));
+        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        QVERIFY(f->saveSheet());
+        QCOMPARE(rows("SELECT CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpWorkpay_Buffer WHERE Empnum = '0456'"),
+                 QStringList{"9600"});
+    }
+
     void failingRowRollsBack()
     {
         FakeMessages messages;

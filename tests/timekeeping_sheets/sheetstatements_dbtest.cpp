@@ -11,6 +11,7 @@
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
+#include "timekeeping/periodsave.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
 #include "timekeeping_sheets/frmovertimetabular.h"
 #include "timekeeping_sheets/frmundertimetabular.h"
@@ -164,7 +165,8 @@ private slots:
         m_db.reset();
     }
 
-    // The row save of each sheet, argument by argument (the record id and the source last).
+    // The row save of each sheet, argument by argument (the record id, the source and the day the row
+    // was priced at last).
     void savedStatement_data()
     {
         QTest::addColumn<QString>("sheet");
@@ -212,7 +214,7 @@ private slots:
         messages.expectAny();
         QVERIFY(f->saveSheet());
         QCOMPARE(recorder.saves.size(), 1);
-        QCOMPARE(recorder.saves.first(), sent);
+        QCOMPARE(recorder.saves.first(), sent + QStringList{timekeeping::pricingDayOf(*gCompanySetup).text()});
     }
 
     // The rates and amounts a typed row shows; then one cell spoilt, and the record check's message.

@@ -73,7 +73,8 @@ void registerSheetCalls()
                        return rows;
                    });
     r.addProcedure({QStringLiteral("test_SaveFakeRow"),
-                    {db::T("Text"), db::opt(db::I("BufferId"), 0), db::opt(db::T("Source"), QStringLiteral("S"))},
+                    {db::T("Text"), db::opt(db::I("BufferId"), 0), db::opt(db::T("Source"), QStringLiteral("S")),
+                     db::opt(db::T("PricedDay"), QString())},
                     {db::col("BufferId", db::ColumnType::Integer)},
                     QStringLiteral("tests")},
                    [](db::ProcedureContext &c) {

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/timekeepingformulas.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/timekeeping_dayhours.h"
 #include "database/procedures/timekeeping_support.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -315,12 +316,18 @@ Rowset saveAttendanceImport(ProcedureContext &c)
 
     const core::Decimal wpDays = c.amount(5), woDays = c.amount(8), woHours = c.amount(9), woMinutes = c.amount(10);
     const core::Decimal totalDays = wpDays + woDays;
-    core::Decimal basic, allowance;
+    // The worksheet's basic amount is kept as the sheet holds it; only a row that leaves it empty is
+    // priced here.
+    const bool sheetBasic = !c.args.at(15).isNull();
+    core::Decimal basic = sheetBasic ? c.amount(15) : core::Decimal();
+    core::Decimal allowance;
     try {
-        basic = core::ComputeBasicAmount(yearDays, monthDays, woDays, woHours, woMinutes, totalDays, c.amount(18),
-                                         c.amount(23), c.amount(28), core::PaidByTheDay(employee.text(0, 1)),
-                                         core::EffectiveDayHours(employee.text(0, 2), profile.dayHours, profile.dayHours2))
-                    .rounded(2);
+        if (!sheetBasic)
+            basic = core::ComputeBasicAmount(yearDays, monthDays, woDays, woHours, woMinutes, totalDays, c.amount(18),
+                                             c.amount(23), c.amount(28), core::PaidByTheDay(employee.text(0, 1)),
+                                             core::EffectiveDayHours(employee.text(0, 2), profile.dayHours,
+                                                                     profile.dayHours2))
+                        .rounded(2);
         allowance = core::ComputeAllowanceAmount(monthDays, woDays, totalDays, c.amount(24), c.amount(25), c.amount(26),
                                                  c.amount(27))
                         .rounded(2);
@@ -388,7 +395,7 @@ void registerTimekeepingProcedures(Registry &registry)
     attendance << T("Flag") << D("PayrollDate") << N("VLWOP", Figure::Days) << N("SLWOP", Figure::Days)
                << N("VLWP", Figure::Days) << N("SLWP", Figure::Days)
                << opt(I("BufferId"), 0) << opt(T("Source"), QStringLiteral("F"));
-    registry.addProcedure({QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), attendance, id, owner}, saveAttendance);
+    addDayPricedWriter(registry, {QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), attendance, id, owner}, saveAttendance);
     registry.addProcedure({QStringLiteral("sp_DeleteEmployeeAttendance_Buffer"),
                            {K("Empnum"), I("RowNum"), T("MonthText"), T("DayText"), D("ApplicablePayrollDate"),
                             T("Flag"), opt(I("BufferId"), 0)},
@@ -409,8 +416,8 @@ void registerTimekeepingProcedures(Registry &registry)
     for (const auto &[kind, table] : {std::pair{QStringLiteral("Overtime"), QStringLiteral("tbpOvertime_Buffer")},
                                       std::pair{QStringLiteral("NightDiff"), QStringLiteral("tbpNightDiff_Buffer")}}) {
         const QString t = table;
-        registry.addProcedure({QStringLiteral("sp_SaveEmployee%1_Buffer").arg(kind), timeSave, id, owner},
-                              [t](ProcedureContext &c) { return saveTime(c, t); });
+        addDayPricedWriter(registry, {QStringLiteral("sp_SaveEmployee%1_Buffer").arg(kind), timeSave, id, owner},
+                           [t](ProcedureContext &c) { return saveTime(c, t); });
         registry.addProcedure({QStringLiteral("sp_DeleteEmployee%1_Buffer").arg(kind), timeDelete, {}, owner},
                               [t](ProcedureContext &c) { return deleteTime(c, t); });
     }
@@ -423,13 +430,17 @@ void registerTimekeepingProcedures(Registry &registry)
 
     QList<Arg> import{K("Empnum"), D("ApplicablePayrollDate"), I("SeqNo"), T("MonthText"), T("DayText")};
     for (const char *name : {"WPDays", "WPHours", "WPMinutes", "WOPDays", "WOPHours", "WOPMinutes", "VLWOP", "SLWOP",
-                             "VLWP", "SLWP", "BasicAmount", "ExtraNum1", "ExtraNum2", "MonthlyRate", "ExtraNum3",
+                             "VLWP", "SLWP"})
+        import << N(QString::fromLatin1(name), bufferFigure(name));
+    // The worksheet's basic amount; blank when its cell is empty, and the row is priced.
+    import << blankAsNull(N(QStringLiteral("BasicAmount"), Figure::Amount));
+    for (const char *name : {"ExtraNum1", "ExtraNum2", "MonthlyRate", "ExtraNum3",
                              "ExtraNum4", "DailyRate", "HourlyRate", "Longevity", "Subsistence", "PERA", "AdCom",
                              "Laundry", "Hazard"})
         import << N(QString::fromLatin1(name), bufferFigure(name));
     import << T("Flag") << D("PayrollDate") << T("ExtraText");
-    registry.addProcedure({QStringLiteral("sp_SaveEmployeeAttendanceImport_Buffer"), import, {}, owner},
-                          saveAttendanceImport);
+    addDayPricedWriter(registry, {QStringLiteral("sp_SaveEmployeeAttendanceImport_Buffer"), import, {}, owner},
+                       saveAttendanceImport);
 }
 
 } // namespace database

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <stdexcept>
 #include <functional>
 #include <optional>
 
@@ -282,8 +283,8 @@ public:
                                   {col("MonthText"), amountColumn("WPDays"), amountColumn("WOPDays"), amountColumn("WOPHours"),
                                    amountColumn("WOPMinutes"), amountColumn("MonthlyRate"), amountColumn("Longevity"),
                                    amountColumn("Hazard"), amountColumn("BasicAmount"), amountColumn("DailyRate"),
-                                   amountColumn("HourlyRate"), col("ApplicablePayrollDate", ColumnType::Date),
-                                   col("PayrollDate", ColumnType::Date)},
+                                   amountColumn("HourlyRate"), amountColumn("ExtraNum1"),
+                                   col("ApplicablePayrollDate", ColumnType::Date), col("PayrollDate", ColumnType::Date)},
                                   m_key, m_from);
         for (int i = 0; i < r.size(); ++i) {
             const RowEmployee e = employeeOf(r, i);
@@ -307,7 +308,14 @@ public:
             };
             QList<std::pair<QString, Decimal>> sets;
             // The basic amount of the forms, the sheet and the import alike: rounded half away from zero.
-            const Repriced amount = repriced(basic, r.amount(i, "BasicAmount"), QStringLiteral("F"), m_before, m_after);
+            Repriced amount = repriced(basic, r.amount(i, "BasicAmount"), QStringLiteral("F"), m_before, m_after);
+            // The worksheet's own basic amount (the import keeps the sheet's figure beside it) is the
+            // sheet's, never the day's: kept as typed.
+            const Decimal sheetBasic = r.amount(i, "ExtraNum1");
+            if (source == u"I" && !sheetBasic.isZero() && sheetBasic == r.amount(i, "BasicAmount") && amount.value) {
+                amount.typed = *amount.value != r.amount(i, "BasicAmount");
+                amount.value.reset();
+            }
             if (amount.typed)
                 kept(changed);
             if (amount.value && *amount.value != r.amount(i, "BasicAmount"))
@@ -406,13 +414,118 @@ PricedAgain priceRowsAtTheNewDay(db::ProcedureContext &c, const QString &code, c
         return {};
     const QString key = period::multipleCompanies(c) ? core::codeKey(code) : QString();
     Repricer repricer(c, key, from, before, after);
-    repricer.workPay();
-    repricer.overtime(false);
-    repricer.overtime(true);
-    repricer.absences();
+    // Every table a writer of a priced row writes, once.
+    QStringList tables;
+    for (const DayPricedWriter &writer : dayPricedWriters())
+        if (!tables.contains(writer.table))
+            tables << writer.table;
+    for (const QString &table : std::as_const(tables)) {
+        if (table == u"tbpWorkpay_Buffer")
+            repricer.workPay();
+        else if (table == u"tbpOvertime_Buffer")
+            repricer.overtime(false);
+        else if (table == u"tbpNightDiff_Buffer")
+            repricer.overtime(true);
+        else if (table == u"tbpAttendance_Buffer")
+            repricer.absences();
+        else
+            throw std::logic_error("no pricing of the rows of " + table.toStdString() + " at a new day");
+    }
     PricedAgain result = repricer.result();
     result.from = from;
     return result;
+}
+
+std::optional<DayFactors> dayFactorsOf(const QString &pricedDay)
+{
+    const std::optional<core::PricingDay> day = core::PricingDay::fromText(pricedDay);
+    if (!day)
+        return std::nullopt;
+    const auto figure = [](const QString &text) { return Decimal::parse(text).value_or(Decimal()); };
+    return DayFactors{figure(day->yearDays), figure(day->yearDays2), figure(day->dayHours), figure(day->dayHours2),
+                      figure(day->monthDays)};
+}
+
+const QList<DayPricedWriter> &dayPricedWriters()
+{
+    // The working-days and lates rows are priced by the hours of the day alone (their rate is a
+    // month's over the days of the month); an absence by the hours and the days of a year; overtime
+    // and night differential by those and whether the profile has days in a month.
+    static const QList<DayPricedWriter> writers{
+        {QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"), QStringLiteral("tbpWorkpay_Buffer"),
+         PricedAgain::HoursPerDay, QStringLiteral("working days or lates")},
+        {QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), QStringLiteral("tbpAttendance_Buffer"),
+         PricedAgain::HoursPerDay | PricedAgain::DaysPerYear, QStringLiteral("absence")},
+        {QStringLiteral("sp_SaveEmployeeAttendanceImport_Buffer"), QStringLiteral("tbpAttendance_Buffer"),
+         PricedAgain::HoursPerDay | PricedAgain::DaysPerYear, QStringLiteral("absence")},
+        {QStringLiteral("sp_SaveEmployeeOvertime_Buffer"), QStringLiteral("tbpOvertime_Buffer"),
+         PricedAgain::HoursPerDay | PricedAgain::DaysPerYear | PricedAgain::DaysPerMonth, QStringLiteral("overtime")},
+        {QStringLiteral("sp_SaveEmployeeNightDiff_Buffer"), QStringLiteral("tbpNightDiff_Buffer"),
+         PricedAgain::HoursPerDay | PricedAgain::DaysPerYear | PricedAgain::DaysPerMonth,
+         QStringLiteral("night differential")},
+    };
+    return writers;
+}
+
+void addDayPricedWriter(db::Registry &registry, db::Signature signature, db::ProcedureBody body)
+{
+    const auto &writers = dayPricedWriters();
+    const auto it = std::find_if(writers.cbegin(), writers.cend(),
+                                 [&](const DayPricedWriter &w) { return w.procedure == signature.name; });
+    if (it == writers.cend())
+        throw std::logic_error("a time-keeping writer that no day prices: " + signature.name.toStdString());
+    const int dayArg = static_cast<int>(signature.args.size());
+    signature.args << db::opt(db::T(QStringLiteral("PricedDay")), QString());
+    const DayPricedWriter writer = *it;
+    registry.addProcedure(std::move(signature), [writer, dayArg, body = std::move(body)](db::ProcedureContext &c) {
+        const Rowset result = body(c);
+        holdToThePricedDay(c, writer, c.text(0), c.text(dayArg));
+        return result;
+    });
+}
+
+void holdToThePricedDay(db::ProcedureContext &c, const DayPricedWriter &writer, const QString &empnum,
+                        const QString &pricedDay)
+{
+    const QString title = QStringLiteral("Warning!");
+    if (pricedDay.trimmed().isEmpty())
+        return;
+    const std::optional<DayFactors> priced = dayFactorsOf(pricedDay.trimmed());
+    if (!priced)
+        c.refuse(QStringLiteral("'%1' is not the day of a company profile; nothing was saved.").arg(pricedDay), title);
+    const QString company = period::resolveCompany(c, period::companyOf(c));
+    period::lockCompany(c, company, title);
+    const DayFactors stored = storedDayFactors(c, company);
+    if (stored == *priced)
+        return;
+    const Rowset r = c.query(QStringLiteral("SELECT SalarySchemeCode, ReportGroupCode, YearDays, MonthRate FROM tbcMaster "
+                                            "WHERE Empnum = ?"),
+                             {empnum},
+                             {col("SalarySchemeCode"), col("ReportGroupCode"), col("YearDays", ColumnType::Numeric),
+                              col("MonthRate", ColumnType::Numeric)});
+    if (r.isEmpty())
+        return;
+    const RowEmployee e = employeeOf(r, 0);
+    const int changed = changedFactorsOf(e, *priced, stored) & writer.factors;
+    if (changed == 0)
+        return;
+    QStringList what;
+    const auto figure = [](const Decimal &d) { return d.toPlainText(); };
+    if (changed & PricedAgain::HoursPerDay)
+        what << QStringLiteral("the hours per day are now %1 (were %2)")
+                    .arg(figure(dayHoursOf(e, stored)), figure(dayHoursOf(e, *priced)));
+    if (changed & PricedAgain::DaysPerYear)
+        what << QStringLiteral("the days per year are now %1 (were %2)")
+                    .arg(yearDaysOf(e, stored))
+                    .arg(yearDaysOf(e, *priced));
+    if (changed & PricedAgain::DaysPerMonth)
+        what << QStringLiteral("the days per month are now %1 (were %2)")
+                    .arg(figure(stored.monthDays), figure(priced->monthDays));
+    c.refuse(QStringLiteral("Employee %1: the company profile was saved after this window priced his %2 at its day: "
+                            "%3. Nothing was saved: close the window and open it again, and its rows are priced at "
+                            "the new day.")
+                 .arg(empnum, writer.rows, what.join(QStringLiteral(", "))),
+             title);
 }
 
 QString pricedAgainText(const PricedAgain &priced)

@@ -9,9 +9,12 @@
 
 #include "core/decimal.h"
 #include "platform/db/procedurecontext.h"
+#include "platform/db/registry.h"
 
 #include <QDate>
 #include <QString>
+
+#include <optional>
 
 namespace database::timekeeping {
 
@@ -47,6 +50,35 @@ struct PricedAgain {
 // day is priced otherwise.
 PricedAgain priceRowsAtTheNewDay(db::ProcedureContext &c, const QString &code, const DayFactors &before,
                                  const DayFactors &after);
+
+// The factors of a day a window sends with a row (core::PricingDay::text()); none when the text is
+// not one.
+std::optional<DayFactors> dayFactorsOf(const QString &pricedDay);
+
+// The writers of the time-keeping rows that carry their amount: each save procedure, the table it
+// writes and the factors of the day that price its rows (PricedAgain::Factor), the rows the profile
+// save prices again (priceRowsAtTheNewDay). Each takes, after its own arguments, the day its window
+// priced the row with (`PricedDay`, core::PricingDay::text(); "" for a caller that priced nothing,
+// which stands for the profile's day as it is stored).
+struct DayPricedWriter {
+    QString procedure;
+    QString table;
+    int factors;
+    QString rows; // what the refusal calls such a row: "overtime", "absence", ...
+};
+const QList<DayPricedWriter> &dayPricedWriters();
+
+// Registers a writer of dayPricedWriters() (throws for any other): its signature takes `PricedDay`
+// last, and its save is refused, in its transaction, when the day the profile holds prices the row's
+// employee otherwise than that day (holdToThePricedDay).
+void addDayPricedWriter(db::Registry &registry, db::Signature signature, db::ProcedureBody body);
+
+// Refuses the save of a row of `writer` for employee `empnum` priced at `pricedDay` when the
+// company profile's day (its row locked, so that no profile save comes between this check and the
+// commit) prices that employee's time otherwise, naming the employee, the figure that changed and
+// what to do.
+void holdToThePricedDay(db::ProcedureContext &c, const DayPricedWriter &writer, const QString &empnum,
+                        const QString &pricedDay);
 
 // What the profile save tells the clerk of it, naming what changed ("" when nothing was priced again
 // or kept).

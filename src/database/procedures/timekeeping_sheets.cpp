@@ -6,6 +6,7 @@
 #include "database/procedures/subsystems.h"
 
 #include "database/procedures/period_support.h"
+#include "database/procedures/timekeeping_dayhours.h"
 #include "database/procedures/timekeeping_support.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -179,7 +180,7 @@ void registerTimekeepingSheetProcedures(Registry &registry)
                             col("RowVersion", ColumnType::Integer)},
                            owner},
                           getWorkPay);
-    registry.addProcedure({QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"),
+    timekeeping::addDayPricedWriter(registry, {QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"),
                            {K("Empnum"), K("Code"), I("RowNum"), N("Rate", Figure::Rate), N("AmountDay", Figure::Days),
                             N("AmountHour", Figure::Hours), N("AmountMinutes", Figure::Minutes), N("Amount", Figure::Amount), D("ApplicablePayrollDate"), T("Flag"), D("PayrollDate"),
                             opt(I("BufferId"), 0), opt(T("Source"), QStringLiteral("S"))},
