@@ -16,6 +16,7 @@ QList<TextLength> buildLengths()
         entry("Empnum", "Employee #", 10),
         entry("Code", "Code", 10),
         entry("CompanyCode", "Company", 10),
+        entry("ServiceCompanyCode", "Company", 10),
         entry("DepartmentCode", "Department", 10),
         entry("DeptCode", "Department", 10),
         entry("SectionCode", "Section", 10),

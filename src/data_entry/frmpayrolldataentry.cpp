@@ -703,7 +703,8 @@ void frmPayrollDataEntry::RefreshList(int index, const QString &empNumber, const
         for (int c = 0; c < rows.columnCount(); ++c)
             grid->setColumnHidden(c, !shown.contains(QStringLiteral("(%1)").arg(c)));
         grid->selectRow(rows.size() - 1);
-        m_total[index]->setText(total.toPlainText());
+        // The total in the amount form of every box of the window, whichever way the list was filled.
+        m_total[index]->setText(ui::amountBoxText(total.toPlainText()));
         // The items' amounts and descriptions whole, four rows at least; the window grows to show
         // them where the work area has the room.
         ui::fitColumns(grid);

@@ -99,7 +99,7 @@ frmServiceRecordFile::frmServiceRecordFile(QWidget *parent)
         connect(box, &QLineEdit::textChanged, this, &frmServiceRecordFile::markDirty);
     }
     m_fields[0]->setReadOnly(true);
-    for (const auto &[index, column] : {std::pair{1, "PositionCode"}, std::pair{2, "CompanyCode"},
+    for (const auto &[index, column] : {std::pair{1, "PositionCode"}, std::pair{2, "ServiceCompanyCode"},
                                         std::pair{3, "EmploymentTypeCode"}, std::pair{5, "SalaryCycle"},
                                         std::pair{7, "AllowanceCycle"}, std::pair{8, "RemarksCode"},
                                         std::pair{17, "DepartmentCode"}})

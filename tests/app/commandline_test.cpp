@@ -134,8 +134,8 @@ private slots:
         }
         const Run moved = run({"--init-only", "--data-dir", "<DIR>"});
         QCOMPARE(moved.exitCode, 0);
-        QVERIFY2(moved.out.contains("\nmoved the rows stored under no company to company 01 and the companies of their employees (rows by "
-                                   "table): tbcMaster 2\n"),
+        QVERIFY2(moved.out.contains("\nmoved the rows stored under no company to their companies (rows by table and company): "
+                                   "tbcMaster: 2 to 01\n"),
                  qPrintable(moved.out));
         QVERIFY2(!moved.out.contains("up to date"), qPrintable(moved.out));
         const Run again = run({"--init-only", "--data-dir", "<DIR>"});

@@ -631,8 +631,9 @@ private slots:
         QCOMPARE(writes(), QStringList());
     }
 
-    // Totals in plain text until the formatting runs; a double-click opens the window of the code's
-    // class for the employee on screen, and a code of no such class (or missing) opens nothing.
+    // Totals in the amount form as soon as the lists are filled, and again after the formatting; a
+    // double-click opens the window of the code's class for the employee on screen, and a code of no
+    // such class (or missing) opens nothing.
     void listsTotalsAndDoubleClick()
     {
         m_calls->script(QStringLiteral("sp_GetDataEntry"), entries({{"001", "11", "0", "0"}}));
@@ -640,13 +641,21 @@ private slots:
                         store({{"LN1", "1500", "Salary loan"}, {"WK1", "250.50", "Other"}, {"ZZZ", "0", "Gone"}}));
         open(QStringLiteral("0"), QStringLiteral("0007"));
         frmPayrollDataEntry &f = *form();
-        QCOMPARE(f.totalBox(0)->text(), QStringLiteral("1750.5"));
+        QCOMPARE(f.totalBox(0)->text(), QStringLiteral("1,750.50"));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_GetEmployeeStore_Active")).first().args,
                  (db::Values{"0007", "E", "05/15/2025"}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_GetEmployeeStore_Active")).at(1).args,
                  (db::Values{"0007", "*", "05/15/2025"}));
         f.FormatNumerics();
         QCOMPARE(f.totalBox(0)->text(), QStringLiteral("1,750.50"));
+        // Another employee loaded (the jump, the navigator): the same form at once.
+        m_calls->rescript(QStringLiteral("sp_GetEmployeeStore_Active"), store({{"LN1", "150", "Salary loan"}}));
+        f.LoadEmployee(QStringLiteral("0007"));
+        QCOMPARE(f.totalBox(0)->text(), QStringLiteral("150.00"));
+        QCOMPARE(f.totalBox(1)->text(), QStringLiteral("150.00"));
+        m_calls->rescript(QStringLiteral("sp_GetEmployeeStore_Active"),
+                          store({{"LN1", "1500", "Salary loan"}, {"WK1", "250.50", "Other"}, {"ZZZ", "0", "Gone"}}));
+        f.LoadEmployee(QStringLiteral("0007"));
 
         f.list(0)->setCurrentCell(1, 1);
         f.mshList_DblClick(0);

@@ -213,9 +213,10 @@ private slots:
         for (int start = 0; start < 2; ++start) {
             // The start says what it moved, by table, and what it made; the next one has nothing to say.
             const db::MigrationReport report = database::prepareDatabases(d);
-            const QStringList said{QStringLiteral("moved the rows stored under no company to company %1 and the companies of their "
-                                                  "employees (rows by table): tbcMaster 1, tbpServiceRecord 1, tbpDataMonth 1, tbpDataYear 1, "
-                                                  "tbhPayrollPeriod 1, tbpRemittance 1, tbpProjectedTaxSettings 1")
+            const QStringList said{QStringLiteral("moved the rows stored under no company to their companies (rows by table and "
+                                                  "company): tbcMaster: 1 to %1; tbpServiceRecord: 1 to %1; tbpDataMonth: 1 to %1; "
+                                                  "tbpDataYear: 1 to %1; tbhPayrollPeriod: 1 to %1; tbpRemittance: 1 to %1; "
+                                                  "tbpProjectedTaxSettings: 1 to %1")
                                        .arg(first),
                                    QStringLiteral("made the time-keeping period of 2 companies from the site's"),
                                    QStringLiteral("completed the profile of company ZZ with the period settings of company %1")
@@ -379,7 +380,15 @@ private slots:
         d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
         d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('02', 'ANNEX'), ('03', 'NO ONE YET')");
         for (int start = 0; start < 2; ++start) {
-            database::prepareDatabases(d);
+            // The start names each company a table's rows went to, a half once for each company.
+            const QStringList made = database::prepareDatabases(d).made;
+            const QString moved = QStringLiteral(
+                "moved the rows stored under no company to their companies (rows by table and company): tbcMaster: 1 to 01; "
+                "tbpDataMonth: 1 to 02; tbpDataYear: 3 to 01, 2 to 02; tbpDataYear_Cash: 1 to 02; tbhPayrollStale: 1 to 01, "
+                "1 to 02; tbhComputedPayStale: 1 to 02; tbhPayrollPeriod: 6 to 01, 4 to 02; tbhYearEnd: 2 to 01, 1 to 02; "
+                "tbpRemittance: 3 to 01, 2 to 02; tbpProjectedTaxSettings: 1 to 01, 1 to 02");
+            QCOMPARE(made.contains(moved), start == 0);
+            QVERIFY2(start == 0 || made.filter(QStringLiteral("moved")).isEmpty(), qPrintable(made.join('\n')));
             QCOMPARE(rows(d, "SELECT CompanyCode, CAST(PeriodDate AS TEXT), AccumulatedBy, ActiveSeq FROM tbhPayrollPeriod ORDER BY "
                              "CompanyCode, PeriodDate"),
                      QStringLiteral("01|2024-12-31|CLERK|0;01|2025-01-15|CLERK|0;01|2025-01-31|CLERK|0;"
@@ -428,6 +437,50 @@ private slots:
         QCOMPARE(rows(d, "SELECT CompanyCode FROM tbpDataYear"), QStringLiteral(""));
         QCOMPARE(rows(d, "SELECT CompanyCode, AccumulatedBy FROM tbhPayrollPeriod ORDER BY CompanyCode"),
                  QStringLiteral("|CLERK;02|OTHER"));
+    }
+
+    // Employees given a company that has no profile (a code typed before the option was set): the
+    // start refuses naming the company and its employees, and moves nothing, not even the rows of the
+    // employees of known companies; once the company has its profile the next start moves them all.
+    void anEmployeeOfACompanyWithoutAProfileRefusesTheStart()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        database::prepareDatabases(d);
+        d.execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, CompanyCode) VALUES "
+                  "('E001', 'CRUZ', 'ANA', 'CRUZ, ANA', '1', ''), ('E100', 'LIM', 'BEN', 'LIM, BEN', '1', 'ZZ'), "
+                  "('E101', 'TAN', 'CARL', 'TAN, CARL', '1', 'ZZ'), ('E200', 'UY', 'DAN', 'UY, DAN', '1', '02')");
+        for (const char *empnum : {"E001", "E100", "E101", "E200"})
+            d.execute("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, Amount, CompanyCode) VALUES "
+                      "(?, ?, ?, '001', 100, '')",
+                      {QString::fromLatin1(empnum), QDate(2025, 1, 15), QDate(2025, 1, 15)});
+        d.execute("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, AccumulatedBy) VALUES "
+                  "('', ?, 'F', CURRENT_TIMESTAMP, 'CLERK')",
+                  {QDate(2025, 1, 15)});
+        d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('02', 'ANNEX')");
+        const QString before = rows(d, "SELECT Empnum, CompanyCode FROM tbpDataYear ORDER BY Empnum");
+        try {
+            database::prepareDatabases(d);
+            QFAIL("the start went on");
+        } catch (const db::DbError &e) {
+            const QString text = QString::fromUtf8(e.what());
+            QVERIFY2(text.contains("a company that has no company profile: ZZ (2 employees: E100, E101). Nothing was moved."),
+                     qPrintable(text));
+            QVERIFY2(!text.contains("E001") && !text.contains("E200"), qPrintable(text));
+        }
+        QCOMPARE(rows(d, "SELECT Empnum, CompanyCode FROM tbcMaster ORDER BY Empnum"), QStringLiteral("E001|;E100|ZZ;E101|ZZ;E200|02"));
+        QCOMPARE(rows(d, "SELECT Empnum, CompanyCode FROM tbpDataYear ORDER BY Empnum"), before);
+        QCOMPARE(rows(d, "SELECT CompanyCode FROM tbhPayrollPeriod"), QStringLiteral(""));
+
+        d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('ZZ', 'ZETA WARD')");
+        const QStringList made = database::prepareDatabases(d).made;
+        QVERIFY2(made.contains(QStringLiteral("moved the rows stored under no company to their companies (rows by table and "
+                                              "company): tbcMaster: 1 to 01; tbpDataYear: 1 to 01, 1 to 02, 2 to ZZ; "
+                                              "tbhPayrollPeriod: 1 to 01, 1 to 02, 1 to ZZ")),
+                 qPrintable(made.join('\n')));
+        QCOMPARE(rows(d, "SELECT Empnum, CompanyCode FROM tbpDataYear ORDER BY Empnum"),
+                 QStringLiteral("E001|01;E100|ZZ;E101|ZZ;E200|02"));
     }
 
     // A half stored both under no company and under the company (the option set and unset and set

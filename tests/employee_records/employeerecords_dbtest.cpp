@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <utility>
+
 using core::Decimal;
 using db::col;
 using db::ColumnType;
@@ -134,6 +136,44 @@ private slots:
         QCOMPARE(list.text(0, 1), QStringLiteral("02/01/2020"));
         QCOMPARE(list.amount(0, 11), dec("25000"));
         QCOMPARE(list.amount(0, 19), dec("7"));
+    }
+
+    // The company a service record names is the record's own, apart from the site's key of the row
+    // ('' on a site of one company, the employee's company on a site of several): the list shows the
+    // company picked (the entry opened again from the list finds its code by that name), and a save
+    // of another company replaces it.
+    void serviceRecordKeepsItsCompany_data()
+    {
+        QTest::addColumn<bool>("severalCompanies");
+        QTest::newRow("one company") << false;
+        QTest::newRow("several companies") << true;
+    }
+
+    void serviceRecordKeepsItsCompany()
+    {
+        QFETCH(bool, severalCompanies);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET CompanyName = 'MAIN HOSPITAL' WHERE Code = '01'"));
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('02', 'ANNEX CLINIC')"));
+        addEmployee(QStringLiteral("S010"), "20000", date(2015, 1, 5));
+        if (severalCompanies) {
+            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
+            exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '01' WHERE Empnum = 'S010'"));
+            d().setContext({QStringLiteral("CLERK"), QStringLiteral("01")});
+        }
+        const QString key = severalCompanies ? QStringLiteral("01") : QString();
+        for (const auto &[picked, name] : {std::pair{"02", "ANNEX CLINIC"}, std::pair{"01", "MAIN HOSPITAL"}}) {
+            db::Values row = serviceRow("S010", "01/05/2015", "", "240000.00", "20000.00");
+            row[9] = QString::fromLatin1(picked);
+            call(QStringLiteral("sp_SaveEmployeeServiceRecord"), row);
+            const Rowset list = call(QStringLiteral("sp_GetEmployeeServiceRecord"), {QStringLiteral("S010")});
+            QCOMPARE(list.size(), 1);
+            QCOMPARE(list.text(0, 9), QString::fromLatin1(name));
+            const Rowset stored = d().query(QStringLiteral("SELECT CompanyCode, ServiceCompanyCode FROM tbpServiceRecord WHERE "
+                                                           "Empnum = 'S010'"),
+                                            {}, {col("key"), col("company")});
+            QCOMPARE(stored.text(0, 0), key);
+            QCOMPARE(stored.text(0, 1), QString::fromLatin1(picked));
+        }
     }
 
     // The newest (open) row deleted: the row its save closed is open again, with its PERA for the

@@ -51,7 +51,7 @@ Rowset getServiceRecord(ProcedureContext &c)
     return c.query(QStringLiteral(
                        "SELECT s.Empnum, s.DateStart, s.DateEnd, COALESCE(p.Description, s.PositionCode), s.AnnualRate, "
                        "COALESCE(pc.Description, s.SalaryCycle), s.Allowance, COALESCE(ac.Description, s.AllowanceCycle), "
-                       "COALESCE(et.Description, s.EmploymentTypeCode), COALESCE(co.CompanyName, s.CompanyCode), "
+                       "COALESCE(et.Description, s.EmploymentTypeCode), COALESCE(co.CompanyName, s.ServiceCompanyCode), "
                        "COALESCE(r.Description, s.RemarksCode), s.MonthlyRate, COALESCE(d.Description, s.DepartmentCode), "
                        "s.LongevityRate, s.HazardPay, s.PERA, s.AddCom, s.Laundry, s.Subsistence, s.MasteralRate, "
                        "s.DepartmentCode, s.EncodedBy "
@@ -60,7 +60,7 @@ Rowset getServiceRecord(ProcedureContext &c)
                        "LEFT JOIN tbcPayCycle pc ON pc.Code = s.SalaryCycle "
                        "LEFT JOIN tbcPayCycle ac ON ac.Code = s.AllowanceCycle "
                        "LEFT JOIN tbcEmploymentType et ON et.Code = s.EmploymentTypeCode "
-                       "LEFT JOIN tbcCompanySetup co ON co.Code = s.CompanyCode "
+                       "LEFT JOIN tbcCompanySetup co ON co.Code = s.ServiceCompanyCode "
                        "LEFT JOIN tbcServiceRemarks r ON r.Code = s.RemarksCode "
                        "LEFT JOIN tbcDepartment d ON d.Code = s.DepartmentCode "
                        "WHERE s.Empnum = ? ORDER BY s.DateStart"),

@@ -259,37 +259,37 @@ Rowset saveServiceRecord(ProcedureContext &c)
     const QDate start = c.date(1);
     if (!start.isValid())
         c.refuse(QStringLiteral("Please enter the start date of the service record."), QStringLiteral("ALERT: Service Record"));
-    // The company key of the row: '' on a site of one company; else the company given, the employee's,
-    // or the call's.
+    // The company the row names (its Company Name) is the record's own, kept as given on any site.
+    // The company key of the row is the site's: '' on a site of one company; else the employee's
+    // company, or the call's.
+    const QString serviceCompany = core::codeKey(c.text(9));
     QString company;
     if (period::multipleCompanies(c)) {
-        company = core::codeKey(c.text(9));
-        if (company.isEmpty()) {
-            const Rowset own = c.query(QStringLiteral("SELECT CompanyCode FROM tbcMaster WHERE Empnum = ?"), {empnum},
-                                       {col("CompanyCode")});
-            company = own.isEmpty() || own.text(0, 0).isEmpty() ? period::companyOf(c) : own.text(0, 0);
-        }
+        const Rowset own =
+            c.query(QStringLiteral("SELECT CompanyCode FROM tbcMaster WHERE Empnum = ?"), {empnum}, {col("CompanyCode")});
+        company = own.isEmpty() || own.text(0, 0).isEmpty() ? period::companyOf(c) : own.text(0, 0);
     }
     const QString encoder = c.text(20).isEmpty() ? period::userOf(c) : c.text(20);
     c.execute(QStringLiteral("UPDATE tbpServiceRecord SET DateEnd = ? WHERE Empnum = ? AND DateEnd IS NULL AND DateStart < ?"),
               {start.addDays(-1), empnum, start});
-    const Values values{c.args.at(2),  c.args.at(3),  c.args.at(4),  c.args.at(5),  c.args.at(6),  c.args.at(7),
-                        c.args.at(8),  company,       c.args.at(10), c.args.at(11), c.args.at(12), c.args.at(13),
-                        c.args.at(14), c.args.at(15), c.args.at(16), c.args.at(17), c.args.at(18),
-                        c.text(19).isEmpty() ? QStringLiteral("S") : c.text(19), encoder, c.args.at(21), empnum, start};
+    const Values values{c.args.at(2),  c.args.at(3),  c.args.at(4),  c.args.at(5),  c.args.at(6),
+                        c.args.at(7),  c.args.at(8),  company,       serviceCompany, c.args.at(10),
+                        c.args.at(11), c.args.at(12), c.args.at(13), c.args.at(14), c.args.at(15),
+                        c.args.at(16), c.args.at(17), c.args.at(18), c.text(19).isEmpty() ? QStringLiteral("S") : c.text(19),
+                        encoder,       c.args.at(21), empnum,        start};
     const int changed = c.execute(
         QStringLiteral("UPDATE tbpServiceRecord SET DateEnd = ?, PositionCode = ?, AnnualRate = ?, SalaryCycle = ?, "
-                       "Allowance = ?, AllowanceCycle = ?, EmploymentTypeCode = ?, CompanyCode = ?, RemarksCode = ?, "
-                       "MonthlyRate = ?, LongevityRate = ?, HazardPay = ?, PERA = ?, AddCom = ?, Laundry = ?, "
-                       "Subsistence = ?, MasteralRate = ?, RecordType = ?, EncodedBy = ?, DepartmentCode = ?, "
+                       "Allowance = ?, AllowanceCycle = ?, EmploymentTypeCode = ?, CompanyCode = ?, ServiceCompanyCode = ?, "
+                       "RemarksCode = ?, MonthlyRate = ?, LongevityRate = ?, HazardPay = ?, PERA = ?, AddCom = ?, "
+                       "Laundry = ?, Subsistence = ?, MasteralRate = ?, RecordType = ?, EncodedBy = ?, DepartmentCode = ?, "
                        "EncodedAt = CURRENT_TIMESTAMP WHERE Empnum = ? AND DateStart = ?"),
         values);
     if (changed == 0)
         c.execute(QStringLiteral("INSERT INTO tbpServiceRecord (DateEnd, PositionCode, AnnualRate, SalaryCycle, Allowance, "
-                                 "AllowanceCycle, EmploymentTypeCode, CompanyCode, RemarksCode, MonthlyRate, LongevityRate, "
-                                 "HazardPay, PERA, AddCom, Laundry, Subsistence, MasteralRate, RecordType, EncodedBy, "
-                                 "DepartmentCode, Empnum, DateStart) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                 "?, ?, ?, ?, ?, ?)"),
+                                 "AllowanceCycle, EmploymentTypeCode, CompanyCode, ServiceCompanyCode, RemarksCode, MonthlyRate, "
+                                 "LongevityRate, HazardPay, PERA, AddCom, Laundry, Subsistence, MasteralRate, RecordType, "
+                                 "EncodedBy, DepartmentCode, Empnum, DateStart) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   values);
     return {};
 }

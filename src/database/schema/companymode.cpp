@@ -4,6 +4,11 @@
 #include "platform/db/db.h"
 #include "platform/db/calls.h"
 
+#include <QMap>
+
+#include <algorithm>
+#include <utility>
+
 namespace database {
 
 namespace {
@@ -206,51 +211,81 @@ QPair<QString, QHash<QString, QVariant>> startingSettings(db::Db &db, const QDat
     return {first.text(0, 0), values};
 }
 
-// What the move of the single-company days' rows is about to move, as the start says it: the rows
-// under no company by table (a half, a closed year or a remittance counted once, whatever the
-// companies it goes to), and the companies that get the site's time-keeping period.
-QStringList singleCompanyRowsToMove(db::Db &db, const QString &company)
-{
-    QStringList tables{QStringLiteral("tbcMaster")};
-    for (const char *table : kEmployeeTables)
-        tables << QLatin1String(table);
-    for (const EmployeeMarks &t : kEmployeeMarks)
-        tables << QLatin1String(t.table);
-    for (const CompanyTable &t : kCompanyTables)
-        tables << QLatin1String(t.table);
-    QStringList moved;
-    for (const QString &table : tables) {
-        const qint64 rows = db.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CompanyCode = ''").arg(table), {},
-                                     {col(QStringLiteral("n"), db::ColumnType::Integer)})
-                                .integer(0, 0);
-        if (rows > 0)
-            moved << QStringLiteral("%1 %2").arg(table).arg(rows);
+// The rows the move sends to each company, by table in the order of the move, as the start says
+// them: "tbhPayrollPeriod: 22 to 01, 22 to 02" (a half, a closed year or a remittance counted once
+// for each company it goes to).
+class MovedRows {
+public:
+    void add(const QString &table, const QString &company, qint64 rows)
+    {
+        if (rows <= 0)
+            return;
+        auto found = std::find_if(m_tables.begin(), m_tables.end(), [&](const auto &t) { return t.first == table; });
+        if (found == m_tables.end())
+            found = m_tables.insert(m_tables.end(), {table, {}});
+        found->second[company] += rows;
     }
-    // The projected-tax settings go to the first company and to each company with employees.
-    const qint64 projected =
-        db.query(QStringLiteral("SELECT COUNT(*) FROM tbcCompanySetup s JOIN tbpProjectedTaxSettings t ON t.CompanyCode = '' "
-                                "WHERE (s.Code = ? OR EXISTS (SELECT 1 FROM tbcMaster m WHERE m.CompanyCode = s.Code)) AND "
-                                "NOT EXISTS (SELECT 1 FROM tbpProjectedTaxSettings o WHERE o.CompanyCode = s.Code)"),
-                 {company}, {col(QStringLiteral("n"), db::ColumnType::Integer)})
-            .integer(0, 0);
-    if (projected > 0)
-        moved << QStringLiteral("tbpProjectedTaxSettings %1").arg(projected);
-    QStringList report;
-    if (!moved.isEmpty())
-        report << QStringLiteral("moved the rows stored under no company to company %1 and the companies of their employees (rows by "
-                                 "table): %2")
-                      .arg(company, moved.join(QStringLiteral(", ")));
-    const qint64 timekeeping =
-        db.query(QStringLiteral("SELECT COUNT(*) FROM tbcCompanySetup s WHERE EXISTS (SELECT 1 FROM tbcTimekeepingSettings t "
-                                "WHERE t.CompanyCode = '') AND NOT EXISTS (SELECT 1 FROM tbcTimekeepingSettings o WHERE "
-                                "o.CompanyCode = s.Code)"),
-                 {}, {col(QStringLiteral("n"), db::ColumnType::Integer)})
-            .integer(0, 0);
-    if (timekeeping > 0)
-        report << QStringLiteral("made the time-keeping period of %1 %2 from the site's")
-                      .arg(timekeeping)
-                      .arg(timekeeping == 1 ? QStringLiteral("company") : QStringLiteral("companies"));
-    return report;
+
+    // Each row of `sql` is a company and the rows of `table` that go to it.
+    void addCounted(db::Db &db, const QString &table, const QString &sql, const db::Values &params)
+    {
+        const db::Rowset r =
+            db.query(sql, params, {col(QStringLiteral("c")), col(QStringLiteral("n"), db::ColumnType::Integer)});
+        for (int i = 0; i < r.size(); ++i)
+            add(table, r.text(i, 0), r.integer(i, 1));
+    }
+
+    QString text() const
+    {
+        QStringList tables;
+        for (const auto &[table, byCompany] : m_tables) {
+            QStringList companies;
+            for (auto it = byCompany.cbegin(); it != byCompany.cend(); ++it)
+                companies << QStringLiteral("%1 to %2").arg(it.value()).arg(it.key());
+            tables << QStringLiteral("%1: %2").arg(table, companies.join(QStringLiteral(", ")));
+        }
+        return tables.join(QStringLiteral("; "));
+    }
+
+    bool isEmpty() const { return m_tables.isEmpty(); }
+
+private:
+    QList<std::pair<QString, QMap<QString, qint64>>> m_tables;
+};
+
+// Employees given a company that has no profile: their rows would go to a company nobody runs, and
+// nobody would pay them. The move refuses them by company before it moves anything.
+void refuseUnknownCompanies(db::Db &db)
+{
+    const db::Rowset r = db.query(QStringLiteral("SELECT m.CompanyCode, m.Empnum FROM tbcMaster m WHERE m.CompanyCode <> '' AND "
+                                                 "NOT EXISTS (SELECT 1 FROM tbcCompanySetup s WHERE s.Code = m.CompanyCode) "
+                                                 "ORDER BY m.CompanyCode, m.Empnum"),
+                                  {}, {col(QStringLiteral("CompanyCode")), col(QStringLiteral("Empnum"))});
+    if (r.isEmpty())
+        return;
+    constexpr int kNamed = 10;
+    QList<std::pair<QString, QStringList>> byCompany;
+    for (int i = 0; i < r.size(); ++i) {
+        if (byCompany.isEmpty() || byCompany.constLast().first != r.text(i, 0))
+            byCompany.append({r.text(i, 0), {}});
+        byCompany.last().second << r.text(i, 1);
+    }
+    QStringList companies;
+    for (const auto &[company, employees] : byCompany) {
+        QString named = employees.mid(0, kNamed).join(QStringLiteral(", "));
+        if (employees.size() > kNamed)
+            named += QStringLiteral(" and %1 more").arg(employees.size() - kNamed);
+        companies << QStringLiteral("%1 (%2 %3: %4)")
+                         .arg(company)
+                         .arg(employees.size())
+                         .arg(employees.size() == 1 ? QStringLiteral("employee") : QStringLiteral("employees"), named);
+    }
+    throw db::DbError(QStringLiteral("This site is set for several companies (the option ISMULTIPLECOMPANY is 1), but "
+                                     "employees are given a company that has no company profile: %1. Nothing was moved. "
+                                     "Add the profile row of that company, or give these employees the code of a company "
+                                     "that has one, and start again; see the README, \"One company or several\".")
+                          .arg(companies.join(QStringLiteral("; ")))
+                          .toStdString());
 }
 
 } // namespace
@@ -272,14 +307,24 @@ QStringList moveSingleCompanyRows(db::Db &db)
 
     // The rows change company, not figure: no processed half is reopened and no employee is marked
     // (the first company's half pays as it did). The employees' rows go first: the rows of the
-    // company tables then follow their lines.
+    // company tables then follow their lines. What goes to each company is counted as it goes.
     const db::Db::QuietCommits quiet(db);
     db::Transaction tx(db);
-    const QStringList report = singleCompanyRowsToMove(db, company);
-    db.execute(QStringLiteral("UPDATE tbcMaster SET CompanyCode = ? WHERE CompanyCode = ''"), {company});
+    refuseUnknownCompanies(db);
+    MovedRows moved;
+    moved.add(QStringLiteral("tbcMaster"), company,
+              db.execute(QStringLiteral("UPDATE tbcMaster SET CompanyCode = ? WHERE CompanyCode = ''"), {company}));
     const QString employeesCompany =
         QStringLiteral("COALESCE((SELECT m.CompanyCode FROM tbcMaster m WHERE m.Empnum = %1.Empnum AND m.CompanyCode <> ''), ?)");
+    const auto countByEmployeesCompany = [&](const QString &table) {
+        moved.addCounted(db, table,
+                         QStringLiteral("SELECT c, COUNT(*) FROM (SELECT %1 AS c FROM %2 e WHERE e.CompanyCode = '') x "
+                                        "GROUP BY c ORDER BY c")
+                             .arg(employeesCompany.arg(QStringLiteral("e")), table),
+                         {company});
+    };
     for (const char *table : kEmployeeTables) {
+        countByEmployeesCompany(QLatin1String(table));
         db.execute(QStringLiteral("UPDATE %1 SET CompanyCode = %2 WHERE CompanyCode = ''")
                        .arg(QLatin1String(table), employeesCompany.arg(QLatin1String(table))),
                    {company});
@@ -288,6 +333,7 @@ QStringList moveSingleCompanyRows(db::Db &db)
         QStringList columns;
         for (const QString &column : QString::fromLatin1(t.columns).split(QStringLiteral(", ")))
             columns << QStringLiteral("e.") + column;
+        countByEmployeesCompany(QLatin1String(t.table));
         db.execute(QStringLiteral("INSERT INTO %1 (CompanyCode, %2) SELECT %3, %4 FROM %1 e WHERE e.CompanyCode = '' "
                                   "ON CONFLICT DO NOTHING")
                        .arg(QLatin1String(t.table), QLatin1String(t.columns), employeesCompany.arg(QStringLiteral("e")),
@@ -313,10 +359,12 @@ QStringList moveSingleCompanyRows(db::Db &db)
                             .arg(to, QLatin1String(t.table), QLatin1String(t.what))
                             .toStdString());
                 }
-                db.execute(QStringLiteral("INSERT INTO %1 (CompanyCode, %2, %3) SELECT ?, %2, %3 FROM %1 WHERE CompanyCode = '' "
-                                          "AND %4")
-                               .arg(QLatin1String(t.table), key.join(QStringLiteral(", ")), QLatin1String(t.columns), ofKey),
-                           db::Values{to} + row.key);
+                moved.add(QLatin1String(t.table), to,
+                          db.execute(QStringLiteral("INSERT INTO %1 (CompanyCode, %2, %3) SELECT ?, %2, %3 FROM %1 WHERE "
+                                                    "CompanyCode = '' AND %4")
+                                         .arg(QLatin1String(t.table), key.join(QStringLiteral(", ")), QLatin1String(t.columns),
+                                              ofKey),
+                                     db::Values{to} + row.key));
             }
         }
         db.execute(QStringLiteral("DELETE FROM %1 WHERE CompanyCode = ''").arg(QLatin1String(t.table)));
@@ -324,22 +372,35 @@ QStringList moveSingleCompanyRows(db::Db &db)
     // The projected-tax settings of the single-company days are those the site proposed for all its
     // employees: each company with employees (and the first company) starts from them where it has
     // none of its own.
+    const QString projectedTo = QStringLiteral(
+        "FROM tbcCompanySetup s JOIN tbpProjectedTaxSettings t ON t.CompanyCode = '' WHERE (s.Code = ? OR EXISTS (SELECT 1 "
+        "FROM tbcMaster m WHERE m.CompanyCode = s.Code)) AND NOT EXISTS (SELECT 1 FROM tbpProjectedTaxSettings o WHERE "
+        "o.CompanyCode = s.Code)");
+    moved.addCounted(db, QStringLiteral("tbpProjectedTaxSettings"),
+                     QStringLiteral("SELECT s.Code, COUNT(*) %1 GROUP BY s.Code ORDER BY s.Code").arg(projectedTo), {company});
     const int projected = db.execute(
         QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, "
                        "ReportGroup, CurrentHalf, UpdatedBy, UpdatedAt) SELECT s.Code, t.PeriodsLeft_Monthly, "
-                       "t.PeriodsLeft_Semi, t.Payrolldate, t.ReportGroup, t.CurrentHalf, t.UpdatedBy, t.UpdatedAt FROM "
-                       "tbcCompanySetup s JOIN tbpProjectedTaxSettings t ON t.CompanyCode = '' WHERE (s.Code = ? OR EXISTS "
-                       "(SELECT 1 FROM tbcMaster m WHERE m.CompanyCode = s.Code)) AND NOT EXISTS (SELECT 1 FROM "
-                       "tbpProjectedTaxSettings o WHERE o.CompanyCode = s.Code)"),
+                       "t.PeriodsLeft_Semi, t.Payrolldate, t.ReportGroup, t.CurrentHalf, t.UpdatedBy, t.UpdatedAt %1")
+            .arg(projectedTo),
         {company});
     if (projected > 0)
         db.execute(QStringLiteral("DELETE FROM tbpProjectedTaxSettings WHERE CompanyCode = ''"));
     // Each company without time-keeping settings of its own starts from the site's.
-    db.execute(QStringLiteral("INSERT INTO tbcTimekeepingSettings (CompanyCode, PayrollDate, PeriodStart, PeriodEnd, "
-                              "IsUploaded, UpdatedBy) SELECT s.Code, t.PayrollDate, t.PeriodStart, t.PeriodEnd, "
-                              "t.IsUploaded, t.UpdatedBy FROM tbcCompanySetup s JOIN tbcTimekeepingSettings t ON "
-                              "t.CompanyCode = '' WHERE NOT EXISTS (SELECT 1 FROM tbcTimekeepingSettings o WHERE "
-                              "o.CompanyCode = s.Code)"));
+    const int timekeeping = db.execute(
+        QStringLiteral("INSERT INTO tbcTimekeepingSettings (CompanyCode, PayrollDate, PeriodStart, PeriodEnd, "
+                       "IsUploaded, UpdatedBy) SELECT s.Code, t.PayrollDate, t.PeriodStart, t.PeriodEnd, "
+                       "t.IsUploaded, t.UpdatedBy FROM tbcCompanySetup s JOIN tbcTimekeepingSettings t ON "
+                       "t.CompanyCode = '' WHERE NOT EXISTS (SELECT 1 FROM tbcTimekeepingSettings o WHERE "
+                       "o.CompanyCode = s.Code)"));
+    QStringList report;
+    if (!moved.isEmpty())
+        report << QStringLiteral("moved the rows stored under no company to their companies (rows by table and company): %1")
+                      .arg(moved.text());
+    if (timekeeping > 0)
+        report << QStringLiteral("made the time-keeping period of %1 %2 from the site's")
+                      .arg(timekeeping)
+                      .arg(timekeeping == 1 ? QStringLiteral("company") : QStringLiteral("companies"));
     tx.commit();
     return report;
 }

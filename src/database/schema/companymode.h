@@ -17,10 +17,11 @@ namespace database {
 // to that first company and to each other company whose lines it covers, so that each company reads
 // its year as the single-company site did; the projected-tax settings go to each company with
 // employees. Where a company row of the same period, year or remittance stands already under a
-// company a row goes to, nothing is moved and the start is refused (DbError) with the step to take.
+// company a row goes to, or where an employee is given a company that has no profile (nobody would
+// run it), nothing is moved and the start is refused (DbError) naming them, with the step to take.
 // Nothing happens on a site of one company, on a site without rows under the empty key, or on a
-// connection that only reads. Returns what it moved, as a start says it: the rows moved by table
-// (none when nothing moved).
+// connection that only reads. Returns what it moved, as a start says it: the rows moved by table and
+// by the company each went to (none when nothing moved).
 QStringList moveSingleCompanyRows(db::Db &db);
 
 // A company profile row that has no period yet (no payroll date: a row added by hand, as the README's
