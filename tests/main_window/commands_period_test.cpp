@@ -878,7 +878,7 @@ private slots:
             FakeMessages messages;
             messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbNo);
             dispatch("keyCloseYear");
-            QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
+            QCOMPARE(m_calls->names(), (QStringList{"sp_GetCompanyProfile", "yearend.unsettledEmployees"}));
         }
         m_calls->clearLog();
         m_calls->trail.clear();
@@ -886,9 +886,9 @@ private slots:
         messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbYes);
         messages.expect("Year-End procedure is done.", ui::vbOKOnly + ui::vbInformation, "Quorvel");
         dispatch("keyCloseYear");
-        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "begin", "sp_SetPayrollDate@1",
-                                              "sp_YearEndProcedure@1", "company.savePeriodState@1",
-                                              "sp_GetCompanyProfile@1", "commit"}));
+        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "yearend.unsettledEmployees@0", "begin",
+                                              "sp_SetPayrollDate@1", "sp_YearEndProcedure@1",
+                                              "company.savePeriodState@1", "sp_GetCompanyProfile@1", "commit"}));
         QCOMPARE(m_calls->callsOf("sp_YearEndProcedure").value(0).args, db::Values({"12/15/2024"}));
         // The dates left become the previous ones; the new year's first half; the tax focus stays on
         // the year closed; the 13th month's coverage rolls into the new year.
@@ -910,8 +910,9 @@ private slots:
         messages.expect("Are you sure you want to run the Year-End Procedures now?", ui::vbYesNo, "Quorvel", ui::vbYes);
         messages.expect("Payroll data of 11/30/2024 is not accumulated.", ui::vbOKOnly + ui::vbExclamation, "Quorvel");
         dispatch("keyCloseYear");
-        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "begin", "sp_SetPayrollDate@1",
-                                              "sp_YearEndProcedure@1", "rollback", "sp_GetCompanyProfile@0"}));
+        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "yearend.unsettledEmployees@0", "begin",
+                                              "sp_SetPayrollDate@1", "sp_YearEndProcedure@1", "rollback",
+                                              "sp_GetCompanyProfile@0"}));
         QVERIFY(!ui::progressWindow());
         QVERIFY(m_area->isVisible());
         QCOMPARE(gCompanySetup->PayrollDate, QString("12/15/2024"));
