@@ -607,7 +607,8 @@ private slots:
         QCOMPARE(callNames(),
                  QStringList({"sp_GetProcessEmployees", "sp_ProcessPayrollData_Initialize", "sp_ProcessPayrollData",
                               "sp_ProcessPayrollData", "sp_ProcessPayrollData_Finalize",
-                              "sp_Payroll_AutoAdjustNegativeNetPays", "sp_GetChangedSinceRun", "sp_SavePeriodFlags"}));
+                              "sp_Payroll_AutoAdjustNegativeNetPays", "sp_GetChangedSinceRun", "sp_SavePeriodFlags",
+                              "payroll.negativeNetPays"}));
         // The date, no group, no company (one company), and that the half was not accumulated when
         // the run was started.
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Initialize")).first().args,
