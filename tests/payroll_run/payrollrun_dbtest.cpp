@@ -864,25 +864,25 @@ private slots:
         QTest::addColumn<QString>("asAdjusted");
         QTest::newRow("taxable +1,000, tax due +200") << true << "1000" << "200" << "0" << "0" << "0" << "0";
         QTest::newRow("tax due -500") << true << "0" << "-500" << "0" << "0" << "0" << "0";
-        QTest::newRow("tax due -20,000: a refund after December's first half withheld")
-            << true << "0" << "-20000" << "0" << "0" << "0" << "0";
+        QTest::newRow("tax due -19,000: a refund after December's first half withheld")
+            << true << "0" << "-19000" << "0" << "0" << "0" << "0";
         QTest::newRow("previous employer withheld more than the year's tax")
             << true << "0" << "0" << "90000" << "0" << "0" << "0";
         QTest::newRow("previous employer's income and tax") << true << "20000" << "0" << "5000" << "0" << "0" << "0";
         QTest::newRow("December withholding +300") << true << "0" << "0" << "0" << "300" << "0" << "0";
         QTest::newRow("December withholding -100") << true << "0" << "0" << "0" << "-100" << "0" << "0";
-        QTest::newRow("refund +150 of a refund year") << true << "0" << "-20000" << "0" << "0" << "150" << "0";
+        QTest::newRow("refund +150 of a refund year") << true << "0" << "-19000" << "0" << "0" << "150" << "0";
         QTest::newRow("refund +100 of a year that withholds") << true << "0" << "0" << "0" << "0" << "100" << "0";
         QTest::newRow("withheld as adjusted +250") << true << "0" << "0" << "0" << "0" << "0" << "250";
         QTest::newRow("withheld as adjusted -200 of a refund year")
-            << true << "0" << "-20000" << "0" << "0" << "0" << "-200";
+            << true << "0" << "-19000" << "0" << "0" << "0" << "-200";
         QTest::newRow("December +300, refund +100, as adjusted +50")
             << true << "0" << "0" << "0" << "300" << "100" << "50";
         QTest::newRow("stored: taxable +1,000, tax due +5,000, December +300")
             << false << "1000" << "5000" << "0" << "300" << "0" << "0";
         QTest::newRow("stored: previous employer 100, refund +200, as adjusted -50")
             << false << "0" << "0" << "100" << "0" << "200" << "-50";
-        QTest::newRow("stored: tax due -20,000") << false << "0" << "-20000" << "0" << "0" << "0" << "0";
+        QTest::newRow("stored: tax due -19,000") << false << "0" << "-19000" << "0" << "0" << "0" << "0";
     }
 
     void yearEndWithholdsWhatTheAnnualAdjustmentShows()
@@ -1447,6 +1447,11 @@ private slots:
         QCOMPARE(list.text(0, 2), QStringLiteral("SANTOS, ANA B."));
         QCOMPARE(list.amount(0, 7), dec("999.99"));
         QCOMPARE(list.text(0, 8), QString());
+        // What the run's last message names: the half's employees below the minimum, with their net pay.
+        const Rowset named = d().call(QStringLiteral("payroll.negativeNetPays"));
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(named.text(0, 0), QStringLiteral("E002"));
+        QCOMPARE(named.amount(0, 1), dec("999.99"));
         // Another user without a scope row sees nobody.
         QVERIFY(d().call(QStringLiteral("sp_GetEmployeeNegativeNetPay"), {on, QStringLiteral("R"), QStringLiteral("OTHER")})
                     .isEmpty());
