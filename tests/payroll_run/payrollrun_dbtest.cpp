@@ -1084,6 +1084,55 @@ private slots:
                  expected);
     }
 
+    // A downward correction of the taxable salaries, saved after the year's last payroll, is this
+    // hospital's own figure on the annual forms and in the 1604-C file: its taxable basic is lowered,
+    // no previous employer's pay appears and no field of the D1 record is negative; an upward one is
+    // the previous employer's pay.
+    void annualFormsCarryACorrectionAsThisHospitalsOwn_data()
+    {
+        QTest::addColumn<QString>("taxable");
+        QTest::newRow("10,000 less") << "-10000";
+        QTest::newRow("a previous employer's 10,000") << "10000";
+    }
+
+    void annualFormsCarryACorrectionAsThisHospitalsOwn()
+    {
+        QFETCH(QString, taxable);
+        nurseYearToDecember15();
+        setHalf(date(2025, 12, 31), false);
+        runHalf();
+        accumulateHalf(date(2025, 12, 31));
+        const Decimal own = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                     {2, QStringLiteral("N001"), QStringLiteral("12/31/2025")})
+                                .amount(0, QStringLiteral("TaxableIncome"));
+        const QString zero = QStringLiteral("0.00");
+        d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
+                 {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, taxable, zero, zero, zero, zero,
+                  zero, zero, zero});
+        const Decimal typed = dec(taxable.toLatin1().constData());
+        const Decimal expectedOwn = own + std::min(typed, Decimal());
+        const Decimal expectedPrevious = std::max(typed, Decimal());
+        QStringList values(30);
+        values[14] = QStringLiteral("01/01/2025");
+        values[15] = QStringLiteral("12/31/2025");
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = date(2025, 12, 31);
+        for (const char *name : {"W2FORM.RPT", "ALPHALIST.RPT", "ALPHALIST_BIR.RPT"}) {
+            const auto doc = reporting::ReportDocument::open(
+                d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
+            QVERIFY2(doc && doc->rows().size() == 1, name);
+            QCOMPARE(doc->rows().amount(0, QStringLiteral("TaxableBasic")), expectedOwn);
+            QCOMPARE(doc->rows().amount(0, QStringLiteral("PrevTaxable")), expectedPrevious);
+        }
+        const QStringList f = alphalistFileRecord();
+        QVERIFY(!f.isEmpty());
+        for (const QString &field : f)
+            QVERIFY2(!field.startsWith(QLatin1Char('-')), qPrintable(f.join(QLatin1Char(','))));
+        QVERIFY(f.contains(expectedOwn.toString(2)));
+        QCOMPARE(f.contains(QStringLiteral("10000.00")), expectedPrevious > Decimal());
+    }
+
     // A loan whose last amortization falls in the half, accumulated, run again (the whole half, or the
     // one employee) and accumulated again: the loan is paid off once, by one collection of the half
     // with its deduction line, never closed without them and never counted twice.
