@@ -535,15 +535,20 @@ def annual_select(year, extra_where="", mwe_rates=False):
     columns it adds up from)."""
     def k(kind, item):
         return "SUM(CASE WHEN t.Kind = %d THEN t.%s ELSE 0 END)" % (kind, item)
+    # Items 1-5 as the forms carry them (vwAnnualTaxOnForms): this employer's with the clerk's downward
+    # corrections, the previous employer's the clerk's upward adjustments, never negative.
+    def f(column):
+        return "COALESCE(MAX(f.%s), 0)" % column
     inner = ("SELECT t.Empnum, " + ", ".join([
-        k(2, "NonTaxable13thMonth") + " AS NonTax13th", k(2, "Taxable13thMonth") + " AS Taxable13th",
-        k(2, "BasicDeds") + " AS Contributions", k(2, "TaxableIncome") + " AS TaxableBasic",
-        k(2, "NonTaxableIncome") + " AS NonTaxOther", "MAX(s.TaxDue) AS TaxDue",
+        f("NonTax13th") + " AS NonTax13th", f("Taxable13th") + " AS Taxable13th",
+        f("Contributions") + " AS Contributions", f("TaxableBasic") + " AS TaxableBasic",
+        f("NonTaxOther") + " AS NonTaxOther", "MAX(s.TaxDue) AS TaxDue",
         k(1, "TaxJanNov") + " AS WithheldJanNov", k(1, "PaidForDec") + " AS WithheldDec", k(1, "Refund") + " AS Refund",
-        k(3, "NonTaxable13thMonth") + " + " + k(3, "BasicDeds") + " + " + k(3, "NonTaxableIncome") + " AS PrevNonTax",
-        k(3, "Taxable13thMonth") + " + " + k(3, "TaxableIncome") + " AS PrevTaxable",
-        k(3, "TaxJanNov") + " AS PrevWithheld", "MAX(s.Withheld) AS WithheldSettled"]) +
+        f("PrevNonTax13th + f.PrevContributions + f.PrevNonTaxOther") + " AS PrevNonTax",
+        f("PrevTaxable13th + f.PrevTaxableBasic") + " AS PrevTaxable",
+        "MAX(s.PrevWithheld) AS PrevWithheld", "MAX(s.Withheld) AS WithheldSettled"]) +
         " FROM tbpAnnualTax t JOIN vwAnnualTaxSettled s ON s.Empnum = t.Empnum AND s.TaxYear = t.TaxYear"
+        " LEFT JOIN vwAnnualTaxOnForms f ON f.Empnum = t.Empnum AND f.TaxYear = t.TaxYear"
         " WHERE t.TaxYear = " + year + " GROUP BY t.Empnum")
     resigned = "CAST(e.DateResigned AS TEXT)"
     hired = "CAST(e.DateEmployed AS TEXT)"

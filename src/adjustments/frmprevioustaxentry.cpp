@@ -59,6 +59,20 @@ QString itemCaption(int item)
     return caption;
 }
 
+// The withholding in December, the refund and the withholding as adjusted are the record of what the
+// year's payrolls withheld and refunded: an adjustment of them changes what this window reads, and
+// no payroll withholds or refunds anything for it (the year end settles the tax due against the tax
+// withheld), nor do the annual forms carry it.
+constexpr int kRecordItems[] = {10, 11, 12};
+
+QString recordOnlyText(int item)
+{
+    return QStringLiteral("An adjustment of \"%1\" moves nothing: it changes only what this window shows. No payroll "
+                          "withholds or refunds it, and the annual forms carry what the payroll withheld and refunded. "
+                          "To have the year end withhold or refund more, adjust \"%2\" or \"%3\".")
+        .arg(itemCaption(item).trimmed(), itemCaption(kTaxDue).trimmed(), itemCaption(9).trimmed());
+}
+
 // The order of the amounts of the save: item 2 before item 1, item 7 never sent.
 const int kSaveOrder[11] = {2, 1, 3, 4, 5, 6, 8, 9, 10, 11, 12};
 
@@ -258,6 +272,7 @@ void frmPreviousTaxEntry::leaveItem(int column, int item)
     const int key = column * 100 + item;
     if (m_pending.value(key)) {
         m_pending.remove(key);
+        const bool recordOnly = std::find(std::begin(kRecordItems), std::end(kRecordItems), item) != std::end(kRecordItems);
         if (item == kTaxDue) {
             // The tax due derives from the table's tax on the new taxable income, not from the
             // computed tax due: the new tax due is that tax plus the adjustment.
@@ -280,6 +295,8 @@ void frmPreviousTaxEntry::leaveItem(int column, int item)
             if (std::find(std::begin(kTaxableItems), std::end(kTaxableItems), item) != std::end(kTaxableItems))
                 showNewTaxDue();
         }
+        if (recordOnly && !adjustments::boxValue(box(Adjustment, item)->text()).isZero())
+            ui::ShowMessage(recordOnlyText(item), ui::vbInformation, kTaxTitle);
     }
     FormatNumerics();
 }
@@ -310,14 +327,23 @@ void frmPreviousTaxEntry::save()
     db::Values args{empNum, gCompanySetup->AnnualYear};
     for (int item : kSaveOrder)
         args << core::FormatAmount(box(Adjustment, item)->text(), 1);
+    QString warning;
     try {
-        db::calls().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
+        const db::Rowset r = db::calls().call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
+        if (!r.isEmpty())
+            warning = r.text(0, 0);
     } catch (const std::exception &error) {
         ShowSaveError(error);
         return;
     }
     setChanged(false);
-    ui::ShowMessage(QStringLiteral("Annual Tax data has been successfully saved."), ui::vbInformation, kTaxTitle);
+    // Saved after the year's last payroll was accumulated: the clerk is told that no payroll settles
+    // it any more.
+    if (warning.isEmpty())
+        ui::ShowMessage(QStringLiteral("Annual Tax data has been successfully saved."), ui::vbInformation, kTaxTitle);
+    else
+        ui::ShowMessage(QStringLiteral("Annual Tax data has been successfully saved.\n\n") + warning, ui::vbExclamation,
+                        kTaxTitle);
     m_cmdSave->setEnabled(false);
     LoadAnnualTaxData(empNum);
 }

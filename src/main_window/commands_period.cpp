@@ -13,6 +13,7 @@
 #include "platform/ui/progress.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
+#include "session/formerrors.h"
 #include "session/periodguard.h"
 #include "session/periodlock.h"
 #include "session/periodsteps.h"
@@ -92,6 +93,14 @@ void closeYear(ui::FormHost &host)
     request.window = programWindow(host);
     request.showWindowAfter = true;
     request.question = QStringLiteral("Are you sure you want to run the Year-End Procedures now?");
+    // The employees whose year no payroll settles any more are named before the question.
+    try {
+        if (const QString unsettled = UnsettledWithholdingText(profile.PayrollDate); !unsettled.isEmpty())
+            request.question = unsettled + QStringLiteral("\n\n") + request.question;
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+        return;
+    }
     request.title = kPeriodTitle;
     request.refusalTitle = kPeriodTitle;
     request.payrollDate = profile.PayrollDate;

@@ -424,6 +424,7 @@ void frmProcessPayroll::completeRun()
         warning = retro->warning();
     const QStringList stillChanged = m_engine->stillChanged();
     const bool periodRun = period != nullptr;
+    const bool payrollRun = dynamic_cast<const PayrollRunEngine *>(m_engine.get()) != nullptr;
     m_engine.reset();
     m_prbProcess->setValue(m_prbProcess->maximum());
     m_lblPercent->setText(QStringLiteral("100%"));
@@ -438,7 +439,11 @@ void frmProcessPayroll::completeRun()
     adjustSize();
     if (!warning.isEmpty())
         ui::ShowMessage(warning, ui::vbExclamation, QStringLiteral("Malvery"));
-    ui::ShowMessage(QStringLiteral("Processing is done."), ui::vbInformation, kProcessingTitle);
+    // The run is never said done over a net pay below the minimum without naming who has one.
+    if (payrollRun)
+        ShowRunDone(QStringLiteral("Processing is done."), ui::vbInformation, kProcessingTitle);
+    else
+        ui::ShowMessage(QStringLiteral("Processing is done."), ui::vbInformation, kProcessingTitle);
     if (periodRun)
         ShowHalfToProcessAgain(stillChanged);
     else

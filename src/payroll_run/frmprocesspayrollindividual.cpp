@@ -265,7 +265,7 @@ void frmProcessPayrollIndividual::runStep()
         m_engine.reset();
         gCompanySetup->RefreshCompany();
         endRun();
-        ui::ShowMessage(QStringLiteral("Processing done."), ui::vbOKOnly);
+        ShowRunDone(QStringLiteral("Processing done."), ui::vbOKOnly, QString());
         ShowStillChanged(stillChanged);
     } catch (const std::exception &error) {
         if (m_engine)

@@ -85,6 +85,35 @@ void ShowRunError(const std::exception &error)
                     QStringLiteral("Vantorin Program"));
 }
 
+void ShowRunDone(const QString &done, int buttons, const QString &title)
+{
+    db::Rowset r;
+    QString negative;
+    try {
+        r = db::calls().call(QStringLiteral("payroll.negativeNetPays"));
+    } catch (const std::exception &error) {
+        negative = QStringLiteral("The net pays below the minimum could not be read: %1")
+                       .arg(QString::fromStdString(error.what()));
+    }
+    if (!r.isEmpty()) {
+        constexpr int kShown = 15;
+        QStringList named;
+        for (int i = 0; i < r.size() && i < kShown; ++i)
+            named << QStringLiteral("%1 (%2)").arg(r.text(i, 0), r.amount(i, 1).toString(2, true));
+        if (r.size() > kShown)
+            named << QStringLiteral("and %1 more").arg(r.size() - kShown);
+        negative = QStringLiteral("%1 employee(s) have a net pay below the minimum: %2. Please adjust them before "
+                                  "accumulating (Activities > View Negative Netpays...).")
+                       .arg(r.size())
+                       .arg(named.join(QStringLiteral(", ")));
+    }
+    if (negative.isEmpty())
+        ui::ShowMessage(done, buttons, title);
+    else
+        ui::ShowMessage(done + QStringLiteral("\n\n") + negative, (buttons & ~ui::vbInformation) | ui::vbExclamation,
+                        title);
+}
+
 void ShowStillChanged(const QStringList &empnums)
 {
     if (empnums.isEmpty())

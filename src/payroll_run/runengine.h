@@ -71,6 +71,11 @@ private:
 // other error as "ERROR: " and its description.
 void ShowRunError(const std::exception &error);
 
+// What the run windows say when a run of the current half is done: `done`, and after it the
+// employees whose net pay is below the minimum net pay, each with his net pay, and what to do (with
+// the exclamation icon then): a run is never said done over a negative net pay without naming it.
+void ShowRunDone(const QString &done, int buttons, const QString &title);
+
 // What the run windows say after a run that left out employees whose pay changed after the half
 // was processed (RunEngine::stillChanged); nothing when there are none.
 void ShowStillChanged(const QStringList &empnums);

@@ -1,5 +1,6 @@
 #include "session/yearend.h"
 
+#include "core/decimal.h"
 #include "platform/db/backup.h"
 #include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
@@ -47,6 +48,29 @@ void CloseYearAndOpenNext(const QString &payrollDate, const QDate &newFirst, con
     db::calls().exec(QStringLiteral("sp_YearEndProcedure"), {payrollDate});
     applyNewPeriod(newFirst, newSecond, true);
     tx.commit();
+}
+
+QString UnsettledWithholdingText(const QString &payrollDate)
+{
+    const db::Rowset r = db::calls().call(QStringLiteral("yearend.unsettledEmployees"), {payrollDate});
+    if (r.isEmpty())
+        return {};
+    constexpr int kShown = 15;
+    QStringList lines;
+    for (int i = 0; i < r.size() && i < kShown; ++i) {
+        const core::Decimal taxDue = r.amount(i, 2);
+        const core::Decimal withheld = r.amount(i, 3);
+        lines << QStringLiteral("%1 %2: tax due %3, withheld %4 (%5 %6)")
+                     .arg(r.text(i, 0), r.text(i, 1), taxDue.toString(2, true), withheld.toString(2, true),
+                          (taxDue - withheld).abs().toString(2, true),
+                          taxDue > withheld ? QStringLiteral("still due") : QStringLiteral("overwithheld"));
+    }
+    if (r.size() > kShown)
+        lines << QStringLiteral("... and %1 more.").arg(r.size() - kShown);
+    return QStringLiteral("The withholding of %1 employee(s) differs from their New tax due (Annual Tax Adjustment), "
+                          "and no payroll settles it once the year is closed:\n%2")
+        .arg(r.size())
+        .arg(lines.join(QLatin1Char('\n')));
 }
 
 void setBackupFolderChooser(BackupFolderChooser chooser)

@@ -39,6 +39,12 @@ YearEndResult RunYearEnd(const YearEndRequest &request);
 // error, everything rolled back; the caller reloads the profile then.
 void CloseYearAndOpenNext(const QString &payrollDate, const QDate &newFirst, const QDate &newSecond);
 
+// Before the year of `payrollDate` is closed: the employees whose withholding for the year differs
+// from their New tax due (an adjustment saved after the year's last payroll, a refund this employer
+// could not make), each with the two figures, for the question of the year end; "" when there are
+// none. Throws when the database cannot tell.
+QString UnsettledWithholdingText(const QString &payrollDate);
+
 // Step 1 on its own: asks whether to copy the databases and, on Yes, into which folder, and reports
 // where the copy went or why it failed. Does nothing when the calls of this thread are no database.
 void OfferYearEndBackup(QWidget *parent, const QString &title);

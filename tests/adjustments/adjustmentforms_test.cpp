@@ -41,6 +41,18 @@ namespace {
 
 const QString kProcessed = QStringLiteral("frmViewProcessedData");
 const QString kTax = QStringLiteral("frmPreviousTaxEntry");
+
+// What the annual tax form says when item 10, 11 or 12 is adjusted.
+QString recordOnlyText(int item)
+{
+    static const char *const kCaptions[] = {"Amount Withheld in December", "Overwithheld ( Tax Refunded )",
+                                            "Amount Withheld as Adjusted"};
+    return QStringLiteral("An adjustment of \"%1\" moves nothing: it changes only what this window shows. No payroll "
+                          "withholds or refunds it, and the annual forms carry what the payroll withheld and refunded. To "
+                          "have the year end withhold or refund more, adjust \"Tax Due ( Jan - Dec )\" or \"Tax "
+                          "Withheld ( Jan - Nov )\".")
+        .arg(QLatin1String(kCaptions[item - 10]));
+}
 const QString kManual = QStringLiteral("frmManualEntry");
 const QString kUnsaved = QStringLiteral("Record is not yet saved. Do you wish to continue?");
 const QString kSaveQuestion = QStringLiteral("Are you sure you want to save the changes?");
@@ -588,15 +600,52 @@ private slots:
         QCOMPARE(f->box(frmPreviousTaxEntry::New, 4)->text(), newFigure);
     }
 
+    // Items 10-12 (December's withholding, the refund, the withholding as adjusted) move no withholding,
+    // refund or form: typed in either column so that they differ from the computed figure, the form
+    // says so when the box is left; an item that moves the year (the Jan-Nov withholding) and an
+    // adjustment of 0 say nothing.
+    void annualRecordItemsSayTheyMoveNothing_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("said");
+        QTest::newRow("December's withholding adjusted") << int(frmPreviousTaxEntry::Adjustment) << 10 << "500" << true;
+        QTest::newRow("a new refund") << int(frmPreviousTaxEntry::New) << 11 << "1500" << true;
+        QTest::newRow("a new withholding as adjusted") << int(frmPreviousTaxEntry::New) << 12 << "0" << true;
+        QTest::newRow("the new figure as computed") << int(frmPreviousTaxEntry::New) << 12 << "1000" << false;
+        QTest::newRow("an adjustment of 0") << int(frmPreviousTaxEntry::Adjustment) << 11 << "0" << false;
+        QTest::newRow("the Jan-Nov withholding") << int(frmPreviousTaxEntry::Adjustment) << 9 << "500" << false;
+    }
+    void annualRecordItemsSayTheyMoveNothing()
+    {
+        QFETCH(int, column);
+        QFETCH(int, item);
+        QFETCH(QString, typed);
+        QFETCH(bool, said);
+        frmPreviousTaxEntry *f = openTax();
+        QVERIFY(f);
+        FakeMessages messages; // none may come unless scripted
+        if (said)
+            messages.expect(recordOnlyText(item), ui::vbInformation, QStringLiteral("Employee PayrollDataEntry"));
+        type(f->box(column, item), typed);
+        f->leaveItem(column, item);
+    }
+
     // The save: employee, tax year and the eleven adjustments in the order 2, 1, 3-6, 8-12; then the
     // columns read again. Without an employee F2 does nothing.
     void annualSave()
     {
         frmPreviousTaxEntry *f = openTax();
         const int items[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12};
-        for (int item : items) {
-            type(f->box(frmPreviousTaxEntry::Adjustment, item), QString::number(item * 10));
-            f->leaveItem(frmPreviousTaxEntry::Adjustment, item);
+        {
+            FakeMessages typed;
+            for (int item : {10, 11, 12})
+                typed.expect(recordOnlyText(item), ui::vbInformation, QStringLiteral("Employee PayrollDataEntry"));
+            for (int item : items) {
+                type(f->box(frmPreviousTaxEntry::Adjustment, item), QString::number(item * 10));
+                f->leaveItem(frmPreviousTaxEntry::Adjustment, item);
+            }
         }
         type(f->box(frmPreviousTaxEntry::Adjustment, 4), QStringLiteral("1,234.5"));
         FakeMessages messages;

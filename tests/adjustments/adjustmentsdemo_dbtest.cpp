@@ -484,9 +484,19 @@ private slots:
         for (int item = 1; item <= 12; ++item)
             computed << f->box(frmPreviousTaxEntry::Computed, item)->text();
         const auto boxValue = [&](int column, int item) { return *Decimal::parse(f->box(column, item)->text().remove(u',')); };
-        for (const auto &[item, typed] : {std::pair{4, "450000"}, {8, "30000"}, {9, "30000"}, {12, "30000"}}) {
-            type(f->box(frmPreviousTaxEntry::Adjustment, item), QString::fromLatin1(typed));
-            f->leaveItem(frmPreviousTaxEntry::Adjustment, item);
+        {
+            // The withholding as adjusted moves nothing, and the form says so.
+            FakeMessages messages;
+            messages.expect(QStringLiteral("An adjustment of \"Amount Withheld as Adjusted\" moves nothing: it changes "
+                                           "only what this window shows. No payroll withholds or refunds it, and the "
+                                           "annual forms carry what the payroll withheld and refunded. To have the year "
+                                           "end withhold or refund more, adjust \"Tax Due ( Jan - Dec )\" or \"Tax "
+                                           "Withheld ( Jan - Nov )\"."),
+                            ui::vbInformation, QStringLiteral("Employee PayrollDataEntry"));
+            for (const auto &[item, typed] : {std::pair{4, "450000"}, {8, "30000"}, {9, "30000"}, {12, "30000"}}) {
+                type(f->box(frmPreviousTaxEntry::Adjustment, item), QString::fromLatin1(typed));
+                f->leaveItem(frmPreviousTaxEntry::Adjustment, item);
+            }
         }
         // The annual table of 2023 on: 15 % over 250,000, 22,500 + 20 % over 400,000, 102,500 + 25 %
         // over 800,000, 402,500 + 30 % over 2,000,000.

@@ -609,6 +609,98 @@ private slots:
         QCOMPARE(settled.amount(0, 0), dec("118820"));
     }
 
+    // No item of the year as adjusted goes below zero: an adjustment that takes one there is refused,
+    // naming the employee and the item, and nothing is saved. A downward correction within the item is
+    // this employer's own figure on the forms, never a negative previous employer's.
+    void noItemOfTheYearBelowZero_data()
+    {
+        QTest::addColumn<int>("argument"); // the place among the eleven amounts of the save
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refused"); // the item's line of the refusal; "" = saved
+        QTest::newRow("taxable salaries past zero")
+            << 3 << "-600000" << "Taxable Salaries & Other Income: 561,600.00 - 600,000.00 = -38,400.00";
+        QTest::newRow("tax due past zero") << 6 << "-60000" << "Tax Due ( Jan - Dec ): 58,820.00 - 60,000.00 = -1,180.00";
+        QTest::newRow("a refund taken below none") << 9 << "-1" << "Overwithheld ( Tax Refunded ): 0.00 - 1.00 = -1.00";
+        QTest::newRow("non-taxable 13th month past zero")
+            << 1 << "-90000.01" << "Non-Taxable 13th Month & Other Benefits: 90,000.00 - 90,000.01 = -0.01";
+        QTest::newRow("taxable salaries corrected downward") << 3 << "-10000" << "";
+        QTest::newRow("non-taxable 13th month to zero") << 1 << "-90000" << "";
+    }
+    void noItemOfTheYearBelowZero()
+    {
+        QFETCH(int, argument);
+        QFETCH(QString, amount);
+        QFETCH(QString, refused);
+        setUpAnnual();
+        profile(QStringLiteral("IsTaxDueActual = 0"));
+        const QString e = QStringLiteral("E007");
+        annual(2, e); // stores kinds 1 and 2
+        db::Values args{e, QStringLiteral("12/15/2025")};
+        for (int i = 0; i < 11; ++i)
+            args << (i == argument ? amount : QStringLiteral("0"));
+        if (!refused.isEmpty()) {
+            expectRefusal(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args,
+                          QStringLiteral("Employee # E007: the adjustment takes below zero\n") + refused
+                              + QStringLiteral("\n\nNo item of the year may go below zero: an adjustment may lower an "
+                                               "item at most to zero, as a correction of this hospital's own figure. "
+                                               "Nothing was saved."));
+            return;
+        }
+        call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
+        // On the forms the correction lowers this employer's figure; no previous employer appears.
+        const Rowset forms = d().query(QStringLiteral("SELECT NonTax13th, Taxable13th, Contributions, TaxableBasic, "
+                                                      "NonTaxOther, PrevNonTax13th, PrevTaxable13th, PrevContributions, "
+                                                      "PrevTaxableBasic, PrevNonTaxOther FROM vwAnnualTaxOnForms WHERE "
+                                                      "Empnum = ? AND TaxYear = 2025"),
+                                       {e}, QList<db::Column>(10, col("v", ColumnType::Numeric)));
+        QCOMPARE(forms.size(), 1);
+        const QStringList computed{"90000", "20000", "38400", "561600", "0"};
+        for (int item = 0; item < 5; ++item) {
+            // The save's place of each of items 1-5: item 2 comes first.
+            const int place = item == 0 ? 1 : item == 1 ? 0 : item;
+            const Decimal expected = dec(qPrintable(computed.at(item))) + (place == argument ? dec(qPrintable(amount)) : Decimal());
+            QCOMPARE(forms.amount(0, item), expected);
+            QCOMPARE(forms.amount(0, 5 + item), Decimal());
+        }
+    }
+
+    // A save after the year's last payroll is accumulated says that no payroll settles the year any
+    // more, with the New tax due and the withholding; before that accumulation it says nothing more
+    // (the half is marked to process again). The year end then names the employee before its question.
+    void adjustmentAfterTheYearsLastAccumulation()
+    {
+        setUpAnnual();
+        profile(QStringLiteral("IsTaxDueActual = 0"));
+        const QString e = QStringLiteral("E007");
+        annual(2, e);
+        const Rowset settledBefore = call(QStringLiteral("yearend.unsettledEmployees"), {QStringLiteral("12/15/2025")});
+        QCOMPARE(settledBefore.size(), 0);
+        db::Values args{e, QStringLiteral("12/15/2025")};
+        // 10,000.00 less taxable: the tax due on 571,600.00 is 22,500 + 20 % of 171,600 = 56,820.00,
+        // where 58,820.00 was withheld.
+        for (const char *v : {"0", "0", "0", "-10000", "0", "0", "0", "0", "0", "0", "0"})
+            args << QString::fromLatin1(v);
+        const Rowset saved = call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.text(0, 0),
+                 QStringLiteral("WARNING! The year's last payroll, %1, is already accumulated: the year's settlement (the "
+                                "withholding or refund of its last payroll) no longer follows this adjustment. Employee # "
+                                "E007's New tax due is 56,820.00 and 58,820.00 is withheld for the year: the 2,000.00 "
+                                "overwithheld is settled by no payroll.")
+                     .arg(core::formatLongDate(QDate(2025, 12, 31))));
+        const Rowset unsettled = call(QStringLiteral("yearend.unsettledEmployees"), {QStringLiteral("12/15/2025")});
+        QCOMPARE(unsettled.size(), 1);
+        QCOMPARE(unsettled.text(0, 0), e);
+        QCOMPARE(unsettled.amount(0, 2), dec("56820"));
+        QCOMPARE(unsettled.amount(0, 3), dec("58820"));
+
+        // Before the year's last half is accumulated its run settles the year: no warning.
+        exec(QStringLiteral("UPDATE tbhPayrollPeriod SET AccumulatedAt = NULL WHERE PeriodDate = ?"), {QDate(2025, 12, 31)});
+        const Rowset before = call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
+        QCOMPARE(before.size(), 1);
+        QCOMPARE(before.text(0, 0), QString());
+    }
+
     void previousEmployerAsAdjustments()
     {
         setUpAnnual();

@@ -863,6 +863,30 @@ private slots:
         QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
     }
 
+    // The employees whose withholding differs from their New tax due are named before the question,
+    // with both figures; No leaves the year open.
+    void yearEndNamesTheUnsettledYears()
+    {
+        Profile p = march(false, "1 1 1", "1 1 1");
+        p["PayrollDate"] = "12/15/2024";
+        p["PayrollDate2"] = "12/31/2024";
+        useProfile(p);
+        m_calls->script("yearend.unsettledEmployees",
+                        db::Rowset({{"Empnum"}, {"EmployeeName"}, {"TaxDue", db::ColumnType::Numeric},
+                                    {"Withheld", db::ColumnType::Numeric}},
+                                   {{"0001", "DELA CRUZ, JUAN", "10537.40", "12345.67"},
+                                    {"0002", "SANTOS, ANA", "2000", "1500"}}));
+        FakeMessages messages;
+        messages.expect("The withholding of 2 employee(s) differs from their New tax due (Annual Tax Adjustment), and no "
+                        "payroll settles it once the year is closed:\n0001 DELA CRUZ, JUAN: tax due 10,537.40, withheld "
+                        "12,345.67 (1,808.27 overwithheld)\n0002 SANTOS, ANA: tax due 2,000.00, withheld 1,500.00 (500.00 "
+                        "still due)\n\nAre you sure you want to run the Year-End Procedures now?",
+                        ui::vbYesNo, "Quorvel", ui::vbNo);
+        dispatch("keyCloseYear");
+        QCOMPARE(m_calls->callsOf("yearend.unsettledEmployees").value(0).args, db::Values({"12/15/2024"}));
+        QVERIFY(m_calls->callsOf("sp_YearEndProcedure").isEmpty());
+    }
+
     void yearEnd()
     {
         Profile p = march(false, "1 1 1", "1 1 1");
@@ -878,7 +902,7 @@ private slots:
             FakeMessages messages;
             messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbNo);
             dispatch("keyCloseYear");
-            QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
+            QCOMPARE(m_calls->names(), (QStringList{"sp_GetCompanyProfile", "yearend.unsettledEmployees"}));
         }
         m_calls->clearLog();
         m_calls->trail.clear();
@@ -886,9 +910,9 @@ private slots:
         messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbYes);
         messages.expect("Year-End procedure is done.", ui::vbOKOnly + ui::vbInformation, "Quorvel");
         dispatch("keyCloseYear");
-        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "begin", "sp_SetPayrollDate@1",
-                                              "sp_YearEndProcedure@1", "company.savePeriodState@1",
-                                              "sp_GetCompanyProfile@1", "commit"}));
+        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "yearend.unsettledEmployees@0", "begin",
+                                              "sp_SetPayrollDate@1", "sp_YearEndProcedure@1",
+                                              "company.savePeriodState@1", "sp_GetCompanyProfile@1", "commit"}));
         QCOMPARE(m_calls->callsOf("sp_YearEndProcedure").value(0).args, db::Values({"12/15/2024"}));
         // The dates left become the previous ones; the new year's first half; the tax focus stays on
         // the year closed; the 13th month's coverage rolls into the new year.
@@ -910,8 +934,9 @@ private slots:
         messages.expect("Are you sure you want to run the Year-End Procedures now?", ui::vbYesNo, "Quorvel", ui::vbYes);
         messages.expect("Payroll data of 11/30/2024 is not accumulated.", ui::vbOKOnly + ui::vbExclamation, "Quorvel");
         dispatch("keyCloseYear");
-        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "begin", "sp_SetPayrollDate@1",
-                                              "sp_YearEndProcedure@1", "rollback", "sp_GetCompanyProfile@0"}));
+        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "yearend.unsettledEmployees@0", "begin",
+                                              "sp_SetPayrollDate@1", "sp_YearEndProcedure@1", "rollback",
+                                              "sp_GetCompanyProfile@0"}));
         QVERIFY(!ui::progressWindow());
         QVERIFY(m_area->isVisible());
         QCOMPARE(gCompanySetup->PayrollDate, QString("12/15/2024"));

@@ -587,6 +587,31 @@ private slots:
         QCOMPARE(m_calls->transactions(), QStringList({"begin", "commit"}));
     }
 
+    // A run that leaves net pays below the minimum is not said done without naming them: each employee
+    // with his net pay, after the run's transaction, with the exclamation icon.
+    void completedRunNamesNegativeNetPays()
+    {
+        setUp(firstHalf(), {{"PROCESSONCE", "1"}, {"VIEWHIERARCHY", "1"}});
+        m_calls->script(QStringLiteral("sp_GetProcessEmployees"), employeeList(2));
+        m_calls->script(QStringLiteral("payroll.negativeNetPays"),
+                        db::Rowset({{QStringLiteral("Empnum")}, {QStringLiteral("NetPay"), db::ColumnType::Numeric}},
+                                   {{QStringLiteral("0001"), QStringLiteral("-5785.77")},
+                                    {QStringLiteral("0002"), QStringLiteral("-10.00")}}));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Processing is done.\n\n2 employee(s) have a net pay below the minimum: 0001 "
+                                       "(-5,785.77), 0002 (-10.00). Please adjust them before accumulating (Activities > "
+                                       "View Negative Netpays...)."),
+                        ui::vbExclamation, QStringLiteral("Processing..."));
+        modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
+            button("cmdDone")->click();
+            auto *dialog = qobject_cast<frmProcessPayroll *>(f);
+            QTRY_VERIFY(dialog->state() == frmProcessPayroll::State::Completed);
+            button("cmdDone")->click();
+        });
+        QCOMPARE(m_calls->transactions(), QStringList({"begin", "commit"}));
+        QCOMPARE(callNames().constLast(), QStringLiteral("payroll.negativeNetPays"));
+    }
+
     // A completed run: every call in one transaction, the flags last, then the completed state.
     void completedRun()
     {
@@ -607,7 +632,8 @@ private slots:
         QCOMPARE(callNames(),
                  QStringList({"sp_GetProcessEmployees", "sp_ProcessPayrollData_Initialize", "sp_ProcessPayrollData",
                               "sp_ProcessPayrollData", "sp_ProcessPayrollData_Finalize",
-                              "sp_Payroll_AutoAdjustNegativeNetPays", "sp_GetChangedSinceRun", "sp_SavePeriodFlags"}));
+                              "sp_Payroll_AutoAdjustNegativeNetPays", "sp_GetChangedSinceRun", "sp_SavePeriodFlags",
+                              "payroll.negativeNetPays"}));
         // The date, no group, no company (one company), and that the half was not accumulated when
         // the run was started.
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Initialize")).first().args,

@@ -864,25 +864,25 @@ private slots:
         QTest::addColumn<QString>("asAdjusted");
         QTest::newRow("taxable +1,000, tax due +200") << true << "1000" << "200" << "0" << "0" << "0" << "0";
         QTest::newRow("tax due -500") << true << "0" << "-500" << "0" << "0" << "0" << "0";
-        QTest::newRow("tax due -20,000: a refund after December's first half withheld")
-            << true << "0" << "-20000" << "0" << "0" << "0" << "0";
+        QTest::newRow("tax due -19,000: a refund after December's first half withheld")
+            << true << "0" << "-19000" << "0" << "0" << "0" << "0";
         QTest::newRow("previous employer withheld more than the year's tax")
             << true << "0" << "0" << "90000" << "0" << "0" << "0";
         QTest::newRow("previous employer's income and tax") << true << "20000" << "0" << "5000" << "0" << "0" << "0";
         QTest::newRow("December withholding +300") << true << "0" << "0" << "0" << "300" << "0" << "0";
         QTest::newRow("December withholding -100") << true << "0" << "0" << "0" << "-100" << "0" << "0";
-        QTest::newRow("refund +150 of a refund year") << true << "0" << "-20000" << "0" << "0" << "150" << "0";
+        QTest::newRow("refund +150 of a refund year") << true << "0" << "-19000" << "0" << "0" << "150" << "0";
         QTest::newRow("refund +100 of a year that withholds") << true << "0" << "0" << "0" << "0" << "100" << "0";
         QTest::newRow("withheld as adjusted +250") << true << "0" << "0" << "0" << "0" << "0" << "250";
         QTest::newRow("withheld as adjusted -200 of a refund year")
-            << true << "0" << "-20000" << "0" << "0" << "0" << "-200";
+            << true << "0" << "-19000" << "0" << "0" << "0" << "-200";
         QTest::newRow("December +300, refund +100, as adjusted +50")
             << true << "0" << "0" << "0" << "300" << "100" << "50";
         QTest::newRow("stored: taxable +1,000, tax due +5,000, December +300")
             << false << "1000" << "5000" << "0" << "300" << "0" << "0";
         QTest::newRow("stored: previous employer 100, refund +200, as adjusted -50")
             << false << "0" << "0" << "100" << "0" << "200" << "-50";
-        QTest::newRow("stored: tax due -20,000") << false << "0" << "-20000" << "0" << "0" << "0" << "0";
+        QTest::newRow("stored: tax due -19,000") << false << "0" << "-19000" << "0" << "0" << "0" << "0";
     }
 
     void yearEndWithholdsWhatTheAnnualAdjustmentShows()
@@ -1082,6 +1082,55 @@ private slots:
         const qsizetype n = f.size();
         QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5").arg(f.at(n - 9), f.at(n - 8), f.at(n - 7), f.at(n - 10), f.at(n - 6)),
                  expected);
+    }
+
+    // A downward correction of the taxable salaries, saved after the year's last payroll, is this
+    // hospital's own figure on the annual forms and in the 1604-C file: its taxable basic is lowered,
+    // no previous employer's pay appears and no field of the D1 record is negative; an upward one is
+    // the previous employer's pay.
+    void annualFormsCarryACorrectionAsThisHospitalsOwn_data()
+    {
+        QTest::addColumn<QString>("taxable");
+        QTest::newRow("10,000 less") << "-10000";
+        QTest::newRow("a previous employer's 10,000") << "10000";
+    }
+
+    void annualFormsCarryACorrectionAsThisHospitalsOwn()
+    {
+        QFETCH(QString, taxable);
+        nurseYearToDecember15();
+        setHalf(date(2025, 12, 31), false);
+        runHalf();
+        accumulateHalf(date(2025, 12, 31));
+        const Decimal own = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                     {2, QStringLiteral("N001"), QStringLiteral("12/31/2025")})
+                                .amount(0, QStringLiteral("TaxableIncome"));
+        const QString zero = QStringLiteral("0.00");
+        d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
+                 {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, taxable, zero, zero, zero, zero,
+                  zero, zero, zero});
+        const Decimal typed = dec(taxable.toLatin1().constData());
+        const Decimal expectedOwn = own + std::min(typed, Decimal());
+        const Decimal expectedPrevious = std::max(typed, Decimal());
+        QStringList values(30);
+        values[14] = QStringLiteral("01/01/2025");
+        values[15] = QStringLiteral("12/31/2025");
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = date(2025, 12, 31);
+        for (const char *name : {"W2FORM.RPT", "ALPHALIST.RPT", "ALPHALIST_BIR.RPT"}) {
+            const auto doc = reporting::ReportDocument::open(
+                d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
+            QVERIFY2(doc && doc->rows().size() == 1, name);
+            QCOMPARE(doc->rows().amount(0, QStringLiteral("TaxableBasic")), expectedOwn);
+            QCOMPARE(doc->rows().amount(0, QStringLiteral("PrevTaxable")), expectedPrevious);
+        }
+        const QStringList f = alphalistFileRecord();
+        QVERIFY(!f.isEmpty());
+        for (const QString &field : f)
+            QVERIFY2(!field.startsWith(QLatin1Char('-')), qPrintable(f.join(QLatin1Char(','))));
+        QVERIFY(f.contains(expectedOwn.toString(2)));
+        QCOMPARE(f.contains(QStringLiteral("10000.00")), expectedPrevious > Decimal());
     }
 
     // A loan whose last amortization falls in the half, accumulated, run again (the whole half, or the
@@ -1447,6 +1496,11 @@ private slots:
         QCOMPARE(list.text(0, 2), QStringLiteral("SANTOS, ANA B."));
         QCOMPARE(list.amount(0, 7), dec("999.99"));
         QCOMPARE(list.text(0, 8), QString());
+        // What the run's last message names: the half's employees below the minimum, with their net pay.
+        const Rowset named = d().call(QStringLiteral("payroll.negativeNetPays"));
+        QCOMPARE(named.size(), 1);
+        QCOMPARE(named.text(0, 0), QStringLiteral("E002"));
+        QCOMPARE(named.amount(0, 1), dec("999.99"));
         // Another user without a scope row sees nobody.
         QVERIFY(d().call(QStringLiteral("sp_GetEmployeeNegativeNetPay"), {on, QStringLiteral("R"), QStringLiteral("OTHER")})
                     .isEmpty());

@@ -14,6 +14,23 @@ const std::array<const char *, AnnualTaxItems::Count> &AnnualTaxItems::columnNam
     return names;
 }
 
+const std::array<const char *, AnnualTaxItems::Count> &AnnualTaxItems::captions()
+{
+    static const std::array<const char *, Count> captions{"Non-Taxable 13th Month & Other Benefits",
+                                                          "Taxable 13th Month & Other Benefits",
+                                                          "Non-Taxable SSS, PHIC, Pag-IBIG, Union Dues",
+                                                          "Taxable Salaries & Other Income",
+                                                          "Non-Taxable Salaries & Other Income",
+                                                          "Premium Paid on Health & Hospital Insurance",
+                                                          "Amount of Exemption",
+                                                          "Tax Due ( Jan - Dec )",
+                                                          "Tax Withheld ( Jan - Nov )",
+                                                          "Amount Withheld in December",
+                                                          "Overwithheld ( Tax Refunded )",
+                                                          "Amount Withheld as Adjusted"};
+    return captions;
+}
+
 namespace {
 
 // Pay that the law exempts for a minimum wage earner: the basic (statutory minimum) wage, holiday

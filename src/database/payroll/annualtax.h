@@ -34,6 +34,8 @@ struct AnnualTaxItems {
 
     // The column names, in item order.
     static const std::array<const char *, Count> &columnNames();
+    // The items as the annual adjustment window captions them, in item order.
+    static const std::array<const char *, Count> &captions();
 };
 
 struct AnnualTaxInput {

@@ -625,6 +625,78 @@ Rowset getEmployeeAnnualTaxData(ProcedureContext &c)
     return annualRow(kind == 1 ? tax.actual : tax.computed);
 }
 
+QString amountShown(const Decimal &value)
+{
+    return value.toString(2, true);
+}
+
+// No item of the year as adjusted (the New column: the computed amount plus the adjustment; for the
+// tax due, the table's tax on the adjusted taxable income plus its adjustment) goes below zero. A
+// downward correction takes an item at most to zero: it corrects this employer's own figure, and no
+// return carries a negative amount. Refused naming the employee and every such item.
+void refuseItemsBelowZero(ProcedureContext &c, const QString &empnum, const payroll::AnnualTaxItems &computed,
+                          const Decimal &adjustedTaxDue, const payroll::AnnualTaxItems &adjustment)
+{
+    using I = payroll::AnnualTaxItems;
+    QStringList below;
+    for (int i = 0; i < I::Count; ++i) {
+        const Decimal base = i == I::TaxDue ? adjustedTaxDue : computed[i];
+        const Decimal adjusted = base + adjustment[i];
+        if (adjusted < Decimal())
+            below << QStringLiteral("%1: %2 %3 %4 = %5")
+                         .arg(QLatin1String(I::captions().at(static_cast<std::size_t>(i))), amountShown(base),
+                              adjustment[i] < Decimal() ? QStringLiteral("-") : QStringLiteral("+"),
+                              amountShown(adjustment[i].abs()), amountShown(adjusted));
+    }
+    if (below.isEmpty())
+        return;
+    c.refuse(QStringLiteral("Employee # %1: the adjustment takes below zero\n%2\n\nNo item of the year may go below "
+                            "zero: an adjustment may lower an item at most to zero, as a correction of this hospital's "
+                            "own figure. Nothing was saved.")
+                 .arg(empnum, below.join(QLatin1Char('\n'))),
+             kTaxTitle);
+}
+
+// What a save of the clerk's adjustments of `year` tells when no payroll settles that year any more:
+// its last period (December's second half, or December in a monthly period) is accumulated, or the
+// year is closed. The New tax due and what is withheld for the year, as the annual forms carry them,
+// are named. "" while the year's last period is still to be accumulated: its run settles the year
+// (and a save after that run marks the half to process again).
+QString settlementNoLongerFollows(ProcedureContext &c, const QString &company, const QString &empnum, int year)
+{
+    QString state;
+    if (period::yearClosed(c, company, year)) {
+        state = QStringLiteral("The payroll year %1 is already closed").arg(year);
+    } else {
+        const period::Profile p = period::loadProfile(c, company);
+        const QDate last = p.sameHalf ? QDate(year, 12, 15) : QDate(year, 12, 31);
+        if (!period::accumulatedPeriods(c, company).contains(last))
+            return {};
+        state = QStringLiteral("The year's last payroll, %1, is already accumulated")
+                    .arg(core::formatLongDate(p.sameHalf ? QDate(year, 12, 31) : last));
+    }
+    const Rowset settled = c.query(QStringLiteral("SELECT TaxDue, Withheld FROM vwAnnualTaxSettled WHERE Empnum = ? AND "
+                                                  "TaxYear = ?"),
+                                   {empnum, year},
+                                   {col("TaxDue", ColumnType::Numeric), col("Withheld", ColumnType::Numeric)});
+    QString figures;
+    if (!settled.isEmpty()) {
+        const Decimal taxDue = settled.amount(0, 0);
+        const Decimal withheld = settled.amount(0, 1);
+        figures = QStringLiteral(" Employee # %1's New tax due is %2 and %3 is withheld for the year")
+                      .arg(empnum, amountShown(taxDue), amountShown(withheld));
+        if (taxDue != withheld)
+            figures += QStringLiteral(": the %1 %2 is settled by no payroll.")
+                           .arg(amountShown((taxDue - withheld).abs()),
+                                taxDue > withheld ? QStringLiteral("still due") : QStringLiteral("overwithheld"));
+        else
+            figures += QLatin1Char('.');
+    }
+    return QStringLiteral("WARNING! %1: the year's settlement (the withholding or refund of its last payroll) no longer "
+                          "follows this adjustment.%2")
+        .arg(state, figures);
+}
+
 Rowset saveEmployeeAnnualTaxAdjustment(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
@@ -666,6 +738,7 @@ Rowset saveEmployeeAnnualTaxAdjustment(ProcedureContext &c)
         adjustedTaxDue = tax.adjustedTaxDue;
     }
     storeAnnualTax(c, empnum, year, 2, computed, adjustedTaxDue);
+    refuseItemsBelowZero(c, empnum, computed, adjustedTaxDue, items);
 
     QStringList changes;
     const auto &names = I::columnNames();
@@ -678,7 +751,9 @@ Rowset saveEmployeeAnnualTaxAdjustment(ProcedureContext &c)
     }
     period::audit(c, c.signature.name, QStringLiteral("Empnum=%1;TaxYear=%2").arg(empnum).arg(year),
                   changes.isEmpty() ? QStringLiteral("no change") : changes.join(QStringLiteral("; ")));
-    return {};
+    Rowset result = c.result();
+    result.appendRow({settlementNoLongerFollows(c, company, empnum, year)});
+    return result;
 }
 
 // The table's tax of the tax year on the taxable items the annual adjustment window shows in its New
@@ -773,7 +848,9 @@ void registerAdjustmentProcedures(db::Registry &registry)
     for (const char *name : {"Taxable13thMonth", "NonTaxable13thMonth", "BasicDeds", "TaxableIncome", "NonTaxableIncome",
                              "HealthInsurance", "TaxDue", "TaxJanNov", "PaidForDec", "Refund", "WithHeldAdjust"})
         taxArgs << N(QLatin1String(name), Figure::SignedAmount);
-    registry.addProcedure({QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), taxArgs, {}, kOwner},
+    // The save tells, when the year is no longer settled by a payroll, what the clerk is to know of it.
+    registry.addProcedure({QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), taxArgs,
+                           {col(QStringLiteral("Warning"))}, kOwner},
                           saveEmployeeAnnualTaxAdjustment);
     QList<Arg> taxableArgs{D(QStringLiteral("AnnualYear"))};
     for (const char *name : {"Taxable13thMonth", "TaxableIncome", "HealthInsurance", "Exemption"})

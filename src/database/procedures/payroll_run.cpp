@@ -1157,6 +1157,31 @@ db::Rowset finalize(ProcedureContext &c)
     return {};
 }
 
+// The employees of the company's current half whose net pay is below the minimum net pay, after the
+// run and its absorption, in number order with their net pay: what the run's last message names.
+db::Rowset negativeNetPays(ProcedureContext &c)
+{
+    const QString company = period::companyOf(c);
+    const period::Profile profile = period::loadProfile(c, company);
+    db::Values filter{profile.currentPeriod()};
+    period::bindCompany(filter, company);
+    const QString units = QStringLiteral("CAST(ROUND(m.Amount * %1) AS BIGINT)").arg(Decimal::Unit);
+    const Rowset sums = c.query(QStringLiteral("SELECT m.Empnum, SUM(CASE WHEN b.PayType = 'E' THEN %1 WHEN b.PayType = "
+                                               "'D' THEN -%1 ELSE 0 END) FROM tbpDataMonth m JOIN tbpBuildPayroll b ON "
+                                               "b.Code = m.Code WHERE m.Active = 1 AND m.PeriodDate = ?%2 GROUP BY "
+                                               "m.Empnum ORDER BY m.Empnum")
+                                    .arg(units, period::companyClause(company, QStringLiteral("m.CompanyCode"))),
+                                filter, {col("Empnum"), col("Net", ColumnType::Integer)});
+    const Decimal minimum = minimumNetPay(c.db);
+    Rowset out = c.result();
+    for (int i = 0; i < sums.size(); ++i) {
+        const Decimal net = Decimal::fromUnits(sums.integer(i, 1));
+        if (net < minimum)
+            out.appendRow({sums.text(i, 0), QVariant(net)});
+    }
+    return out;
+}
+
 // The absorption of negative net pays: the deductions of the hierarchy's codes are reduced, in its
 // order, until the net pay reaches the minimum. What a reduction takes is recorded as a 'SYSTEM'
 // adjustment naming the line it lowered, given back by the code's collections (the rest stays on
@@ -1541,6 +1566,9 @@ void registerPayrollRunProcedures(db::Registry &registry)
                            {},
                            owner},
                           runproc::finalize);
+    registry.addProcedure({QStringLiteral("payroll.negativeNetPays"), {},
+                           {col(QStringLiteral("Empnum")), col(QStringLiteral("NetPay"), ColumnType::Numeric)}, owner},
+                          runproc::negativeNetPays);
     registry.addProcedure({QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPay"),
                            {T(QStringLiteral("Value")), T(QStringLiteral("PayrollDate"))},
                            {},

@@ -1274,6 +1274,37 @@ Rowset yearEndProcedure(ProcedureContext &c)
 }
 
 // ---------------------------------------------------------------------------------------------
+// yearend.unsettledEmployees (PayrollDate): before the year of PayrollDate is closed, the company's
+// employees whose withholding for the year differs from their New tax due, as the annual forms carry
+// the two (vwAnnualTaxSettled): an adjustment saved after the year's last payroll, or a refund that
+// this employer could not make. No payroll settles the difference once the year is closed.
+
+Rowset unsettledEmployees(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const QDate d = dateArgument(c, 0);
+    if (!d.isValid())
+        refuseInvalidDate(c, 0, kQuorvel);
+    db::Values values{d.year()};
+    bindCompany(values, company);
+    const Rowset r = c.query(QStringLiteral("SELECT s.Empnum, COALESCE(m.Lastname, '') || ', ' || COALESCE(m.Firstname, "
+                                            "''), s.TaxDue, s.Withheld FROM vwAnnualTaxSettled s JOIN tbcMaster m ON "
+                                            "m.Empnum = s.Empnum WHERE s.TaxYear = ?%1 ORDER BY s.Empnum")
+                                 .arg(companyClause(company, QStringLiteral("m.CompanyCode"))),
+                             values,
+                             {col("Empnum"), col("EmployeeName"), col("TaxDue", ColumnType::Numeric),
+                              col("Withheld", ColumnType::Numeric)});
+    Rowset out = c.result();
+    for (int i = 0; i < r.size(); ++i) {
+        // Compared to the centavo, as the forms print them.
+        if (r.amount(i, 2).rounded(2) == r.amount(i, 3).rounded(2))
+            continue;
+        out.appendRow({r.text(i, 0), r.text(i, 1).trimmed(), QVariant(r.amount(i, 2)), QVariant(r.amount(i, 3))});
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
 // sp_UpdateComputeStatus (FirstHalf)
 
 Rowset updateComputeStatus(ProcedureContext &c)
@@ -1376,6 +1407,12 @@ void registerPeriodProcedures(db::Registry &registry)
     registry.addProcedure({QStringLiteral("sp_SetPayrollDate"), {}, {}, session}, setPayrollDate);
     registry.addProcedure({QStringLiteral("sp_YearEndProcedure"), {T(QStringLiteral("PayrollDate"))}, {}, session},
                           yearEndProcedure);
+    registry.addProcedure({QStringLiteral("yearend.unsettledEmployees"), {T(QStringLiteral("PayrollDate"))},
+                           {col(QStringLiteral("Empnum")), col(QStringLiteral("EmployeeName")),
+                            col(QStringLiteral("TaxDue"), ColumnType::Numeric),
+                            col(QStringLiteral("Withheld"), ColumnType::Numeric)},
+                           session},
+                          unsettledEmployees);
     registry.addProcedure({QStringLiteral("sp_UpdateComputeStatus"), {I(QStringLiteral("FirstHalf"))}, {}, session},
                           updateComputeStatus);
     registry.addProcedure({QStringLiteral("sp_RestoreCurrentTaxData"), {}, {}, session}, restoreCurrentTaxData);

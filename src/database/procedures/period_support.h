@@ -87,6 +87,14 @@ inline const QString kAbsenceDaysCode = QStringLiteral("002");
 void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title,
                              const QString &outcome = QStringLiteral("Nothing was saved."));
 
+// Beside the day rule, run with it: a monthly-paid employee's absences without pay of the period of
+// `date` (the absences code's days, hours and minutes of data entry and the time-keeping absences,
+// priced as the run prices them, and the amounts of the rows that keep theirs) take at most the basic
+// pay of the period (half the month's rate, the month's in a monthly period). Refused under `title`,
+// naming the employee and both amounts.
+void refuseAbsencesPastThePay(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title,
+                              const QString &outcome = QStringLiteral("Nothing was saved."));
+
 // A write of an employee's days under pay code `code` for the period of `date`: when the code's days
 // take days of their own, the day rule above runs on what the transaction leaves, just before it
 // commits, under `title`.

@@ -1027,19 +1027,22 @@ Rowset alphalistFile(ProcedureContext &c)
     Values ofCompany{year};
     period::bindCompany(ofCompany, company);
 
-    const QList<Column> taxColumns{col("Empnum"), col("Kind", ColumnType::Integer), col("I1", ColumnType::Numeric),
-                                   col("I2", ColumnType::Numeric), col("I3", ColumnType::Numeric),
-                                   col("I4", ColumnType::Numeric), col("I5", ColumnType::Numeric),
-                                   col("I8", ColumnType::Numeric), col("I9", ColumnType::Numeric),
-                                   col("I10", ColumnType::Numeric), col("I11", ColumnType::Numeric),
-                                   col("I12", ColumnType::Numeric)};
-    const Rowset tax = c.query(QStringLiteral("SELECT Empnum, Kind, NonTaxable13thMonth, Taxable13thMonth, BasicDeds,"
-                                              " TaxableIncome, NonTaxableIncome, TaxDue, TaxJanNov, PaidForDec, Refund,"
-                                              " WithHeldAdjust FROM tbpAnnualTax WHERE TaxYear = ?"),
-                               {year}, taxColumns);
-    QHash<QString, QHash<int, int>> rowOf; // employee -> kind -> row
-    for (int r = 0; r < tax.size(); ++r)
-        rowOf[tax.text(r, 0)].insert(static_cast<int>(tax.integer(r, 1)), r);
+    // Items 1 to 5 as every annual form carries them: this employer's with the clerk's downward
+    // corrections of them, a previous employer's the clerk's upward adjustments, never negative.
+    const Rowset onForms = c.query(QStringLiteral("SELECT Empnum, NonTax13th, Taxable13th, Contributions, TaxableBasic,"
+                                                  " NonTaxOther, PrevNonTax13th, PrevTaxable13th, PrevContributions,"
+                                                  " PrevTaxableBasic, PrevNonTaxOther FROM vwAnnualTaxOnForms WHERE TaxYear = ?"),
+                                   {year}, {col("Empnum"), col("NonTax13th", ColumnType::Numeric),
+                                            col("Taxable13th", ColumnType::Numeric), col("Contributions", ColumnType::Numeric),
+                                            col("TaxableBasic", ColumnType::Numeric), col("NonTaxOther", ColumnType::Numeric),
+                                            col("PrevNonTax13th", ColumnType::Numeric),
+                                            col("PrevTaxable13th", ColumnType::Numeric),
+                                            col("PrevContributions", ColumnType::Numeric),
+                                            col("PrevTaxableBasic", ColumnType::Numeric),
+                                            col("PrevNonTaxOther", ColumnType::Numeric)});
+    QHash<QString, int> onFormsRow;
+    for (int r = 0; r < onForms.size(); ++r)
+        onFormsRow.insert(onForms.text(r, 0), r);
     // The tax due as the annual adjustment window's New column shows it, the total withheld and its
     // parts as the lines hold them, with the previous employer's.
     const Rowset settledRows = c.query(QStringLiteral("SELECT Empnum, TaxDue, Withheld, PrevWithheld, WithheldJanNov,"
@@ -1098,29 +1101,27 @@ Rowset alphalistFile(ProcedureContext &c)
     for (int p = 0; p < people.size(); ++p) {
         const QString emp = people.text(p, 0);
         const QString who = people.text(p, 1).trimmed() + QStringLiteral(", ") + people.text(p, 2).trimmed();
-        const auto item = [&](int kind, int column) {
-            const auto it = rowOf.value(emp).constFind(kind);
-            return it == rowOf.value(emp).constEnd() ? Decimal() : tax.amount(*it, column);
-        };
         const bool mwe = people.text(p, 5).trimmed().toUpper() == QLatin1String("MWE");
         const int rr = roleRow.value(emp, -1);
         const auto role = [&](int column) { return rr < 0 ? Decimal() : byRole.amount(rr, column); };
         QHash<QString, QString> v = common;
         QHash<QString, Decimal> a;
-        // The previous employer (kind 3).
-        a[QStringLiteral("PrevNt13th")] = item(3, 2);
-        a[QStringLiteral("PrevNtContributions")] = item(3, 4);
-        a[QStringLiteral("PrevNtOther")] = item(3, 6);
-        a[QStringLiteral("PrevNtTotal")] = item(3, 2) + item(3, 4) + item(3, 6);
-        a[QStringLiteral("PrevTxBasic")] = item(3, 5);
-        a[QStringLiteral("PrevTx13th")] = item(3, 3);
-        a[QStringLiteral("PrevTxTotal")] = item(3, 5) + item(3, 3);
+        const int fr = onFormsRow.value(emp, -1);
+        const auto onForm = [&](int column) { return fr < 0 ? Decimal() : onForms.amount(fr, column); };
+        // The previous employer (the clerk's upward adjustments).
+        a[QStringLiteral("PrevNt13th")] = onForm(6);
+        a[QStringLiteral("PrevNtContributions")] = onForm(8);
+        a[QStringLiteral("PrevNtOther")] = onForm(10);
+        a[QStringLiteral("PrevNtTotal")] = onForm(6) + onForm(8) + onForm(10);
+        a[QStringLiteral("PrevTxBasic")] = onForm(9);
+        a[QStringLiteral("PrevTx13th")] = onForm(7);
+        a[QStringLiteral("PrevTxTotal")] = onForm(9) + onForm(7);
         a[QStringLiteral("PrevGross")] = a[QStringLiteral("PrevNtTotal")] + a[QStringLiteral("PrevTxTotal")];
-        // This employer (kind 2 items 1-5: the year's own data).
-        const Decimal nt13 = item(2, 2);
-        const Decimal contributions = item(2, 4);
+        // This employer (items 1-5: the year's own data, with the clerk's corrections of it).
+        const Decimal nt13 = onForm(1);
+        const Decimal contributions = onForm(3);
         const Decimal deMinimis = role(1) - role(2);
-        Decimal otherNt = item(2, 6) - deMinimis;
+        Decimal otherNt = onForm(5) - deMinimis;
         a[QStringLiteral("Nt13th")] = nt13;
         a[QStringLiteral("NtDeMinimis")] = deMinimis;
         a[QStringLiteral("NtContributions")] = contributions;
@@ -1134,8 +1135,8 @@ Rowset alphalistFile(ProcedureContext &c)
         a[QStringLiteral("NtOther")] = otherNt;
         a[QStringLiteral("NtTotal")] = nt13 + deMinimis + contributions + otherNt + a.value(QStringLiteral("NtBasic"))
                                        + a.value(QStringLiteral("NtOvertime")) + a.value(QStringLiteral("NtNightDiff"));
-        a[QStringLiteral("TxBasic")] = item(2, 5);
-        a[QStringLiteral("Tx13th")] = item(2, 3);
+        a[QStringLiteral("TxBasic")] = onForm(4);
+        a[QStringLiteral("Tx13th")] = onForm(2);
         a[QStringLiteral("TxTotal")] = a[QStringLiteral("TxBasic")] + a[QStringLiteral("Tx13th")];
         a[QStringLiteral("Gross")] = a[QStringLiteral("NtTotal")] + a[QStringLiteral("TxTotal")];
         a[QStringLiteral("TotalGross")] = a[QStringLiteral("Gross")] + a[QStringLiteral("PrevGross")];
