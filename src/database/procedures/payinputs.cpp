@@ -6,6 +6,7 @@
 #include "database/procedures/period_support.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/runinputs.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 
 #include <QHash>
@@ -695,11 +696,22 @@ void computedPayWritten(db::ProcedureContext &c, const QString &role, const QStr
                                      "AND Empnum = ?"),
                       {key->isEmpty() ? QStringLiteral("") : *key, p.currentPeriod(), role, empnum});
     }
-    // What this transaction changed before was read by the figure just written.
-    if (payChangeRecordKept(c.db))
-        c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) VALUES "
-                                 "(?, NULL, 'A', ?, '', 1)"),
-                  {empnum, kComputedMarker + role});
+    computedPayWrittenInRun(c, role, {empnum});
+}
+
+void computedPayWrittenInRun(db::ProcedureContext &c, const QString &role, const QStringList &empnums)
+{
+    computedFigure(role);
+    if (empnums.isEmpty() || !payChangeRecordKept(c.db))
+        return;
+    // What this transaction changed before was read by the figures just written.
+    db::BatchInsert rows(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) "
+                                        "VALUES "),
+                         QStringLiteral("(?, NULL, 'A', ?, '', 1)"), 2, 200);
+    const QString table = kComputedMarker + role;
+    for (const QString &empnum : empnums)
+        rows.add({empnum, table});
+    rows.flush(c.db);
 }
 
 void clearThirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)

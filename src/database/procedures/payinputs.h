@@ -75,6 +75,9 @@ void clearComputedPayOutOfDate(db::ProcedureContext &c, const QString &role, con
 // The `role` figure of `empnum` is computed in this transaction, from what it holds: his mark goes,
 // and what the transaction changed before does not mark it again.
 void computedPayWritten(db::ProcedureContext &c, const QString &role, const QString &empnum);
+// The same for the employees of a run of the figure whose initialise cleared the company's marks of
+// it: only the record that their figure read this transaction's changes.
+void computedPayWrittenInRun(db::ProcedureContext &c, const QString &role, const QStringList &empnums);
 
 // The 13th month of the company's period computed again; the employees still to be run again are
 // marked (it read their old lines), until a run leaves what it reads as it was

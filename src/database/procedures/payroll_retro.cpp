@@ -11,6 +11,7 @@
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/signature.h"
@@ -42,11 +43,18 @@ struct RetroEmployeeRow {
     bool isCash = false;
 };
 
+// Rows of the retro to write: its details, its RETRO lines and its CBA rows.
+struct RetroRows {
+    QList<db::Values> details, lines, cba;
+};
+
 // The inputs of the retro of one retro date, read once by the initialise.
 struct RetroCache {
     QString company;
     QDate apply;
     bool ofTheRun = false;
+    // The transaction of the run's initialise (0 outside a run).
+    quint64 transaction = 0;
     QSet<QString> processed;
     payroll::RetroSettings settings;
     payroll::CodeCatalogue codes;
@@ -54,6 +62,11 @@ struct RetroCache {
     QString retroCode, cbaCode;
     QHash<QString, RetroEmployeeRow> employees;
     QHash<QString, QList<payroll::RetroLine>> lines;
+    // The run's rows not yet written (written together by the finalise, or by the commit): one statement
+    // of many rows where each employee's were round trips of their own on a server.
+    RetroRows pending;
+    // The employees whose lines wait to be recorded, and those whose figure was computed.
+    QStringList recorded, computed;
 };
 
 ConnectionCache<RetroCache> &caches()
@@ -249,6 +262,57 @@ void clearRetroOutput(ProcedureContext &c, const QString &company, const QDate &
     c.execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE %1%2").arg(kRetroCbaWhere, scope), v);
 }
 
+// The statements of the retro's rows: a row's placeholders and the statement up to them.
+const QString kDetailInsert = QStringLiteral("INSERT INTO tbpRetroDetail (Empnum, RetroApply, Kind, PeriodDate, Code, OldRate, "
+                                             "NewRate, OldAmount, NewAmount, Difference, ProcessedBy) VALUES ");
+const QString kDetailRow = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const QString kLineInsert = QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
+                                           "SectionCode, Amount, Adjustment, Active, Days, Hours, Minutes, Rate, Half, "
+                                           "Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES ");
+const QString kLineRow = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, 0, 1, 0, 0, 0, 0, ?, 'T', ?, ?, ?, ?)");
+const QString kCbaInsert =
+    QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, BasisAmount, NetAmount, "
+                   "EncodedBy) VALUES ");
+const QString kCbaRow = QStringLiteral("(?, ?, ?, ?, 'C', 0, ?, ?)");
+
+// Writes the rows of the run's calls not yet written, and records what they read and wrote.
+void writeRetroRun(ProcedureContext &c, RetroCache &cache)
+{
+    const auto write = [&](const QString &head, const QString &row, const QList<db::Values> &rows) {
+        if (rows.isEmpty())
+            return;
+        db::BatchInsert batch(head, row, static_cast<int>(rows.front().size()), 200);
+        for (const db::Values &values : rows)
+            batch.add(values);
+        batch.flush(c.db);
+    };
+    write(kDetailInsert, kDetailRow, cache.pending.details);
+    write(kLineInsert, kLineRow, cache.pending.lines);
+    write(kCbaInsert, kCbaRow, cache.pending.cba);
+    cache.pending = {};
+    // The lines just written, recorded as the pay inputs they are, a few hundred employees a statement.
+    const QStringList recorded = std::exchange(cache.recorded, {});
+    for (qsizetype at = 0; at < recorded.size(); at += 200) {
+        const QStringList some = recorded.mid(at, 200);
+        db::Values values{cache.apply};
+        for (const QString &empnum : some)
+            values << empnum;
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), some.size());
+        recordRetroRows(c, QStringLiteral(" AND Empnum IN (%1)").arg(marks.join(QStringLiteral(", "))), values, 1);
+    }
+    period::computedPayWrittenInRun(c, payroll::roles::RetroCba, std::exchange(cache.computed, {}));
+}
+
+// The run's cache of this transaction on this connection, or nullptr.
+std::shared_ptr<RetroCache> runCacheOf(const db::Db &db)
+{
+    std::shared_ptr<RetroCache> cache = cacheOf(db);
+    if (!cache || !cache->ofTheRun || cache->transaction == 0 || cache->transaction != db.transactionSerial())
+        return nullptr;
+    return cache;
+}
+
 // sp_ProcessRetro_Initialize (RetroApply)
 Rowset initialize(ProcedureContext &c)
 {
@@ -270,7 +334,18 @@ Rowset initialize(ProcedureContext &c)
     period::clearComputedPayOutOfDate(c, payroll::roles::RetroCba, company, p.currentPeriod());
     auto cache = loadCache(c, company, p, apply, QString());
     cache->ofTheRun = true;
+    cache->transaction = c.db.transactionSerial();
     setCache(c.db, cache);
+    // A run committed without its finalise still writes what its calls computed.
+    c.db.checkBeforeCommit(QStringLiteral("retro run"), [](db::Db &db) {
+        if (const std::shared_ptr<RetroCache> run = runCacheOf(db)) {
+            static const db::Signature signature{QStringLiteral("sp_ProcessRetro_Finalize"), {}, {},
+                                                 QStringLiteral("payroll_run")};
+            const QVariantList none;
+            ProcedureContext w{db, signature, none, db.context()};
+            writeRetroRun(w, *run);
+        }
+    });
     return {};
 }
 
@@ -283,17 +358,25 @@ Rowset processRetro(ProcedureContext &c)
         period::refuseInvalidDate(c, 1, kMalvery);
     const QString company = period::companyOf(c);
     std::shared_ptr<RetroCache> cache = cacheOf(c.db);
-    if (!cache || cache->apply != apply || !cache->employees.contains(empnum)) {
+    if (!cache || cache->apply != apply || !cache->employees.contains(empnum)
+        || (cache->ofTheRun && cache->transaction != c.db.transactionSerial())) {
         const period::Profile p = period::loadProfile(c, company);
         cache = loadCache(c, company, p, apply, empnum);
     }
-    // The initialise cleared the company's retro; an employee done again, or a call outside a run,
-    // clears his own first.
-    if (!cache->ofTheRun || cache->processed.contains(empnum))
+    // Within the run the initialise cleared the company's retro and its marks of it: an employee's rows
+    // wait to be written with the others'. An employee done again, or a call outside a run, clears his
+    // own first and writes at once (the run's rows waiting are written before).
+    const bool batched = cache->ofTheRun && !cache->processed.contains(empnum);
+    if (!batched) {
+        if (cache->ofTheRun)
+            writeRetroRun(c, *cache);
         clearRetroOutput(c, company, apply, empnum);
+        // His CBA retro now follows what it reads.
+        period::computedPayWritten(c, payroll::roles::RetroCba, empnum);
+    } else {
+        cache->computed << empnum;
+    }
     cache->processed.insert(empnum);
-    // His CBA retro now follows what it reads.
-    period::computedPayWritten(c, payroll::roles::RetroCba, empnum);
     const auto found = cache->employees.constFind(empnum);
     if (found == cache->employees.constEnd())
         return {};
@@ -301,38 +384,46 @@ Rowset processRetro(ProcedureContext &c)
     const payroll::RetroResult result =
         payroll::computeRetro(e.rates, cache->settings, cache->lines.value(empnum), cache->codes, cache->retroCodes);
     const QString user = period::userOf(c);
+    RetroRows rows;
     for (const payroll::RetroDetail &d : result.details)
-        c.execute(QStringLiteral("INSERT INTO tbpRetroDetail (Empnum, RetroApply, Kind, PeriodDate, Code, OldRate, NewRate, "
-                                 "OldAmount, NewAmount, Difference, ProcessedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {empnum, apply, QString(d.kind), d.periodDate, d.code, d.oldRate, d.newRate, d.oldAmount, d.newAmount,
-                   d.difference, user});
+        rows.details.append({empnum, apply, QString(d.kind), d.periodDate, d.code, d.oldRate, d.newRate, d.oldAmount,
+                             d.newAmount, d.difference, user});
     if (!result.rateTotal.isZero()) {
         if (cache->retroCode.isEmpty())
             throw db::DbError(QStringLiteral("%1: the build file has no code of the role RETRO.").arg(empnum).toStdString());
-        c.execute(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, "
-                                 "Amount, Adjustment, Active, Days, Hours, Minutes, Rate, Half, Source, IsCash, "
-                                 "ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 1, 0, 0, 0, 0, ?, "
-                                 "'T', ?, ?, ?, ?)"),
-                  {empnum, apply, apply, cache->retroCode, e.departmentCode, e.sectionCode, result.rateTotal,
-                   apply.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), e.isCash ? 1 : 0, e.reportGroupCode,
-                   e.companyCode, user});
+        rows.lines.append({empnum, apply, apply, cache->retroCode, e.departmentCode, e.sectionCode, result.rateTotal,
+                           apply.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), e.isCash ? 1 : 0,
+                           e.reportGroupCode, e.companyCode, user});
     }
     if (!result.cbaTotal.isZero()) {
         if (cache->cbaCode.isEmpty())
             throw db::DbError(
                 QStringLiteral("%1: the build file has no code of the role RETRO_CBA.").arg(empnum).toStdString());
-        c.execute(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, BasisAmount, "
-                                 "NetAmount, EncodedBy) VALUES (?, ?, ?, ?, 'C', 0, ?, ?)"),
-                  {cache->cbaCode, apply, empnum, result.cbaTotal, result.cbaTotal, user});
+        rows.cba.append({cache->cbaCode, apply, empnum, result.cbaTotal, result.cbaTotal, user});
     }
-    if (!result.rateTotal.isZero() || !result.cbaTotal.isZero())
-        recordRetroRows(c, QStringLiteral(" AND Empnum = ?"), {apply, empnum}, 1);
+    const bool written = !result.rateTotal.isZero() || !result.cbaTotal.isZero();
+    if (batched) {
+        cache->pending.details += rows.details;
+        cache->pending.lines += rows.lines;
+        cache->pending.cba += rows.cba;
+        if (written)
+            cache->recorded << empnum;
+        return {};
+    }
+    RetroCache one;
+    one.apply = apply;
+    one.pending = std::move(rows);
+    if (written)
+        one.recorded << empnum;
+    writeRetroRun(c, one);
     return {};
 }
 
 // sp_ProcessRetro_Finalize (PayrollDate: the active half's date)
 Rowset finalize(ProcedureContext &c)
 {
+    if (const std::shared_ptr<RetroCache> run = runCacheOf(c.db))
+        writeRetroRun(c, *run);
     setCache(c.db, nullptr);
     const QString company = period::companyOf(c);
     const period::Profile p = period::loadProfile(c, company);
@@ -397,6 +488,8 @@ void registerProcedures(db::Registry &registry)
                            {},
                            owner},
                           processRetro);
+    // Called once per employee inside the run's one transaction, which any failure rolls back whole.
+    registry.joinCallerTransaction(QStringLiteral("sp_ProcessRetro"));
     registry.addProcedure({QStringLiteral("sp_ProcessRetro_Finalize"),
                            {T(QStringLiteral("PayrollDate"))},
                            {col(QStringLiteral("Employees"), ColumnType::Integer),

@@ -2,9 +2,11 @@
 // employees of a run (the list the projected 13th-month and longevity commands go through).
 
 #include "database/procedures/period_support.h"
+#include "database/procedures/connectioncache.h"
 #include "database/procedures/longevity_support.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/subsystems.h"
+#include "platform/db/batchinsert.h"
 
 #include "core/dates.h"
 #include "core/flags.h"
@@ -649,17 +651,26 @@ payroll::LongevityRules longevityRules(ProcedureContext &c)
 
 namespace {
 
+// The steps of one employee, or of everyone (empnum ''), by employee.
+QHash<QString, QList<payroll::LongevityStep>> stepsByEmployee(ProcedureContext &c, const QString &empnum)
+{
+    const Rowset stepRows =
+        c.query(QStringLiteral("SELECT Empnum, EffectivityDate, Active, IsDeleted, Rate FROM tbpLongevityStep%1 ORDER BY "
+                               "Empnum, EffectivityDate")
+                    .arg(empnum.isEmpty() ? QString() : QStringLiteral(" WHERE Empnum = ?")),
+                empnum.isEmpty() ? db::Values{} : db::Values{empnum},
+                {col("Empnum"), col("EffectivityDate", ColumnType::Date), col("Active", ColumnType::Integer),
+                 col("IsDeleted", ColumnType::Integer), col("Rate", ColumnType::Numeric)});
+    QHash<QString, QList<payroll::LongevityStep>> steps;
+    for (int i = 0; i < stepRows.size(); ++i)
+        steps[stepRows.text(i, 0)].append(
+            {stepRows.date(i, 1), stepRows.integer(i, 2) == 1, stepRows.integer(i, 3) == 1, stepRows.amount(i, 4)});
+    return steps;
+}
+
 QList<payroll::LongevityStep> storedSteps(ProcedureContext &c, const QString &empnum)
 {
-    const Rowset stepRows = c.query(QStringLiteral("SELECT EffectivityDate, Active, IsDeleted, Rate FROM tbpLongevityStep "
-                                                   "WHERE Empnum = ? ORDER BY EffectivityDate"),
-                                    {empnum},
-                                    {col("EffectivityDate", ColumnType::Date), col("Active", ColumnType::Integer),
-                                     col("IsDeleted", ColumnType::Integer), col("Rate", ColumnType::Numeric)});
-    QList<payroll::LongevityStep> steps;
-    for (int i = 0; i < stepRows.size(); ++i)
-        steps.append({stepRows.date(i, 0), stepRows.integer(i, 1) == 1, stepRows.integer(i, 2) == 1, stepRows.amount(i, 3)});
-    return steps;
+    return stepsByEmployee(c, empnum).value(empnum);
 }
 
 } // namespace
@@ -696,6 +707,63 @@ bool longevityPosted(ProcedureContext &c, const QString &company, const QDate &d
                 .isEmpty();
 }
 
+// What the longevity run of one date reads, read once by its initialise for the calls of its
+// transaction: on a server each employee's own reads were a dozen round trips.
+struct LongevityRun {
+    quint64 transaction = 0;
+    QString company;
+    QDate date;
+    Profile profile;
+    payroll::LongevityRules rules;
+    QSet<QString> activeStatuses;
+    QHash<QString, Employee> employees;
+    QHash<QString, QList<payroll::LongevityStep>> steps;
+    // Its rows, written together by the finalise or the commit, whichever comes first: one statement
+    // of many rows where each employee's were a round trip of their own.
+    QMap<QString, db::Values> pay;
+    QStringList computed;
+};
+
+const QString kLongevityPayInsert =
+    QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, LongevityDate, ActiveSteps, Percentage, BaseRate, "
+                   "Amount, IsCash, PostedPeriodDate, ProcessedBy, ProcessedAt) VALUES ");
+const QString kLongevityPayRow = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, CURRENT_TIMESTAMP)");
+const QString kLongevityPayUpsert =
+    QStringLiteral(" ON CONFLICT (PayrollDate, Empnum) DO UPDATE SET LongevityDate = excluded.LongevityDate, ActiveSteps = "
+                   "excluded.ActiveSteps, Percentage = excluded.Percentage, BaseRate = excluded.BaseRate, Amount = "
+                   "excluded.Amount, IsCash = excluded.IsCash, ProcessedBy = excluded.ProcessedBy, ProcessedAt = "
+                   "excluded.ProcessedAt");
+constexpr int kLongevityPayColumns = 9;
+
+// Writes what the run's calls left to write.
+void writeLongevityRun(ProcedureContext &c, LongevityRun &run)
+{
+    if (!run.pay.isEmpty()) {
+        db::BatchInsert rows(kLongevityPayInsert, kLongevityPayRow, kLongevityPayColumns, 200, kLongevityPayUpsert);
+        for (const db::Values &row : std::as_const(run.pay))
+            rows.add(row);
+        rows.flush(c.db);
+        run.pay.clear();
+    }
+    computedPayWrittenInRun(c, payroll::roles::Longevity, std::exchange(run.computed, {}));
+}
+
+ConnectionCache<LongevityRun> &longevityRuns()
+{
+    static ConnectionCache<LongevityRun> runs;
+    return runs;
+}
+
+// The run the initialise of this transaction read for `d`, or nullptr outside one.
+std::shared_ptr<LongevityRun> longevityRunOf(ProcedureContext &c, const QString &company, const QDate &d)
+{
+    std::shared_ptr<LongevityRun> run = longevityRuns().of(c.db);
+    if (!run || run->transaction == 0 || run->transaction != c.db.transactionSerial() || run->company != company
+        || run->date != d)
+        return nullptr;
+    return run;
+}
+
 // sp_ProcessLongevity_Initialize (PayrollDate)
 Rowset processLongevityInitialize(ProcedureContext &c)
 {
@@ -717,6 +785,31 @@ Rowset processLongevityInitialize(ProcedureContext &c)
               values);
     // Everyone's is computed again or is no more.
     clearComputedPayOutOfDate(c, payroll::roles::Longevity, company, p.currentPeriod());
+
+    auto run = std::make_shared<LongevityRun>();
+    run->transaction = c.db.transactionSerial();
+    run->company = company;
+    run->date = d;
+    run->profile = p;
+    run->rules = longevityRules(c);
+    const Rowset statuses = c.query(QStringLiteral("SELECT Code FROM tbcEmployeeStatus WHERE IsActive = 1"), {}, {col("Code")});
+    for (int i = 0; i < statuses.size(); ++i)
+        run->activeStatuses.insert(statuses.text(i, 0));
+    for (const Employee &e : loadEmployees(c, p, QString()))
+        run->employees.insert(e.empnum, e);
+    run->steps = stepsByEmployee(c, QString());
+    // A run committed without its finalise still writes what its calls computed.
+    c.db.checkBeforeCommit(QStringLiteral("longevity run"), [](db::Db &db) {
+        const std::shared_ptr<LongevityRun> kept = longevityRuns().of(db);
+        if (kept && kept->transaction == db.transactionSerial()) {
+            static const db::Signature signature{QStringLiteral("sp_ProcessLongevity_Finalize"), {}, {},
+                                                 QStringLiteral("main_window")};
+            const QVariantList none;
+            ProcedureContext w{db, signature, none, db.context()};
+            writeLongevityRun(w, *kept);
+        }
+    });
+    longevityRuns().set(c.db, std::move(run));
     return {};
 }
 
@@ -731,24 +824,35 @@ Rowset processLongevity(ProcedureContext &c)
         refuseInvalidDate(c, 7, kMessage);
     if (!core::flagIsOne(c.text(6).trimmed()))
         return {};
-    const Rowset status = c.query(QStringLiteral("SELECT IsActive FROM tbcEmployeeStatus WHERE Code = ?"), {c.text(3)},
-                                  {col("IsActive", ColumnType::Integer)});
-    if (status.isEmpty() || status.integer(0, 0) != 1)
+    // Within the run its initialise read everything once (nothing of the date was accumulated then,
+    // and the run's transaction holds the period); a call of its own reads for itself.
+    const std::shared_ptr<LongevityRun> run = longevityRunOf(c, company, d);
+    if (run ? !run->activeStatuses.contains(c.text(3))
+            : c.query(QStringLiteral("SELECT 1 FROM tbcEmployeeStatus WHERE Code = ? AND IsActive = 1"), {c.text(3)},
+                      {col("x", ColumnType::Integer)})
+                  .isEmpty())
         return {};
-    const Profile p = loadProfile(c, company);
-    const QList<Employee> found = loadEmployees(c, p, QString(), empnum);
-    if (found.isEmpty())
-        c.refuse(QStringLiteral("Employee %1 does not exist.").arg(empnum), kMessage);
-    const Employee &e = found.front();
-    if (longevityPosted(c, company, d, empnum))
-        c.refuse(QStringLiteral("Longevity pay of %1 is already accumulated.").arg(core::formatDate(d)), kMessage);
+    Employee e;
+    if (run) {
+        const auto found = run->employees.constFind(empnum);
+        if (found == run->employees.cend())
+            c.refuse(QStringLiteral("Employee %1 does not exist.").arg(empnum), kMessage);
+        e = *found;
+    } else {
+        const QList<Employee> found = loadEmployees(c, loadProfile(c, company), QString(), empnum);
+        if (found.isEmpty())
+            c.refuse(QStringLiteral("Employee %1 does not exist.").arg(empnum), kMessage);
+        e = found.front();
+        if (longevityPosted(c, company, d, empnum))
+            c.refuse(QStringLiteral("Longevity pay of %1 is already accumulated.").arg(core::formatDate(d)), kMessage);
+    }
 
-    const payroll::LongevityRules rules = longevityRules(c);
+    const payroll::LongevityRules rules = run ? run->rules : longevityRules(c);
     const QDate longevityDate = c.date(5);
     const QDate serviceStart = longevityDate.isValid() ? longevityDate : c.date(2);
     const core::ExactAmount currentRate = payroll::currentMonthlyRate(e.rate);
 
-    QList<payroll::LongevityStep> steps = storedSteps(c, empnum);
+    QList<payroll::LongevityStep> steps = run ? run->steps.value(empnum) : storedSteps(c, empnum);
     const Decimal stepRate = currentRate.rounded(2);
     for (const payroll::AutomaticStep &step : payroll::automaticStepsDue(steps, serviceStart, d, rules.yearsPerStep)) {
         c.execute(QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate, IsDeleted) "
@@ -756,8 +860,21 @@ Rowset processLongevity(ProcedureContext &c)
                   {empnum, step.date, QStringLiteral("AUTO %1 YEARS").arg(step.years), QVariant(stepRate)});
         steps.append({step.date, true, false, stepRate});
     }
+    if (run)
+        run->steps.insert(empnum, steps);
 
     const auto pay = payroll::computeLongevityPay(steps, d, rules, currentRate);
+    if (run) {
+        // Within the run the initialise deleted the company's rows not yet accumulated and cleared its
+        // marks of the longevity: what is left is his row, written with the others.
+        run->computed << empnum;
+        if (pay)
+            run->pay.insert(empnum, {d, empnum, serviceStart, pay->activeSteps, QVariant(pay->percentage),
+                                     QVariant(pay->baseRate), QVariant(pay->amount), e.isCash, userOf(c)});
+        else
+            run->pay.remove(empnum);
+        return {};
+    }
     // His longevity now follows what it reads, the automatic steps just made among them.
     computedPayWritten(c, payroll::roles::Longevity, empnum);
     if (!pay) {
@@ -765,12 +882,7 @@ Rowset processLongevity(ProcedureContext &c)
                   {d, empnum});
         return {};
     }
-    c.execute(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, LongevityDate, ActiveSteps, Percentage, "
-                             "BaseRate, Amount, IsCash, PostedPeriodDate, ProcessedBy, ProcessedAt) VALUES (?, ?, ?, ?, ?, "
-                             "?, ?, ?, NULL, ?, CURRENT_TIMESTAMP) ON CONFLICT (PayrollDate, Empnum) DO UPDATE SET "
-                             "LongevityDate = excluded.LongevityDate, ActiveSteps = excluded.ActiveSteps, Percentage = "
-                             "excluded.Percentage, BaseRate = excluded.BaseRate, Amount = excluded.Amount, IsCash = "
-                             "excluded.IsCash, ProcessedBy = excluded.ProcessedBy, ProcessedAt = excluded.ProcessedAt"),
+    c.execute(kLongevityPayInsert + kLongevityPayRow + kLongevityPayUpsert,
               {d, empnum, serviceStart, pay->activeSteps, QVariant(pay->percentage), QVariant(pay->baseRate),
                QVariant(pay->amount), e.isCash, userOf(c)});
     return {};
@@ -780,6 +892,9 @@ Rowset processLongevity(ProcedureContext &c)
 Rowset processLongevityFinalize(ProcedureContext &c)
 {
     const QString company = companyOf(c);
+    if (const std::shared_ptr<LongevityRun> run = longevityRunOf(c, company, dateArgument(c, 0)))
+        writeLongevityRun(c, *run);
+    longevityRuns().set(c.db, nullptr);
     const QDate d = dateArgument(c, 0);
     if (!d.isValid())
         refuseInvalidDate(c, 0, kMessage);
@@ -911,6 +1026,8 @@ void registerPeriodBonusProcedures(db::Registry &registry)
                            {},
                            mainWindow},
                           processLongevity);
+    // Called once per employee inside the run's one transaction, which any failure rolls back whole.
+    registry.joinCallerTransaction(QStringLiteral("sp_ProcessLongevity"));
     registry.addProcedure({QStringLiteral("sp_ProcessLongevity_Finalize"),
                            {T(QStringLiteral("PayrollDate"))},
                            {col(QStringLiteral("Employees"), ColumnType::Integer),

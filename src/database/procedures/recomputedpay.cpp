@@ -93,7 +93,7 @@ void recomputeFigures(db::ProcedureContext &c, const QString &role, const QStrin
         return;
     }
     if (role == payroll::roles::Longevity) {
-        // As Process Longevity makes it: the initialise, then everyone of the list flagged for it.
+        // As Process Longevity makes it: the initialise, everyone of the list flagged for it, the finalise.
         c.db.call(QStringLiteral("sp_ProcessLongevity_Initialize"), {d});
         const Rowset list = c.db.call(QStringLiteral("sp_GetProcessEmployees"), {QString(), company});
         for (int row = 0; row < list.size(); ++row) {
@@ -107,6 +107,8 @@ void recomputeFigures(db::ProcedureContext &c, const QString &role, const QStrin
                        listText(list, row, QStringLiteral("ReportGroupCode")),
                        listText(list, row, QStringLiteral("LongevityDate")), flag, d});
         }
+        // The finalise writes what the calls computed.
+        c.db.call(QStringLiteral("sp_ProcessLongevity_Finalize"), {d});
         return;
     }
     // The CBA retro as its run makes it: the employees of every group (ProcessOnce 1) or of group

@@ -625,7 +625,7 @@ std::shared_ptr<QSqlQuery> Db::prepareAndRun(const QString &sql, const Values &p
 
 namespace {
 
-// How many prepared statements a SQLite connection keeps: more than the year's runs use.
+// How many prepared statements a connection keeps: more than the year's runs use.
 constexpr qsizetype kPreparedKept = 512;
 
 // A read or a write (what SQLite can keep prepared; the schema's steps, pragmas and transaction
@@ -637,43 +637,63 @@ bool keepsPrepared(const QString &sql)
            || text.startsWith(u"WITH", Qt::CaseInsensitive);
 }
 
+bool changesSchema(const QString &sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    return text.startsWith(u"CREATE", Qt::CaseInsensitive) || text.startsWith(u"ALTER", Qt::CaseInsensitive)
+           || text.startsWith(u"DROP", Qt::CaseInsensitive);
+}
+
 } // namespace
 
-std::shared_ptr<QSqlQuery> Db::preparedQuery(const QString &sql)
+std::shared_ptr<QSqlQuery> Db::preparedQuery(const QString &sql, const QString &what, bool &prepared)
 {
+    prepared = false;
     const auto fresh = [&] {
         auto q = std::make_shared<QSqlQuery>(m_db);
         q->setForwardOnly(true);
         q->setNumericalPrecisionPolicy(QSql::HighPrecision);
         return q;
     };
-    if (m_settings.backend != Backend::SQLite || !keepsPrepared(sql))
+    // Both databases keep the program's reads and writes prepared and run them again with new values:
+    // SQLite compiled the pay-change triggers at each prepare, and on a server a statement prepared
+    // once costs one round trip a run where a fresh one costs three (prepare, run, let go).
+    if (!keepsPrepared(sql))
         return fresh();
     if (const auto it = m_prepared.constFind(sql); it != m_prepared.cend()) {
         // One still in use (its rows being read by a caller) is left to it.
-        if (it->use_count() == 1)
+        if (it->use_count() == 1) {
+            prepared = true;
             return *it;
+        }
         return fresh();
     }
     if (m_prepared.size() >= kPreparedKept)
         m_prepared.clear();
     auto q = fresh();
+    // A statement that does not prepare is told at once: a second prepare on a server would only say
+    // that the transaction is aborted.
     if (!q->prepare(sql))
-        return q; // its error is told by the caller's own prepare
+        throw DbError(failureOf(what, sqlError(q->lastError())).toStdString());
     m_prepared.insert(sql, q);
+    prepared = true;
     return q;
 }
 
 std::shared_ptr<QSqlQuery> Db::prepareAndRunOnce(const QString &sql, const Values &params, const QString &what)
 {
     ++m_statements;
-    const std::shared_ptr<QSqlQuery> q = preparedQuery(sql);
-    const bool prepared = m_prepared.value(sql) == q;
+    bool prepared = false;
+    const std::shared_ptr<QSqlQuery> q = preparedQuery(sql, what, prepared);
     if (params.isEmpty() && !prepared) {
         // Without values there is nothing to bind: run the text as it is (PostgreSQL cannot prepare
         // DDL or transaction control).
         if (!q->exec(sql))
             throw DbError(failureOf(what, sqlError(q->lastError())).toStdString());
+        // A server keeps a prepared statement's plan with the shape of its rows: after a change of the
+        // schema they are prepared again.
+        if (m_settings.backend == Backend::PostgreSQL && changesSchema(sql))
+            m_prepared.clear();
         return q;
     }
     if (!prepared && !q->prepare(sql))
@@ -1619,6 +1639,17 @@ bool Db::readNatively(const QString &sql, const Values &params, QList<Column> &c
 
 void Db::finalizeNative()
 {
+    if (m_settings.backend == Backend::PostgreSQL && !m_prepared.isEmpty()) {
+        // A statement let go asks the server to forget it: on a connection that is gone it cannot,
+        // and the server forgot it with the connection. Those are kept unreleased (a few objects for
+        // the program's life, once per lost connection) rather than each asking a dead connection.
+        const PGconn *connection = postgresHandle(m_db);
+        if (!connection || PQstatus(connection) != CONNECTION_OK) {
+            static auto *forgotten = new QList<std::shared_ptr<QSqlQuery>>;
+            for (const std::shared_ptr<QSqlQuery> &q : std::as_const(m_prepared))
+                forgotten->append(q);
+        }
+    }
     m_prepared.clear();
     m_nativeReads.clear();
     for (const std::weak_ptr<NativeStatement> &weak : m_native)

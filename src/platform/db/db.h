@@ -171,7 +171,7 @@ private:
     Rowset runStatement(const Registry::Entry &entry, const QVariantList &bound, int *affected);
     std::shared_ptr<QSqlQuery> prepareAndRun(const QString &sql, const Values &params, const QString &what);
     std::shared_ptr<QSqlQuery> prepareAndRunOnce(const QString &sql, const Values &params, const QString &what);
-    std::shared_ptr<QSqlQuery> preparedQuery(const QString &sql);
+    std::shared_ptr<QSqlQuery> preparedQuery(const QString &sql, const QString &what, bool &prepared);
     QVariant toDriver(const QVariant &value) const;
     QVariant fromDriver(const QVariant &value, ColumnType type) const;
     // SQLite: a read run by the library itself, its values as the driver would hand them over;
@@ -251,8 +251,9 @@ private:
     // closes, PostgreSQL's are forgotten with their connection (and prepared again on the next).
     std::vector<std::weak_ptr<NativeStatement>> m_native;
     void finalizeNative();
-    // SQLite: the statements of the program's reads and writes, prepared once per connection and
-    // run again with new values (a write to a table of triggers compiles them at each prepare).
+    // The statements of the program's reads and writes, prepared once per connection and run again
+    // with new values (SQLite compiles a table's triggers at each prepare; a server answers each
+    // prepare, run and release apart).
     QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
     // SQLite: the reads run by the library itself, kept prepared by their text.
     QHash<QString, std::shared_ptr<NativeStatement>> m_nativeReads;
