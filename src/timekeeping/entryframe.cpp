@@ -37,6 +37,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace timekeeping {
 
 namespace {
@@ -181,6 +183,7 @@ EntryFrame::EntryFrame(EntryFrameSpec spec, QWidget *parent)
         ratesGrid->addWidget(new QLabel(QString::fromLatin1(caption)), row, 0);
         QLineEdit *box = addField(index);
         box->setFocusPolicy(Qt::ClickFocus);
+        ui::holdFigureLength(box);
         ratesGrid->addWidget(box, row++, 1);
     }
     QPushButton *history = button(QStringLiteral("Get Previous Rate"), QStringLiteral("cmdLoadHistory"));
@@ -266,6 +269,10 @@ QLineEdit *EntryFrame::addField(int index, BoxKeys keys, bool readOnly)
     m_keys.insert(index, keys);
     box->installEventFilter(this);
     ui::selectAllOnFocus(box);
+    // A box whose keys are a figure's only (digits, a point, a sign, a time's colon) holds a figure.
+    if (keys.kind == BoxKeys::Chars
+        && std::all_of(keys.chars.cbegin(), keys.chars.cend(), [](QChar c) { return c.isDigit() || QStringLiteral(".-:").contains(c); }))
+        ui::holdFigureLength(box);
     connect(box, &QLineEdit::textChanged, this, [this, index] {
         if (m_filling)
             return;
