@@ -14,6 +14,7 @@
 #include "platform/ui/hoverbutton.h"
 #include "platform/ui/menucommand.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/textboxes.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/employeelists.h"
@@ -106,6 +107,7 @@ EntryFrame::EntryFrame(EntryFrameSpec spec, QWidget *parent)
     auto *profile = new QGroupBox(QStringLiteral(" Profile Info "));
     auto *profileLayout = new QHBoxLayout(profile);
     QLineEdit *empNum = addField(EmployeeNumber, {}, !m_spec.employeeEditable);
+    ui::holdColumnLength(empNum, QStringLiteral("Empnum"));
     QLineEdit *name = addField(EmployeeName, {}, true);
     empNum->setFocusPolicy(m_spec.employeeEditable ? Qt::ClickFocus : Qt::NoFocus);
     name->setFocusPolicy(Qt::NoFocus);
