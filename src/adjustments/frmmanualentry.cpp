@@ -134,7 +134,9 @@ frmManualEntry::frmManualEntry(QWidget *parent)
     entryGrid->addWidget(codeList, 0, 2);
     entryGrid->addWidget(m_lblCode, 0, 3);
     entryGrid->addWidget(new QLabel(QStringLiteral("Amount ")), 1, 0);
-    entryGrid->addWidget(addBox(kAmountBox, true), 1, 1);
+    QLineEdit *amount = addBox(kAmountBox, true);
+    ui::holdFigureLength(amount);
+    entryGrid->addWidget(amount, 1, 1);
     m_boxes[kAmountBox]->setAlignment(Qt::AlignRight);
     entryGrid->addWidget(new QLabel(QStringLiteral("Payroll Date ")), 2, 0);
     entryGrid->addWidget(m_date, 2, 1);

@@ -1,12 +1,12 @@
 #include "adjustments/frmprevioustaxentry.h"
 
-#include "platform/ui/entryboxes.h"
 #include "adjustments/adjustmentmath.h"
 #include "core/formats.h"
 #include "employees/clsemployeeprofile.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/boxleft.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/hoverbutton.h"
 #include "platform/ui/messages.h"
@@ -140,6 +140,7 @@ frmPreviousTaxEntry::frmPreviousTaxEntry(QWidget *parent)
             grid->addWidget(new QLabel(itemCaption(item)), row, half);
             grid->addWidget(b, row, half + 1);
             if (editable) {
+                ui::holdFigureLength(b);
                 connect(b, &QLineEdit::textEdited, this, [this, column, item] {
                     setChanged(true);
                     m_pending[column * 100 + item] = true;

@@ -3,6 +3,7 @@
 #include "controls/pawayusakeys.h"
 #include "core/numbers.h"
 #include "platform/ui/entryboxes.h"
+#include "platform/ui/textboxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@ PawaYusaBox::PawaYusaBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdi
     m_foreColor = m_edit->palette().color(QPalette::Text);
     m_edit->installEventFilter(this);
     ui::selectAllOnFocus(m_edit);
+    holdFigure();
     // Every character comes through the filter: a dropped text would not.
     m_edit->setAcceptDrops(false);
     m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -71,6 +73,7 @@ void PawaYusaBox::setMaxLength(int length)
 {
     m_maxLength = length;
     m_edit->setMaxLength(length > 0 ? length : 32767);
+    holdFigure();
 }
 
 void PawaYusaBox::setPasswordChar(const QString &character)
@@ -151,8 +154,25 @@ void PawaYusaBox::raiseMouse(QEvent::Type type, const QMouseEvent &event)
     }
 }
 
+void PawaYusaBox::setDataType(int value)
+{
+    m_dataType = value;
+    holdFigure();
+}
+
+void PawaYusaBox::holdFigure()
+{
+    // A number box is a figure box, of the shorter of its own length and a figure's.
+    const int length = m_maxLength > 0 ? qMin(m_maxLength, ui::FigureLength) : ui::FigureLength;
+    ui::holdFigureText(m_edit, length, m_dataType == 1);
+}
+
 void PawaYusaBox::typeText(const QString &text)
 {
+    // A number box takes no paste longer than a figure: a page of digits or emoji leaves the figure
+    // as it was.
+    if (!Locked() && !ui::figurePasteFits(m_edit, text))
+        return;
     for (QChar c : text)
         if (!c.isNull() && c != u'\n' && c != u'\r')
             typeKey(c);

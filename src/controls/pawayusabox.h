@@ -47,7 +47,8 @@ public:
     explicit PawaYusaBox(QWidget *parent = nullptr);
 
     int DataType() const { return m_dataType; }
-    void setDataType(int value) { m_dataType = value; }
+    // A numeric box (1) is a figure box (ui::holdFigureLength).
+    void setDataType(int value);
     int LetterCase() const { return m_letterCase; }
     void setLetterCase(int value) { m_letterCase = value; }
     QColor BackColor() const { return m_backColor; }
@@ -126,6 +127,7 @@ private:
     // refused), false to let the text box take it as it is.
     bool typeKey(QChar key);
     void applyColours(const QColor &back, const QColor &fore);
+    void holdFigure();
     void textChanged();
     // Raises MouseDown, MouseMove or MouseUp for a mouse event of the text box.
     void raiseMouse(QEvent::Type type, const QMouseEvent &event);

@@ -326,6 +326,8 @@ void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int 
         // Every field selects its whole text on the focus, a click into a filled name or place too:
         // what is typed then replaces it.
         ui::selectAllOnFocus(edit);
+        if (f.format == Format::Rate || f.format == Format::Rate00 || f.format == Format::Number)
+            ui::holdFigureLength(edit);
     }
     m_captions.insert(f.control == 'D' ? 1000 + f.index : f.index, caption);
     grid->addWidget(box, row, column + 1);

@@ -3,6 +3,7 @@
 #include "payroll_codes/buildcodes.h"
 #include "payroll_codes/clsbuildpayrollcollection.h"
 #include "payroll_codes/govtables.h"
+#include "core/textlengths.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/hints.h"
 #include "platform/db/calls.h"
@@ -209,6 +210,9 @@ void frmBuildPayroll::buildControls()
             if (i == Code)
                 edit->setReadOnly(true);
             ui::holdColumnLength(edit, QStringLiteral("tbpBuildPayroll"), name);
+            // A box of no stored text holds a figure (the rates, the values).
+            if (f.kind == Kind::Box && !core::textLengthOf(QStringLiteral("tbpBuildPayroll"), name))
+                ui::holdFigureLength(edit);
             connect(edit, &QLineEdit::textEdited, this, [this] { markChanged(); });
             w = edit;
             break;

@@ -4,6 +4,7 @@
 #include "payroll_codes/govtables.h"
 #include "platform/db/calls.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
@@ -242,6 +243,8 @@ void frmTaxTableNew::Show_TextBox()
     const QRect cell = m_grid->visualRect(index);
     m_txtEntry->setGeometry(cell);
     const QTableWidgetItem *item = m_grid->item(row, column);
+    // Over a figure the box is a figure box.
+    ui::holdFigureLength(m_txtEntry, !isTextColumn(column));
     m_txtEntry->setText(item ? item->text() : QString());
     m_txtEntry->show();
     m_txtEntry->raise();

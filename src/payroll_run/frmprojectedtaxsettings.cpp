@@ -5,6 +5,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
@@ -57,6 +58,8 @@ frmProjectedTaxSettings::frmProjectedTaxSettings(QWidget *parent)
     setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_txtRegular->setObjectName(QStringLiteral("txtRegular"));
     m_txtJobOrder->setObjectName(QStringLiteral("txtJobOrder"));
+    ui::holdFigureLength(m_txtRegular);
+    ui::holdFigureLength(m_txtJobOrder);
     m_dtpPayrolldate->setObjectName(QStringLiteral("dtpPayrolldate"));
     m_txtReportGroup->setObjectName(QStringLiteral("txtReportGroup"));
     m_txtReportGroup->setReadOnly(true);

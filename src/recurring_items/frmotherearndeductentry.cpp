@@ -164,6 +164,7 @@ frmOtherEarnDeductEntry::frmOtherEarnDeductEntry(QWidget *parent)
     m_amount->setObjectName(QStringLiteral("txtAmount_1"));
     m_amount->setAlignment(Qt::AlignRight);
     m_amount->installEventFilter(this);
+    ui::holdFigureLength(m_amount);
     amountRow->addWidget(m_amount);
     layout->addLayout(amountRow);
     connect(m_amount, &QLineEdit::textEdited, this, [this](const QString &text) {

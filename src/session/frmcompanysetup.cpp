@@ -6,6 +6,7 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "core/profilefigures.h"
+#include "core/textlengths.h"
 #include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/lookup/clspayrollbuild.h"
@@ -128,7 +129,10 @@ QLineEdit *frmCompanySetup::addText(int index, const char *property, Kind kind, 
     ui::selectAllOnFocus(box);
     connect(box, &QLineEdit::textChanged, this, [this] { setDirty(true); });
     // A text of the profile takes no more than its column holds; a figure keeps to its own rule.
-    if (kind != Kind::Factor && kind != Kind::Amount)
+    // A column with no text length declared holds a figure (the days per year, the hours per day).
+    const bool figure = kind == Kind::Factor || kind == Kind::Amount
+                        || !core::textLengthOf(QStringLiteral("tbcCompanySetup"), QString::fromLatin1(property));
+    if (!figure)
         ui::holdColumnLength(box, QStringLiteral("tbcCompanySetup"), QString::fromLatin1(property));
     else
         ui::holdFigureLength(box);

@@ -214,6 +214,8 @@ QLineEdit *frmStandingItems::addText(int index, bool rightAligned, int maxLength
     // Figures and codes are typed over, not into.
     if (rightAligned || index == 11)
         ui::selectAllOnFocus(edit);
+    if (rightAligned)
+        ui::holdFigureLength(edit);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(242,240,255); color: rgb(0,0,128); }"
                                        "QLineEdit:focus { background: rgb(174,220,242); }"));
     m_txt.insert(index, edit);

@@ -14,6 +14,7 @@
 #include "platform/ui/hoverbutton.h"
 #include "platform/ui/menucommand.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/textboxes.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/employeelists.h"
@@ -37,6 +38,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace timekeeping {
 
@@ -105,6 +108,7 @@ EntryFrame::EntryFrame(EntryFrameSpec spec, QWidget *parent)
     auto *profile = new QGroupBox(QStringLiteral(" Profile Info "));
     auto *profileLayout = new QHBoxLayout(profile);
     QLineEdit *empNum = addField(EmployeeNumber, {}, !m_spec.employeeEditable);
+    ui::holdColumnLength(empNum, QStringLiteral("Empnum"));
     QLineEdit *name = addField(EmployeeName, {}, true);
     empNum->setFocusPolicy(m_spec.employeeEditable ? Qt::ClickFocus : Qt::NoFocus);
     name->setFocusPolicy(Qt::NoFocus);
@@ -182,6 +186,7 @@ EntryFrame::EntryFrame(EntryFrameSpec spec, QWidget *parent)
         ratesGrid->addWidget(new QLabel(QString::fromLatin1(caption)), row, 0);
         QLineEdit *box = addField(index);
         box->setFocusPolicy(Qt::ClickFocus);
+        ui::holdFigureLength(box);
         ratesGrid->addWidget(box, row++, 1);
     }
     QPushButton *history = button(QStringLiteral("Get Previous Rate"), QStringLiteral("cmdLoadHistory"));
@@ -267,6 +272,10 @@ QLineEdit *EntryFrame::addField(int index, BoxKeys keys, bool readOnly)
     m_keys.insert(index, keys);
     box->installEventFilter(this);
     ui::selectAllOnFocus(box);
+    // A box whose keys are a figure's only (digits, a point, a sign, a time's colon) holds a figure.
+    if (keys.kind == BoxKeys::Chars
+        && std::all_of(keys.chars.cbegin(), keys.chars.cend(), [](QChar c) { return c.isDigit() || QStringLiteral(".-:").contains(c); }))
+        ui::holdFigureLength(box);
     connect(box, &QLineEdit::textChanged, this, [this, index] {
         if (m_filling)
             return;

@@ -6,6 +6,7 @@
 #include "core/timekeepingformulas.h"
 #include "platform/db/calls.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
@@ -131,7 +132,9 @@ TimeEntryForm::TimeEntryForm(Kind kind, QWidget *parent)
     auto *computed = new QGroupBox(overtime ? QStringLiteral(" Computed Overtime")
                                             : QStringLiteral(" Computed Night Differential"));
     auto *computedGrid = new QGridLayout(computed);
-    row(computedGrid, 0, QStringLiteral(" Total Amount"), addField(TotalAmount), nullptr);
+    QLineEdit *total = addField(TotalAmount);
+    ui::holdFigureLength(total);
+    row(computedGrid, 0, QStringLiteral(" Total Amount"), total, nullptr);
     QGridLayout *dateHolder = overtime ? informationGrid : computedGrid;
     row(dateHolder, 2, QStringLiteral(" Payroll Date"), addDateField(1), addDateLock(1));
 

@@ -30,6 +30,12 @@ timekeeping_sheets::SheetSpec attendanceSpec()
     const auto locked = [](int width, const char *tip, bool amount = false) {
         return SheetColumn{width, true, amount, QString::fromLatin1(tip)};
     };
+    // A count typed as a figure (days, hours, minutes, a month or a day number).
+    const auto count = [](int width, const char *tip) {
+        SheetColumn c{width, false, false, QString::fromLatin1(tip)};
+        c.figure = true;
+        return c;
+    };
     timekeeping_sheets::SheetSpec s;
     s.caption = QStringLiteral("Tabular Absences Data Entry");
     s.title = QStringLiteral("Absences Entry");
@@ -42,21 +48,21 @@ timekeeping_sheets::SheetSpec attendanceSpec()
     s.reportTemplate = QStringLiteral("BufferAbsencesByEntry.RPT");
     s.reportTitle = QStringLiteral("Absences Entry Report (Tentative)");
     s.columns = {
-        editable(795, "Enter Employee Number and press [ENTER] to get NAME and BASIC RATE."),
+        editable(795, "Enter Employee Number and press [ENTER] to get NAME and BASIC RATE.", false, "Empnum"),
         locked(3000, "Employee's NAME."),
         editable(1080, "Employee BASIC RATE.", true),
         editable(720, "Enter CALENDAR MONTH.", false, "MonthText"),
         editable(1230, "Enter CALENDAR DAY.", false, "DayText"),
-        editable(600, "Employee's Day(s) of Absences (without Pay)."),
-        editable(720, "Employee's Hour(s) of Absences (without Pay)."),
-        editable(600, "Employee's Minute(s) of Absences (without Pay)."),
-        editable(600, "Employee's Vacation Leave (without pay)."),
-        editable(600, "Employee's Sick Leave (without pay)."),
-        editable(645, "Employee's Day(s) of Absences (with Pay)."),
-        editable(780, "Employee's Hour(s) of Absences (with Pay)."),
-        editable(600, "Employee's Minute(s) of Absences (with Pay)."),
-        editable(600, "Employee's Vacation Leave (with pay)."),
-        editable(600, "Employee's Sick Leave (with pay)."),
+        count(600, "Employee's Day(s) of Absences (without Pay)."),
+        count(720, "Employee's Hour(s) of Absences (without Pay)."),
+        count(600, "Employee's Minute(s) of Absences (without Pay)."),
+        count(600, "Employee's Vacation Leave (without pay)."),
+        count(600, "Employee's Sick Leave (without pay)."),
+        count(645, "Employee's Day(s) of Absences (with Pay)."),
+        count(780, "Employee's Hour(s) of Absences (with Pay)."),
+        count(600, "Employee's Minute(s) of Absences (with Pay)."),
+        count(600, "Employee's Vacation Leave (with pay)."),
+        count(600, "Employee's Sick Leave (with pay)."),
         editable(1170, "Computed Basic+LP+HP.", true),
         editable(1740, "Computed Allowance (P+A+S+L)", true),
         locked(1350, "Registered Payroll Date for this record."),

@@ -28,6 +28,12 @@ timekeeping_sheets::SheetSpec overtimeSpec()
     const auto editable = [](int width, const char *tip, bool amount = false) {
         return SheetColumn{width, false, amount, QString::fromLatin1(tip)};
     };
+    // A count typed as a figure (days, hours, minutes, a month or a day number).
+    const auto count = [](int width, const char *tip) {
+        SheetColumn c{width, false, false, QString::fromLatin1(tip)};
+        c.figure = true;
+        return c;
+    };
     timekeeping_sheets::SheetSpec s;
     s.caption = QStringLiteral("Tabular Overtime Data Entry");
     s.title = QStringLiteral("Overtime Entry");
@@ -41,17 +47,18 @@ timekeeping_sheets::SheetSpec overtimeSpec()
     s.timeColumns = {5, 6};
     s.showTotal = false;
     s.columns = {
-        editable(800, "Enter employee number and press [ENTER] to reveal name."),
+        SheetColumn{800, false, false, QStringLiteral("Enter employee number and press [ENTER] to reveal name."),
+                    QStringLiteral("Empnum")},
         SheetColumn{3000, true, false, QStringLiteral("Employee name.")},
         editable(1000, "Press [ENTER] to change rate.", true),
-        editable(300, "Enter the calendar month for this record. (1-12)"),
-        editable(300, "Enter the calendar day for this record. (1-31)"),
+        count(300, "Enter the calendar month for this record. (1-12)"),
+        count(300, "Enter the calendar day for this record. (1-31)"),
         editable(600, "Enter time start as HH:MM (24-Hour format)."),
         editable(600, "Enter time end as HH:MM (24-Hour format)."),
-        editable(600, "Enter # of hours with pay."),
-        editable(600, "Enter # of minutes with pay."),
-        editable(600, "Enter # of hours without pay."),
-        editable(600, "Enter # of minutes without pay."),
+        count(600, "Enter # of hours with pay."),
+        count(600, "Enter # of minutes with pay."),
+        count(600, "Enter # of hours without pay."),
+        count(600, "Enter # of minutes without pay."),
         editable(300, "Enter day code: O-Off  L-Legal  S-Special  R-Regular."),
         editable(800, "Total overtime amount.", true),
         editable(300, "Overtime type: S-Scheduled  E-Emergency  HA-Hospital Administrator"),

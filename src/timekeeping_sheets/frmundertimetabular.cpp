@@ -27,6 +27,12 @@ timekeeping_sheets::SheetSpec workPaySpec(const QString &caption, const QString 
     const auto editable = [](int width, const char *tip, bool amount = false) {
         return SheetColumn{width, false, amount, QString::fromLatin1(tip)};
     };
+    // A count typed as a figure (days, hours, minutes, a month or a day number).
+    const auto count = [](int width, const char *tip) {
+        SheetColumn c{width, false, false, QString::fromLatin1(tip)};
+        c.figure = true;
+        return c;
+    };
     const auto locked = [](int width, const char *tip) { return SheetColumn{width, true, false, QString::fromLatin1(tip)}; };
     timekeeping_sheets::SheetSpec s;
     s.caption = caption;
@@ -41,12 +47,13 @@ timekeeping_sheets::SheetSpec workPaySpec(const QString &caption, const QString 
     s.showTotal = false;
     s.jobOrderOnOpen = true;
     s.columns = {
-        editable(800, "Enter employee number and press [ENTER] to reveal name."),
+        SheetColumn{800, false, false, QStringLiteral("Enter employee number and press [ENTER] to reveal name."),
+                    QStringLiteral("Empnum")},
         locked(3000, "Employee name."),
         editable(1000, "Press [ENTER] to change rate.", true),
-        editable(800, "Enter # of days."),
-        editable(800, "Enter # of hours."),
-        editable(800, "Enter # of minutes."),
+        count(800, "Enter # of days."),
+        count(800, "Enter # of hours."),
+        count(800, "Enter # of minutes."),
         editable(1000,
                  "Total work-pay amount: (days x the day's minutes + hours x 60 + minutes) x rate / the day's minutes "
                  "(Hrs per Day x 60).",

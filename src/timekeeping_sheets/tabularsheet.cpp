@@ -8,6 +8,7 @@
 #include "platform/ui/busyguard.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/frmprogresswait.h"
@@ -682,10 +683,14 @@ void TabularSheet::showEditBox(bool focus)
         return;
     {
         const QScopedValueRollback fillingGuard(m_filling, true);
-        if (m_spec.columns.at(c).column.isEmpty())
+        // A figure cell's box (a time's too) is a figure box; a text cell's holds its column's length.
+        const SheetColumn &shown = m_spec.columns.at(c);
+        const bool figure = shown.isFigure() || m_spec.timeColumns.contains(c);
+        ui::holdFigureLength(m_edit, figure);
+        if (!figure && shown.column.isEmpty())
             ui::releaseTextLength(m_edit);
-        else
-            ui::holdColumnLength(m_edit, m_spec.columns.at(c).column);
+        else if (!figure)
+            ui::holdColumnLength(m_edit, shown.column);
         m_edit->setText(cell(row(), c));
     }
     m_typedEdit = false;

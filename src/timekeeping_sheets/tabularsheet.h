@@ -57,6 +57,8 @@ struct SheetColumn {
     bool amount = false; // shown "#,##0.00"
     QString tip;
     QString column = {}; // the stored text column the cell holds, for its length ("" for a figure)
+    bool figure = false; // a count typed as a figure (days, hours, minutes); an amount is one too
+    bool isFigure() const { return amount || figure; }
 };
 
 // What a sheet is made of: its texts, its columns and the procedures it loads and deletes through.

@@ -4,6 +4,7 @@
 
 #include "controls/pawayusabox.h"
 #include "controls/pawayusakeys.h"
+#include "platform/ui/entryboxes.h"
 
 #include <QtTest>
 
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using controls::BoxKeyState;
@@ -205,6 +207,36 @@ private slots:
         QTRY_VERIFY(next->hasFocus());
         QCOMPARE(keyDown, 1);
         QCOMPARE(box->lineEdit()->palette().color(QPalette::Base), QColor(0xFF, 0xF0, 0xF2));
+    }
+
+    // A number box takes no paste longer than a figure: a page of digits or of emoji leaves the
+    // figure as it was, and a line at the box says so. A box of letters is no figure box.
+    void aPageIsNoFigure()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *box = new PawaYusaBox(&window);
+        auto *letters = new PawaYusaBox(&window);
+        letters->setDataType(3);
+        layout->addWidget(box);
+        layout->addWidget(letters);
+        box->setDecimalPrecision(2);
+        box->setText(QStringLiteral("12.50"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(ui::isFigureBox(box->lineEdit()));
+        QVERIFY(!ui::isFigureBox(letters->lineEdit()));
+        box->ApplyFocus();
+        QTRY_VERIFY(box->lineEdit()->hasFocus());
+        for (const QString &page : {QString(10000, u'9'), QString::fromUtf8("\U0001F600").repeated(3000)}) {
+            QToolTip::hideText();
+            box->lineEdit()->selectAll();
+            QApplication::clipboard()->setText(page);
+            QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(box->Text(), QStringLiteral("12.50"));
+            QTRY_VERIFY(QToolTip::isVisible());
+            QVERIFY(QToolTip::text().startsWith(QStringLiteral("This box holds a figure")));
+        }
     }
 
     // A locked box takes no typed key and no paste; no box takes a text by a middle click or by

@@ -110,10 +110,11 @@ private slots:
         QCOMPARE(box->text().size(), length);
     }
 
-    // A figure box holds a figure's length: a paste of a page (of emoji, two units each) goes in as
-    // far as that, whole characters only, and says so; the line at the box goes with the edit it
-    // speaks of (the text set again for the next row, the focus leaving).
-    void figureBoxAndTheCutNotice()
+    // A figure box takes a paste whole or not at all: a page of emoji (two units each) or of digits
+    // leaves the figure as it was, and says so; a figure pasted goes in. A figure the window sets is
+    // shown whole. The line at the box goes with the edit it speaks of (the text set again for the
+    // next row, the focus leaving). A grid's one editor is a figure box over a figure column only.
+    void figureBoxAndItsNotice()
     {
         QWidget window;
         auto *box = new QLineEdit(&window);
@@ -122,18 +123,57 @@ private slots:
         layout->addWidget(box);
         layout->addWidget(next);
         ui::holdFigureLength(box);
+        QVERIFY(ui::isFigureBox(box));
+        QVERIFY(!ui::isFigureBox(next));
         showFocused(window, box);
+        const QString notice =
+            QStringLiteral("This box holds a figure of up to %1 characters: what was typed or pasted was left out.")
+                .arg(ui::FigureLength);
+        box->setText(QStringLiteral("22,178.00"));
         const QString face = QString::fromUtf8("\U0001F600");
-        QGuiApplication::clipboard()->setText(face.repeated(3000));
+        struct Paste {
+            QString text;
+            bool taken;
+        };
+        const QList<Paste> pastes{
+            {face.repeated(3000), false},
+            {QString(10000, u'9'), false},
+            {QString(ui::FigureLength + 1, u'9'), false},
+            {QStringLiteral("abc"), false},
+            // A figure among other characters is the window's filter's and its save's to judge.
+            {QStringLiteral("12abc"), true},
+            {QStringLiteral("1,500.25"), true},
+            {QString(ui::FigureLength, u'9'), true},
+        };
+        for (const Paste &paste : pastes) {
+            const QString before = box->text();
+            QToolTip::hideText();
+            box->selectAll();
+            QGuiApplication::clipboard()->setText(paste.text);
+            QTest::keySequence(box, QKeySequence::Paste);
+            QCOMPARE(box->text(), paste.taken ? paste.text : before);
+            if (!paste.taken) {
+                QTRY_VERIFY(QToolTip::isVisible());
+                QCOMPARE(QToolTip::text(), notice);
+            }
+        }
+        // One key is the window's to judge (a letter typed is refused at the save, by its box).
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_A);
+        QCOMPARE(box->text(), QStringLiteral("a"));
+        // The window moves the box on to the next row's figure: the line goes, and a figure the
+        // window sets is shown whole.
+        QGuiApplication::clipboard()->setText(QStringLiteral("bcd"));
         QTest::keySequence(box, QKeySequence::Paste);
-        QVERIFY(box->text().size() <= ui::FigureLength);
-        QCOMPARE(box->text(), face.repeated(ui::FigureLength / 2));
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(),
-                 QStringLiteral("This box holds %1 characters: the rest was left out.").arg(ui::FigureLength));
-        // The window moves the box on to the next row's figure.
-        box->setText(QStringLiteral("12.00"));
+        box->setText(QString(40, u'9'));
         QTRY_VERIFY(!QToolTip::isVisible());
+        QCOMPARE(box->text().size(), 40);
+        // Shortened it is taken, lengthened not.
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text().size(), 39);
+        QTest::keyClick(box, Qt::Key_9);
+        QCOMPARE(box->text().size(), 39);
 
         QGuiApplication::clipboard()->setText(QString(100, u'9'));
         box->selectAll();
@@ -141,6 +181,15 @@ private slots:
         QTRY_VERIFY(QToolTip::isVisible());
         next->setFocus();
         QTRY_VERIFY(!QToolTip::isVisible());
+
+        // A text box again: a paste is cut at its length, as in any text box.
+        ui::holdFigureLength(box, false);
+        QVERIFY(!ui::isFigureBox(box));
+        box->clear();
+        box->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(box->text(), QStringLiteral("abc"));
     }
 
     // Several lines: typed text stops at the length once the change is over; a loaded text is whole.
@@ -194,6 +243,20 @@ private slots:
         editor->openAt(0, 0, QString());
         QTest::keyClicks(editor, letters(length + 3));
         QCOMPARE(editor->text().size(), length + 3);
+        editor->closeEditor();
+
+        // A figure column: the editor there is a figure box, in the text columns a text box.
+        editor->holdFigures(0);
+        editor->openAt(0, 0, QStringLiteral("150.00"));
+        QVERIFY(ui::isFigureBox(editor));
+        QGuiApplication::clipboard()->setText(QString(10000, u'9'));
+        QTest::keySequence(editor, QKeySequence::Paste);
+        QCOMPARE(editor->text(), QStringLiteral("150.00"));
+        editor->closeEditor();
+        editor->openAt(0, 1, QString());
+        QVERIFY(!ui::isFigureBox(editor));
+        QTest::keyClicks(editor, letters(length + 3));
+        QCOMPARE(editor->text().size(), length);
     }
 };
 

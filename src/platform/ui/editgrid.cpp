@@ -12,6 +12,21 @@
 
 namespace ui {
 
+namespace {
+
+// A figure column's cells are aligned right.
+bool alignedRight(const QVariant &alignment)
+{
+    if (!alignment.isValid())
+        return false;
+    const Qt::Alignment flags = alignment.metaType() == QMetaType::fromType<Qt::Alignment>()
+                                    ? alignment.value<Qt::Alignment>()
+                                    : Qt::Alignment(alignment.toInt());
+    return flags.testFlag(Qt::AlignRight);
+}
+
+} // namespace
+
 EditGridModel::EditGridModel(QStringList headers, QObject *parent)
     : QAbstractTableModel(parent), m_headers(std::move(headers))
 {
@@ -160,6 +175,16 @@ GridCellEditor::GridCellEditor(QTableView *view) : QLineEdit(view->viewport()), 
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &GridCellEditor::reposition);
 }
 
+bool GridCellEditor::holdsFigures(int column) const
+{
+    if (m_figures.contains(column))
+        return true;
+    // The figure columns of a grid are the ones it aligns right.
+    if (!m_view->model())
+        return false;
+    return alignedRight(m_view->model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole));
+}
+
 void GridCellEditor::holdColumn(int column, const QString &table, const QString &name)
 {
     m_held.insert(column, {table, name});
@@ -167,9 +192,12 @@ void GridCellEditor::holdColumn(int column, const QString &table, const QString 
 
 void GridCellEditor::openAt(int row, int column, const QString &cellText)
 {
-    if (const auto held = m_held.constFind(column); held != m_held.cend())
+    // A date editor (a mask of its own) keeps to its mask.
+    const bool figure = inputMask().isEmpty() && holdsFigures(column);
+    holdFigureLength(this, figure);
+    if (const auto held = m_held.constFind(column); !figure && held != m_held.cend())
         holdColumnLength(this, held->first, held->second);
-    else if (!m_held.isEmpty())
+    else if (!figure && !m_held.isEmpty())
         releaseTextLength(this);
     m_row = row;
     m_column = column;
@@ -226,6 +254,21 @@ void GridCellEditor::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+QWidget *FigureDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor); line && holdsFigure(index))
+        holdFigureLength(line);
+    return editor;
+}
+
+bool FigureDelegate::holdsFigure(const QModelIndex &index) const
+{
+    if (m_allFigures)
+        return true;
+    return alignedRight(index.data(Qt::TextAlignmentRole));
 }
 
 namespace {

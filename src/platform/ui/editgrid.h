@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QStringList>
+#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -76,6 +77,11 @@ public:
     // The stored text column a grid column's cells hold: the editor opened there takes no more
     // characters than the column may (holdColumnLength); elsewhere it takes any length.
     void holdColumn(int column, const QString &table, const QString &name);
+    // A grid column of figures: the editor opened there is a figure box (holdFigureLength), a paste
+    // it cannot take leaving the cell's figure as it was; elsewhere it is a text box. A column the
+    // grid aligns right (EditGridModel::setRightAligned) is one without being named.
+    void holdFigures(int column) { m_figures.insert(column); }
+    bool holdsFigures(int column) const;
 
     // Opens the editor over the cell, loaded with `text`, all of it selected, with the focus.
     void openAt(int row, int column, const QString &text);
@@ -109,8 +115,30 @@ private:
     std::function<QChar(QChar)> m_filter;
     QString m_loaded;
     QHash<int, std::pair<QString, QString>> m_held;
+    QSet<int> m_figures;
     int m_row = -1;
     int m_column = -1;
+};
+
+// The editor of a grid that edits its cells in place (a table's own editing): over a figure cell (one
+// the grid aligns right, or every cell when `allFigures`) it is a figure box (holdFigureLength), a
+// paste it cannot take leaving the cell's figure as it was. Every grid of the program that keeps the
+// plain editor gets this one (installTextRules).
+class FigureDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit FigureDelegate(QObject *parent = nullptr, bool allFigures = false)
+        : QStyledItemDelegate(parent), m_allFigures(allFigures)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Whether the cell holds a figure.
+    bool holdsFigure(const QModelIndex &index) const;
+
+private:
+    bool m_allFigures;
 };
 
 // The same keyboard way into the cells for a grid with an editor of its own kind (a text box the

@@ -209,9 +209,14 @@ private:
 
 } // namespace
 
-void holdFigureLength(QLineEdit *box)
+void holdFigureLength(QLineEdit *box, bool figure)
 {
-    holdTextLength(box, FigureLength);
+    holdFigureText(box, FigureLength, figure);
+}
+
+bool isFigureBox(const QLineEdit *box)
+{
+    return holdsFigure(box);
 }
 
 void selectAllOnFocus(QLineEdit *edit)

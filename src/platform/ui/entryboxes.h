@@ -21,10 +21,15 @@ namespace ui {
 void selectAllOnFocus(QLineEdit *edit);
 
 // The most characters a figure box takes, typed or pasted: the longest figure any box holds, with
-// its sign, thousands separators and decimals ("-99,999,999,999,999.9999"), and room to spare. What
-// a paste brings in past it is left out, and a line at the box says so (textboxes.h).
+// its sign, thousands separators and decimals ("-99,999,999,999,999.9999"), and room to spare.
+// Every box of a figure, and every grid editor over a figure column, is made one by
+// holdFigureLength: a paste longer than that, or of anything but a figure (letters, emoji), leaves
+// the figure as it was, and a line at the box says so (textboxes.h, holdFigureText). False makes
+// the box a text box again (a grid's editor moved on to a text column).
 inline constexpr int FigureLength = 30;
-void holdFigureLength(QLineEdit *box);
+void holdFigureLength(QLineEdit *box, bool figure = true);
+// Whether the box is a figure box (holdFigureLength).
+bool isFigureBox(const QLineEdit *box);
 
 // A masked box (a date "--/--/----", a time) keeps what it holds when a key its mask refuses is typed
 // over its selection: a Space or a letter on a selected date leaves the date as it was, where the

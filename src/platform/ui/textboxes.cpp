@@ -2,16 +2,22 @@
 
 #include "core/textlengths.h"
 #include "core/typedtext.h"
+#include "platform/ui/editgrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolTip>
 #include <QValidator>
+
+#include <algorithm>
+#include <typeinfo>
 
 namespace ui {
 
@@ -58,14 +64,13 @@ private:
     QString m_text;
 };
 
-void tellTextCut(QWidget *box, int length)
+void tellAtBox(QWidget *box, const QString &text)
 {
     QMetaObject::invokeMethod(
         box,
-        [box, length] {
+        [box, text] {
             if (!box->isVisible())
                 return;
-            const QString text = QStringLiteral("This box holds %1 characters: the rest was left out.").arg(length);
             QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box);
             // One line at a time: an earlier one's watch ends.
             QList<QObject *> earlier;
@@ -78,6 +83,34 @@ void tellTextCut(QWidget *box, int length)
         Qt::QueuedConnection);
 }
 
+void tellTextCut(QWidget *box, int length)
+{
+    tellAtBox(box, QStringLiteral("This box holds %1 characters: the rest was left out.").arg(length));
+}
+
+// What a change brought into a box that showed `shown`: the part of `input` between what the two
+// share at their start and at their end.
+QStringView broughtIn(const QString &shown, const QString &input)
+{
+    qsizetype start = 0;
+    const qsizetype common = qMin(shown.size(), input.size());
+    while (start < common && shown.at(start) == input.at(start))
+        ++start;
+    qsizetype end = 0;
+    while (end < common - start && shown.at(shown.size() - 1 - end) == input.at(input.size() - 1 - end))
+        ++end;
+    return QStringView(input).mid(start, input.size() - start - end);
+}
+
+// A paste (more than one character brought in at once) with no digit in it: emoji, letters, a line
+// of some other text. A figure among other characters ("P 1,500.00", "12a") goes in for the window's
+// own filter to keep its digits, or for its save to refuse it by its box.
+bool pastesNoFigure(QStringView brought)
+{
+    const bool oneCharacter = brought.size() == 1 || (brought.size() == 2 && brought.at(0).isHighSurrogate());
+    return brought.size() > 1 && !oneCharacter && std::none_of(brought.cbegin(), brought.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The one-line box's rule. A validator sees every change of the box's text before the box takes
 // it (a key, a paste, a drop, an undo), and the box then holds, shows and signals the text
 // without the characters: no window ever reads them.
@@ -87,18 +120,48 @@ void tellTextCut(QWidget *box, int length)
 // shown whole, and a save of it is refused by its box. What the clerk types or pastes goes in only
 // as far as the length (or the longer text the box already shows): a change the clerk makes can be
 // undone, a text the window sets clears the box's history, and that tells the two apart.
+//
+// A figure box (holdFigureText) takes a change of the clerk's whole or not at all: one that would make
+// it longer than a figure's length, or a paste with no digit in it (emoji, letters), leaves the
+// figure as it was, and the line at the box says so. A figure cut to its first characters, or a box
+// emptied by a window's filter of the characters no figure holds, would be a figure the clerk never
+// typed. One key is the window's to judge (its key filter, its save's refusal of a figure that is not
+// a number). A validator of the box's own (a range) still has its say.
 class OneLineText final : public QValidator {
 public:
-    explicit OneLineText(QLineEdit *box) : QValidator(box), m_box(box), m_shown(box->text().size())
+    explicit OneLineText(QLineEdit *box, QValidator *own = nullptr)
+        : QValidator(box), m_box(box), m_own(own), m_shown(box->text().size()), m_shownText(box->text())
     {
-        connect(box, &QLineEdit::textChanged, this, [this](const QString &text) { m_shown = text.size(); });
+        // What the box shows now: a window that sets the text again from its textEdited (letters in
+        // capitals) is signalled before the change it answered.
+        connect(box, &QLineEdit::textChanged, this, [this] {
+            m_shownText = m_box->text();
+            m_shown = m_shownText.size();
+        });
     }
 
     void setLimit(int limit) { m_limit = limit; }
     int limit() const { return m_limit; }
+    void setFigure(bool figure) { m_figure = figure; }
+    bool figure() const { return m_figure; }
+    QValidator *own() const { return m_own; }
+
+    // Whether the figure box takes `input` in place of what it shows; when not, the line at the box
+    // says so.
+    bool takesFigure(const QString &input, bool lengthOnly = false) const
+    {
+        const bool tooLong = m_limit > 0 && input.size() > m_limit && input.size() > m_shown;
+        if (!tooLong && (lengthOnly || !pastesNoFigure(broughtIn(m_shownText, input))))
+            return true;
+        tellAtBox(m_box, QStringLiteral("This box holds a figure of up to %1 characters: what was typed or pasted was left out.")
+                             .arg(m_limit));
+        return false;
+    }
 
     State validate(QString &input, int &pos) const override
     {
+        if (m_figure && m_box->isUndoAvailable() && !takesFigure(input))
+            return Invalid;
         bool unmeant = false;
         for (QChar c : input) {
             if (core::isUnmeantCharacter(c, false)) {
@@ -129,13 +192,24 @@ public:
                 tellTextCut(m_box, m_limit);
             }
         }
+        if (m_own)
+            return m_own->validate(input, pos);
         return Acceptable;
+    }
+
+    void fixup(QString &input) const override
+    {
+        if (m_own)
+            m_own->fixup(input);
     }
 
 private:
     QLineEdit *m_box;
+    QPointer<QValidator> m_own;
     qsizetype m_shown;
+    QString m_shownText;
     int m_limit = 0;
+    bool m_figure = false;
 };
 
 // The rule of a box of several lines: once a change has brought text in, the unmeant characters are
@@ -177,7 +251,16 @@ protected:
     {
         if (event->type() != QEvent::Polish || !watched->isWidgetType())
             return false;
-        if (auto *box = qobject_cast<QLineEdit *>(watched)) {
+        if (auto *view = qobject_cast<QAbstractItemView *>(watched)) {
+            // A grid that edits in place with the plain editor: its figure cells' editor is a
+            // figure box.
+            if (QAbstractItemDelegate *plain = view->itemDelegate();
+                plain && typeid(*plain) == typeid(QStyledItemDelegate)) {
+                view->setItemDelegate(new FigureDelegate(view));
+                if (plain->parent() == view)
+                    plain->deleteLater();
+            }
+        } else if (auto *box = qobject_cast<QLineEdit *>(watched)) {
             if (!box->validator() && box->inputMask().isEmpty())
                 box->setValidator(new OneLineText(box));
         } else if (auto *plain = qobject_cast<QPlainTextEdit *>(watched)) {
@@ -228,9 +311,56 @@ void holdTextLength(QLineEdit *box, int length)
     }
 }
 
+void holdFigureText(QLineEdit *box, int length, bool figure)
+{
+    auto *rule = dynamic_cast<OneLineText *>(const_cast<QValidator *>(box->validator()));
+    if (!rule && !figure)
+        return;
+    if (!rule) {
+        // A validator of the box's own (a range) stays, under the figure's rule.
+        auto *own = const_cast<QValidator *>(box->validator());
+        rule = new OneLineText(box, own);
+        box->setValidator(rule);
+    }
+    if (!figure) {
+        // A text box again, of any length until the window holds it to a column's.
+        if (rule->figure()) {
+            rule->setFigure(false);
+            rule->setLimit(0);
+        }
+        return;
+    }
+    rule->setFigure(true);
+    // A box the window gave a shorter maximum of its own keeps it, under the same rule.
+    if (box->maxLength() < 32767)
+        length = qMin(length, box->maxLength());
+    box->setMaxLength(32767);
+    rule->setLimit(length);
+}
+
+bool figurePasteFits(QLineEdit *box, const QString &typed)
+{
+    const auto *rule = dynamic_cast<const OneLineText *>(box->validator());
+    if (!rule || !rule->figure())
+        return true;
+    QString after = box->text();
+    if (box->hasSelectedText())
+        after.replace(box->selectionStart(), box->selectedText().size(), typed);
+    else
+        after.insert(box->cursorPosition(), typed);
+    return rule->takesFigure(after, true);
+}
+
+bool holdsFigure(const QLineEdit *box)
+{
+    const auto *rule = dynamic_cast<const OneLineText *>(box->validator());
+    return rule && rule->figure();
+}
+
 void releaseTextLength(QLineEdit *box)
 {
-    if (auto *rule = dynamic_cast<OneLineText *>(const_cast<QValidator *>(box->validator())))
+    // A figure box keeps a figure's length.
+    if (auto *rule = dynamic_cast<OneLineText *>(const_cast<QValidator *>(box->validator())); rule && !rule->figure())
         rule->setLimit(0);
 }
 

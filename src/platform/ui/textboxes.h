@@ -29,7 +29,21 @@ void holdColumnLength(QLineEdit *box, const QString &table, const QString &colum
 void holdColumnLength(QPlainTextEdit *box, const QString &table, const QString &column);
 // The same with a length of the window's own (0: any length).
 void holdTextLength(QLineEdit *box, int length);
-// The box no longer holds a column's length; a maximum the window set stays.
+// A figure box: what the clerk types or pastes goes in whole or not at all. A change that would make
+// the box longer than `length`, or a paste with no digit in it (emoji, letters), leaves the figure as
+// it was, and a line at the box says so. One key typed, and a figure pasted among other characters,
+// are left to the window's own filter and to its save. A figure the window puts in the
+// box is shown as it is. False: the box is a text box again (a grid's one editor, moved on to a
+// column of text).
+void holdFigureText(QLineEdit *box, int length, bool figure = true);
+// Whether the box keeps to a figure's rule.
+bool holdsFigure(const QLineEdit *box);
+// For a figure box that types a paste in key by key through a filter of its own (which keeps only
+// what a figure is written with): whether `typed` at its selection keeps within the box's length
+// (true for any other box); when not, the line at the box says so and nothing of it is to go in.
+bool figurePasteFits(QLineEdit *box, const QString &typed);
+// The box no longer holds a column's length; a maximum the window set stays, and a figure box keeps a
+// figure's length.
 void releaseTextLength(QLineEdit *box);
 // The most characters the clerk may bring into the box (its column's length, or a maximum of the
 // window's own); 0 for any length.
