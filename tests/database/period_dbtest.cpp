@@ -1690,6 +1690,38 @@ private slots:
 
     // An hourly-paid employee's base is his monthly equivalent: round2(hour rate x day hours) x year
     // days / 12, with the factors of his group.
+    // The run writes its employees' rows together: at its finalise, or at the commit of a transaction
+    // that never called it; what a run rolled back had read is not what a later call reads.
+    void longevityRunWritesItsRowsAtItsEnd()
+    {
+        setUpLongevity();
+        const QString d0315 = mdy(date(2025, 3, 15));
+        const db::Values e004{QStringLiteral("E004"), QString(), QStringLiteral("06/01/2009"), QStringLiteral("1"),
+                              QStringLiteral("R"), QStringLiteral("03/01/2010"), QStringLiteral("1"), d0315};
+        const auto amount = [&] {
+            return d().query(QStringLiteral("SELECT Amount FROM tbpLongevityPay WHERE Empnum = 'E004' AND PayrollDate = ?"),
+                             {date(2025, 3, 15)}, {col("Amount", ColumnType::Numeric)});
+        };
+        {
+            db::Transaction tx(d());
+            call(QStringLiteral("sp_ProcessLongevity_Initialize"), {d0315});
+            call(QStringLiteral("sp_ProcessLongevity"), e004);
+            tx.commit();
+        }
+        QCOMPARE(amount().size(), 1);
+        QCOMPARE(amount().amount(0, 0), dec("6000"));
+        {
+            db::Transaction tx(d());
+            call(QStringLiteral("sp_ProcessLongevity_Initialize"), {d0315});
+            call(QStringLiteral("sp_ProcessLongevity"), e004);
+        }
+        QCOMPARE(amount().amount(0, 0), dec("6000"));
+        // A raise after the run rolled back: the call of its own reads it (15% of 50,000).
+        exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = 50000 WHERE Empnum = 'E004'"));
+        call(QStringLiteral("sp_ProcessLongevity"), e004);
+        QCOMPARE(amount().amount(0, 0), dec("7500"));
+    }
+
     void longevityOfHourlyPaid_data()
     {
         QTest::addColumn<QString>("group");
