@@ -944,6 +944,17 @@ Rowset accumulation(ProcedureContext &c)
     if (!anyLine)
         c.refuse(QStringLiteral("There is no processed payroll data for %1.").arg(shown), kQuorvel);
 
+    // R6a: what the run read. Every employee's inputs are compared with what his run read, which tells
+    // a change that no mark followed, before anything is judged from the lines it left; those whose
+    // processed lines the clerk adjusted since are computed again whole below (R9).
+    if (const QStringList changed = runInputsChangedSinceRun(c, company, adjustedSinceRun(c, company, periodDate));
+        !changed.isEmpty()) {
+        c.refuse(QStringLiteral("The pay for %1 is out of date: what the payroll is computed from changed for employee # %2 "
+                                "after it was processed. Process the payroll again first (Activities > Process Payroll).")
+                     .arg(shown, namedEmployees(changed)),
+                 kQuorvel);
+    }
+
     // R7: negative net pays.
     const PeriodLines monthLines = periodLines(c, QStringLiteral("tbpDataMonth"), lineScope, scope, company.isEmpty());
     if (const QStringList below = employeesBelowMinimum(c, company, periodDate, monthLines, lineScope, scope);
@@ -1076,6 +1087,9 @@ Rowset accumulation(ProcedureContext &c)
               {userOf(c), p.code});
     // The entries it closed and the collections it posted are the accumulation's, no change of pay.
     forgetPayInputChanges(c);
+    // Nor of what the half's run read: an accumulation made again compares with the half as this one
+    // leaves it.
+    keepRunInputDigestsAgain(c, company);
 
     // Every line of the whole site's period copied as it stands, and no posting joined a copy: the
     // annual tax refresh that follows need not check the copies line by line (the last step, so that
@@ -1244,6 +1258,10 @@ Rowset yearEndProcedure(ProcedureContext &c)
     c.execute(QStringLiteral("DELETE FROM tbpPayrollReapply WHERE PeriodDate BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM "
                              "tbpDataMonth m WHERE m.PeriodDate = tbpPayrollReapply.PeriodDate AND m.Empnum = "
                              "tbpPayrollReapply.Empnum)"),
+              {first, last});
+    c.execute(QStringLiteral("DELETE FROM tbpRunInputDigest WHERE PeriodDate BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM "
+                             "tbpDataMonth m WHERE m.PeriodDate = tbpRunInputDigest.PeriodDate AND m.Empnum = "
+                             "tbpRunInputDigest.Empnum)"),
               {first, last});
 
     // 3. The company's projected-tax settings start the new year.
