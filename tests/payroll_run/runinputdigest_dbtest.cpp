@@ -11,6 +11,7 @@
 #include "platform/db/calls.h"
 #include "platform/db/db.h"
 #include "session/clscompanysetup.h"
+#include "session/periodsteps.h"
 #include "support/demosession.h"
 
 #include <QtTest>
@@ -286,6 +287,46 @@ private slots:
         for (const QString &failure : std::as_const(failures))
             qInfo().noquote() << failure;
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+    }
+
+    // An employee's rate raised and committed with no mark left (a hole in the marks): the half stays
+    // processed, and Accumulate Data refuses him by name, accumulating nothing, until the payroll is
+    // processed again; an accumulation made again then compares with the half as the first left it.
+    void aChangeWithoutAMarkIsRefusedUntilProcessedAgain()
+    {
+        const QString e = text(QStringLiteral("SELECT MAX(Empnum) FROM tbpRunInputDigest WHERE PeriodDate = ?"), {kHalf});
+        QVERIFY(!e.isEmpty());
+        {
+            db::Transaction tx(d());
+            exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = MonthRate + 1000, DayRate = DayRate + 50 WHERE Empnum = ?"),
+                 {e});
+            exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+            tx.commit();
+        }
+        gCompanySetup->RefreshCompany();
+        QCOMPARE(text(QStringLiteral("SELECT CAST(DataProcessStatus2 AS TEXT) FROM tbcCompanySetup")), QStringLiteral("1"));
+        try {
+            AccumulateActiveHalf();
+            QFAIL("accumulated a half whose pay no longer follows what it is computed from");
+        } catch (const db::Refusal &refusal) {
+            QVERIFY2(refusal.text().startsWith(QStringLiteral("The pay for 12/31/2026 is out of date: what the payroll is "
+                                                              "computed from changed for employee # %1 after it was "
+                                                              "processed. Process the payroll again first (Activities > "
+                                                              "Process Payroll).")
+                                                   .arg(e)),
+                     qPrintable(refusal.text()));
+        }
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbhPayrollPeriod WHERE PeriodDate = ? AND AccumulatedAt IS NOT NULL"), {kHalf}), 0);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ?"), {kHalf}), 0);
+
+        // Processed again, with the 13th month's difference the raise brings in the year's last half.
+        QVERIFY(processOpenHalf() > 0);
+        ProcessThirteenthMonthPay(true);
+        QVERIFY(processOpenHalf() > 0);
+        AccumulateActiveHalf();
+        QCOMPARE(integer(QStringLiteral("SELECT AccumCount FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {kHalf}), 1);
+        AccumulateActiveHalf();
+        QCOMPARE(integer(QStringLiteral("SELECT AccumCount FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {kHalf}), 2);
     }
 };
 

@@ -760,7 +760,7 @@ struct RowSums {
     quint64 high = 0;
     qint64 rows = 0;
 
-    void add(const QString &image)
+    void add(QStringView image)
     {
         const QByteArray h = QCryptographicHash::hash(image.toUtf8(), QCryptographicHash::Md5);
         low += qFromLittleEndian<quint64>(h.constData());
@@ -879,10 +879,27 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
                 values << last;
             }
         }
+        const std::size_t at = static_cast<std::size_t>(i);
+        if (input.scope == 'Y') {
+            // The rows of the year up to the half (what the condition above reads is what reaches it):
+            // the year's lines are most of all the run reads, and come joined by employee.
+            const QString joined = sqlite ? QStringLiteral("group_concat(q.RowImage, char(30))")
+                                          : QStringLiteral("string_agg(q.RowImage, chr(30))");
+            const Rowset r = c.query(QStringLiteral("SELECT q.RowOwner, %1 FROM (%2) q GROUP BY q.RowOwner").arg(joined, sql),
+                                     values, {col("Owner"), col("Images")});
+            for (int row = 0; row < r.size(); ++row) {
+                const auto it = byEmployee.find(r.text(row, 0));
+                if (it == byEmployee.end())
+                    continue;
+                const QString images = r.text(row, 1);
+                for (const QStringView image : QStringView(images).split(QChar(30)))
+                    (*it)[at].add(image);
+            }
+            continue;
+        }
         const Rowset r = c.query(sql, values,
                                  {col("Owner"), col("RowDate", ColumnType::Date), col("UntilDate", ColumnType::Date),
                                   col("PayScheme"), col("Image")});
-        const std::size_t at = static_cast<std::size_t>(i);
         for (int row = 0; row < r.size(); ++row) {
             const PayChange change{r.text(row, 0), r.date(row, 1), QChar::fromLatin1(input.scope), r.date(row, 2),
                                    r.text(row, 3), input.table, QString(), 1};

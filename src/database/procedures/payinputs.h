@@ -102,13 +102,13 @@ void clearChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, co
 // followed (a writer that does not record what it changes, a record lost), for every employee at
 // once and at a small part of the cost of a run.
 //
-// The run keeps the digests of the employees it processed, after its last write (and a writer of
-// the run's own that changes what it read afterwards, the absorption of negative net pays and the
-// accumulation, keeps theirs again); a run that clears an employee's output forgets his.
+// The run keeps the digests of the employees it processed, after its last write (and the absorption
+// of negative net pays, a writer of the run's own that may change what it read afterwards, keeps
+// theirs again); a run that clears an employee's output forgets his.
 void keepRunInputDigests(db::ProcedureContext &c, const QString &companyKey, const QStringList &empnums);
 // The digests kept of the company's active half made again from what the database holds now, after
-// the run's own writes that came after it (the absorption, the accumulation): of `empnums`, or of
-// everyone when none is named. An employee without one keeps none.
+// the run's own writes that came after it (the absorption): of `empnums`, or of everyone when none is
+// named. An employee without one keeps none.
 void keepRunInputDigestsAgain(db::ProcedureContext &c, const QString &companyKey, const QStringList &empnums = {});
 // Forgets the digests of the period of the employees `empnumClause` and `values` select (as
 // clearChangedSinceRun).

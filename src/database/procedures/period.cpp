@@ -946,8 +946,12 @@ Rowset accumulation(ProcedureContext &c)
 
     // R6a: what the run read. Every employee's inputs are compared with what his run read, which tells
     // a change that no mark followed, before anything is judged from the lines it left; those whose
-    // processed lines the clerk adjusted since are computed again whole below (R9).
-    if (const QStringList changed = runInputsChangedSinceRun(c, company, adjustedSinceRun(c, company, periodDate));
+    // processed lines the clerk adjusted since are computed again whole below (R9). A half accumulated
+    // and not run since is closed to changes, and the accumulation's own postings are among what it
+    // read: an accumulation made again is not compared.
+    if (const QStringList changed = p.activeHalfAccumulated()
+                                        ? QStringList()
+                                        : runInputsChangedSinceRun(c, company, adjustedSinceRun(c, company, periodDate));
         !changed.isEmpty()) {
         c.refuse(QStringLiteral("The pay for %1 is out of date: what the payroll is computed from changed for employee # %2 "
                                 "after it was processed. Process the payroll again first (Activities > Process Payroll).")
@@ -1087,9 +1091,6 @@ Rowset accumulation(ProcedureContext &c)
               {userOf(c), p.code});
     // The entries it closed and the collections it posted are the accumulation's, no change of pay.
     forgetPayInputChanges(c);
-    // Nor of what the half's run read: an accumulation made again compares with the half as this one
-    // leaves it.
-    keepRunInputDigestsAgain(c, company);
 
     // Every line of the whole site's period copied as it stands, and no posting joined a copy: the
     // annual tax refresh that follows need not check the copies line by line (the last step, so that
