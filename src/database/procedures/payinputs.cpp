@@ -760,12 +760,23 @@ struct RowSums {
     quint64 high = 0;
     qint64 rows = 0;
 
+    // Each row's text hashed (FNV-1a over its UTF-16 units), then spread over two words (the
+    // finalizer of splitmix64): cheap enough for the year's lines of every employee.
     void add(QStringView image)
     {
-        const QByteArray h = QCryptographicHash::hash(image.toUtf8(), QCryptographicHash::Md5);
-        low += qFromLittleEndian<quint64>(h.constData());
-        high += qFromLittleEndian<quint64>(h.constData() + 8);
+        quint64 h = 14695981039346656037ULL;
+        for (const QChar ch : image)
+            h = (h ^ ch.unicode()) * 1099511628211ULL;
+        low += spread(h);
+        high += spread(h ^ 0x9E3779B97F4A7C15ULL);
         ++rows;
+    }
+
+    static quint64 spread(quint64 x)
+    {
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+        return x ^ (x >> 31);
     }
 };
 
