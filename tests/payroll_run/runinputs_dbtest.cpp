@@ -190,6 +190,8 @@ void addBookkeeping(std::set<Read> &r)
     addColumns(r, "tbhComputedPayStale", "CompanyCode, PeriodDate, Role, Empnum");
     addColumns(r, "tbcActionLock", "LockName, CompanyCode, HeldBy, HeldSince, HostName, ProcessId, Workstation");
     addColumns(r, "tbhPayrollPeriod", "CompanyCode, PeriodDate, AccumulatedAt");
+    // What each employee's run read, as its digest kept with the period.
+    addColumns(r, "tbpRunInputDigest", "PeriodDate, Empnum, Digest");
     addColumns(r, "tbhYearEnd", "CompanyCode, TaxYear");
     // What the record of a month line reads to tell whether it counts: the absorption's rows of
     // the employee's date.

@@ -9,9 +9,11 @@
 #include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
 #include <optional>
@@ -755,6 +757,293 @@ void clearChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, co
 {
     c.execute(QStringLiteral("DELETE FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ?%1").arg(empnumClause),
               db::Values{companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate} + values);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a run read (keepRunInputDigests).
+
+namespace {
+
+// The rows of one owner's input, each row's digest added up in two halves: the same rows give the
+// same sums in whatever order they are read.
+struct RowSums {
+    quint64 low = 0;
+    quint64 high = 0;
+    qint64 rows = 0;
+
+    // Each row's text hashed (FNV-1a over its UTF-16 units), then spread over two words (the
+    // finalizer of splitmix64): cheap enough for the year's lines of every employee.
+    void add(QStringView image)
+    {
+        quint64 h = 14695981039346656037ULL;
+        for (const QChar ch : image)
+            h = (h ^ ch.unicode()) * 1099511628211ULL;
+        low += spread(h);
+        high += spread(h ^ 0x9E3779B97F4A7C15ULL);
+        ++rows;
+    }
+
+    static quint64 spread(quint64 x)
+    {
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+        return x ^ (x >> 31);
+    }
+};
+
+// By input, in the order of the run's list.
+using InputSums = std::vector<RowSums>;
+
+void addSums(QCryptographicHash &hash, const InputSums &sums)
+{
+    const QList<RunInput> &inputs = runInputs();
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        if (sums[i].rows == 0)
+            continue;
+        hash.addData(inputs.at(static_cast<qsizetype>(i)).table.toUtf8());
+        for (const quint64 part : {static_cast<quint64>(sums[i].rows), sums[i].low, sums[i].high}) {
+            char bytes[8];
+            qToLittleEndian(part, bytes);
+            hash.addData(QByteArrayView(bytes, 8));
+        }
+    }
+}
+
+// Above this many employees the rows are read for the whole company and the others' left aside.
+constexpr qsizetype kNamedEmployees = 50;
+
+// The digest of what the run reads of the company's active half, for each employee of `empnums`
+// (all of the company's when `everyone`): every input of the run's list (runinputs.h), the rows of it
+// that reach the half as the record of changes tells them (payChangeReaches), each row with the
+// columns the run reads of it; an employee's own rows and those of his company (its profile, the
+// site's build file, tables and options) together. The run's own output is no input.
+QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &company, const Profile &p,
+                                        const QStringList &empnums, bool everyone)
+{
+    QHash<QString, InputSums> byEmployee;
+    const std::size_t count = static_cast<std::size_t>(runInputs().size());
+    const bool named = !everyone && empnums.size() <= kNamedEmployees;
+    if (everyone) {
+        db::Values values;
+        bindCompany(values, company);
+        const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE 1 = 1%1")
+                                     .arg(employeeClause(company, QStringLiteral("Empnum"))),
+                                 values, {col("Empnum")});
+        byEmployee.reserve(r.size());
+        for (int i = 0; i < r.size(); ++i)
+            byEmployee.insert(r.text(i, 0), InputSums(count));
+    } else {
+        for (const QString &empnum : empnums)
+            byEmployee.insert(empnum, InputSums(count));
+    }
+    if (byEmployee.isEmpty())
+        return {};
+
+    const bool sqlite = !c.db.isPostgres();
+    const QDate half = p.activeHalfDate();
+    const QDate last = payChangeLastDay(p);
+    const QDate monthStart(half.year(), half.month(), 1);
+    const QDate yearStart(half.year(), 1, 1);
+    const bool projectedTax =
+        !c.query(QStringLiteral("SELECT 1 FROM tbcCompanySetup WHERE Code = ? AND IsProjectedTax = 1"), {p.code},
+                 {col("x", ColumnType::Integer)})
+             .isEmpty();
+    InputSums ofCompany(count);
+    const QList<RunInput> &inputs = runInputs();
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        const RunInput &input = inputs.at(i);
+        // The columns the run reads of the rows (those of the projected-tax run where the company
+        // computes its tax by it), as reachesRun tells a change of them.
+        QStringList columns = input.read + input.also;
+        if (projectedTax)
+            columns += input.projectedTax;
+        QString sql = payInputRowsRead(input, columns, QStringLiteral("t"), sqlite);
+        db::Values values;
+        if (!input.runRows.isEmpty())
+            sql += QStringLiteral(" AND (%1)").arg(input.runRows.arg(QStringLiteral("t")));
+        if (!input.output.isEmpty())
+            sql += QStringLiteral(" AND NOT (%1)").arg(input.output.arg(QStringLiteral("t")));
+        if (!input.keyColumn.isEmpty()) {
+            sql += QStringLiteral(" AND UPPER(t.%1) IN (%2)")
+                       .arg(input.keyColumn, QStringList(input.runKeys.size(), QStringLiteral("?")).join(u", "));
+            for (const QString &key : input.runKeys)
+                values << key.toUpper();
+        }
+        const QString owner = input.owner.contains(QLatin1String("%1")) ? input.owner.arg(QStringLiteral("t")) : input.owner;
+        if (input.scope == 'C') {
+            sql += QStringLiteral(" AND %1 = ?").arg(owner);
+            values << p.code;
+        } else if (!input.companyWide()) {
+            if (named) {
+                sql += QStringLiteral(" AND %1 IN (%2)").arg(owner, QStringList(empnums.size(), QStringLiteral("?")).join(u", "));
+                for (const QString &empnum : empnums)
+                    values << empnum;
+            } else {
+                sql += employeeClause(company, owner);
+                bindCompany(values, company);
+            }
+        }
+        // The rows of dates the half may reach, read by the database's indexes; which of them reach
+        // it is told below, row by row, as the record of changes tells it.
+        if (!input.date.isEmpty()) {
+            const QString date = QStringLiteral("(%1)").arg(
+                input.date == u"@yearEnd" ? (sqlite ? QStringLiteral("(t.TaxYear || '-12-31')")
+                                                    : QStringLiteral("make_date(t.TaxYear, 12, 31)"))
+                                          : input.date.arg(QStringLiteral("t")));
+            if (input.scope == 'H' || input.scope == 'W') {
+                sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(date);
+                values << monthStart << last;
+            } else if (input.scope == 'Y') {
+                sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(date);
+                values << yearStart << half;
+            } else if (input.scope != 'A') {
+                sql += QStringLiteral(" AND (%1 IS NULL OR %1 <= ?)").arg(date);
+                values << last;
+            }
+        }
+        const std::size_t at = static_cast<std::size_t>(i);
+        if (input.scope == 'Y') {
+            // The rows of the year up to the half (what the condition above reads is what reaches it):
+            // the year's lines are most of all the run reads, and come joined by employee.
+            const QString joined = sqlite ? QStringLiteral("group_concat(q.RowImage, char(30))")
+                                          : QStringLiteral("string_agg(q.RowImage, chr(30))");
+            const Rowset r = c.query(QStringLiteral("SELECT q.RowOwner, %1 FROM (%2) q GROUP BY q.RowOwner").arg(joined, sql),
+                                     values, {col("Owner"), col("Images")});
+            for (int row = 0; row < r.size(); ++row) {
+                const auto it = byEmployee.find(r.text(row, 0));
+                if (it == byEmployee.end())
+                    continue;
+                const QString images = r.text(row, 1);
+                for (const QStringView image : QStringView(images).split(QChar(30)))
+                    (*it)[at].add(image);
+            }
+            continue;
+        }
+        const Rowset r = c.query(sql, values,
+                                 {col("Owner"), col("RowDate", ColumnType::Date), col("UntilDate", ColumnType::Date),
+                                  col("PayScheme"), col("Image")});
+        for (int row = 0; row < r.size(); ++row) {
+            const PayChange change{r.text(row, 0), r.date(row, 1), QChar::fromLatin1(input.scope), r.date(row, 2),
+                                   r.text(row, 3), input.table, QString(), 1};
+            if (!payChangeReaches(change, p))
+                continue;
+            if (input.companyWide()) {
+                ofCompany[at].add(r.text(row, 4));
+                continue;
+            }
+            const auto it = byEmployee.find(change.empnum);
+            if (it != byEmployee.end())
+                (*it)[at].add(r.text(row, 4));
+        }
+    }
+    QCryptographicHash companyHash(QCryptographicHash::Sha256);
+    addSums(companyHash, ofCompany);
+    const QByteArray companyDigest = companyHash.result();
+    QHash<QString, QString> digests;
+    digests.reserve(byEmployee.size());
+    for (auto it = byEmployee.cbegin(); it != byEmployee.cend(); ++it) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        hash.addData(companyDigest);
+        addSums(hash, it.value());
+        digests.insert(it.key(), QString::fromLatin1(hash.result().toHex()));
+    }
+    return digests;
+}
+
+// The digests kept of the company's active half, by employee.
+QHash<QString, QString> keptRunInputDigests(db::ProcedureContext &c, const QString &company, const Profile &p)
+{
+    db::Values values{p.currentPeriod()};
+    bindCompany(values, company);
+    const Rowset r = c.query(QStringLiteral("SELECT Empnum, Digest FROM tbpRunInputDigest WHERE PeriodDate = ?%1")
+                                 .arg(employeeClause(company, QStringLiteral("Empnum"))),
+                             values, {col("Empnum"), col("Digest")});
+    QHash<QString, QString> kept;
+    kept.reserve(r.size());
+    for (int i = 0; i < r.size(); ++i)
+        kept.insert(r.text(i, 0), r.text(i, 1));
+    return kept;
+}
+
+void storeRunInputDigests(db::ProcedureContext &c, const QDate &periodDate, const QHash<QString, QString> &digests)
+{
+    if (digests.isEmpty())
+        return;
+    QStringList empnums(digests.keyBegin(), digests.keyEnd());
+    std::sort(empnums.begin(), empnums.end());
+    db::BatchInsert upsert(QStringLiteral("INSERT INTO tbpRunInputDigest (PeriodDate, Empnum, Digest) VALUES "),
+                           QStringLiteral("(?, ?, ?)"), 3, 200,
+                           QStringLiteral(" ON CONFLICT (PeriodDate, Empnum) DO UPDATE SET Digest = excluded.Digest"));
+    for (const QString &empnum : std::as_const(empnums)) {
+        upsert.addRow(periodDate, empnum, digests.value(empnum));
+        upsert.flush(c.db, false);
+    }
+    upsert.flush(c.db);
+}
+
+} // namespace
+
+void keepRunInputDigests(db::ProcedureContext &c, const QString &company, const QStringList &empnums)
+{
+    if (empnums.isEmpty())
+        return;
+    const Profile p = loadProfile(c, company);
+    if (!p.currentPeriod().isValid())
+        return;
+    QHash<QString, QString> digests = runInputDigests(c, company, p, empnums, empnums.size() > kNamedEmployees);
+    if (empnums.size() > kNamedEmployees) {
+        const QSet<QString> wanted(empnums.cbegin(), empnums.cend());
+        for (auto it = digests.begin(); it != digests.end();)
+            it = wanted.contains(it.key()) ? std::next(it) : digests.erase(it);
+    }
+    storeRunInputDigests(c, p.currentPeriod(), digests);
+}
+
+void keepRunInputDigestsAgain(db::ProcedureContext &c, const QString &company, const QStringList &empnums)
+{
+    const Profile p = loadProfile(c, company);
+    if (!p.currentPeriod().isValid())
+        return;
+    QHash<QString, QString> kept = keptRunInputDigests(c, company, p);
+    if (!empnums.isEmpty()) {
+        const QSet<QString> named(empnums.cbegin(), empnums.cend());
+        for (auto it = kept.begin(); it != kept.end();)
+            it = named.contains(it.key()) ? std::next(it) : kept.erase(it);
+    }
+    if (kept.isEmpty())
+        return;
+    QHash<QString, QString> now = runInputDigests(c, company, p, QStringList(kept.keyBegin(), kept.keyEnd()),
+                                                  kept.size() > kNamedEmployees);
+    for (auto it = now.begin(); it != now.end();)
+        it = !kept.contains(it.key()) || kept.value(it.key()) == it.value() ? now.erase(it) : std::next(it);
+    storeRunInputDigests(c, p.currentPeriod(), now);
+}
+
+void forgetRunInputDigests(db::ProcedureContext &c, const QDate &periodDate, const QString &empnumClause,
+                           const db::Values &values)
+{
+    c.execute(QStringLiteral("DELETE FROM tbpRunInputDigest WHERE PeriodDate = ?%1").arg(empnumClause),
+              db::Values{periodDate} + values);
+}
+
+QStringList runInputsChangedSinceRun(db::ProcedureContext &c, const QString &company, const QStringList &leftOut)
+{
+    const Profile p = loadProfile(c, company);
+    if (!p.currentPeriod().isValid())
+        return {};
+    QHash<QString, QString> kept = keptRunInputDigests(c, company, p);
+    for (const QString &empnum : leftOut)
+        kept.remove(empnum);
+    if (kept.isEmpty())
+        return {};
+    const QHash<QString, QString> now = runInputDigests(c, company, p, QStringList(kept.keyBegin(), kept.keyEnd()),
+                                                        kept.size() > kNamedEmployees);
+    QStringList changed;
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        if (now.value(it.key()) != it.value())
+            changed << it.key();
+    std::sort(changed.begin(), changed.end());
+    return changed;
 }
 
 } // namespace database::period

@@ -98,4 +98,28 @@ void keepChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, con
 void clearChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate,
                           const QString &empnumClause = QString(), const db::Values &values = {});
 
+// What each employee's run read, kept per period (tbpRunInputDigest): a digest of the rows of every
+// input of the run's list (runinputs.h) that reach his half, with the columns the run reads of them,
+// his company's and the site's with his own; the run's own output is none of it. The marks above
+// follow each writer's changes; the digest tells, at the accumulation, a change that no mark
+// followed (a writer that does not record what it changes, a record lost), for every employee at
+// once and at a small part of the cost of a run.
+//
+// The run keeps the digests of the employees it processed, after its last write (and the absorption
+// of negative net pays, a writer of the run's own that may change what it read afterwards, keeps
+// theirs again); a run that clears an employee's output forgets his.
+void keepRunInputDigests(db::ProcedureContext &c, const QString &companyKey, const QStringList &empnums);
+// The digests kept of the company's active half made again from what the database holds now, after
+// the run's own writes that came after it (the absorption): of `empnums`, or of everyone when none is
+// named. An employee without one keeps none.
+void keepRunInputDigestsAgain(db::ProcedureContext &c, const QString &companyKey, const QStringList &empnums = {});
+// Forgets the digests of the period of the employees `empnumClause` and `values` select (as
+// clearChangedSinceRun).
+void forgetRunInputDigests(db::ProcedureContext &c, const QDate &periodDate, const QString &empnumClause,
+                           const db::Values &values);
+// The employees of the company's active half whose digest kept at their run is not the one of what
+// the database holds now, those of `leftOut` aside, in number order. An employee without one (not
+// processed in this period, or before digests were kept) is not compared.
+QStringList runInputsChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QStringList &leftOut);
+
 } // namespace database::period

@@ -761,6 +761,7 @@ void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &period
               withScope({periodDate}, scope));
     c.execute(QStringLiteral("DELETE FROM tbpPayrollReapply WHERE PeriodDate = ?%1").arg(scope.clause(QStringLiteral("Empnum"))),
               withScope({periodDate}, scope));
+    period::forgetRunInputDigests(c, periodDate, scope.clause(QStringLiteral("Empnum")), withScope({}, scope));
     takeBackCollections(c, scope, periodDate);
 }
 
@@ -1053,8 +1054,11 @@ db::Rowset processPayrollData(ProcedureContext &c)
     // Within a run the writes go out a full batch at a time (the finalise sends the rest); a call on
     // its own writes everything before it returns.
     cache->flush(c.db, !cache->ofTheRun);
-    if (cleared)
+    if (cleared) {
         period::forgetPayInputChanges(c);
+        // Outside a run the call is the employee's whole run: what it read is kept now.
+        period::keepRunInputDigests(c, company, {e.empNum});
+    }
     return {};
 }
 
@@ -1097,14 +1101,21 @@ db::Rowset finalize(ProcedureContext &c)
     periodNets().set(c.db, nullptr);
     const QDate runDate = period::dateArgument(c, 1);
     // The run's last writes, then its cache goes.
-    if (const std::shared_ptr<RunCache> cache = cacheOf(c.db))
+    QStringList processed;
+    QString runCompany;
+    if (const std::shared_ptr<RunCache> cache = cacheOf(c.db)) {
         cache->flush(c.db);
+        processed = QStringList(cache->processed.cbegin(), cache->processed.cend());
+        runCompany = cache->company;
+    }
     setCache(c.db, nullptr);
     // What the run wrote of the standing items (collections taken back) is its own, not a change.
     period::forgetPayInputChanges(c);
     if (!runDate.isValid())
         return {};
     const QString company = period::companyOf(c);
+    // What the run read for each employee it processed, as its writes leave it.
+    period::keepRunInputDigests(c, runCompany, processed);
     period::settleThirteenthMonthAfterRun(c, company);
     const period::Profile profile = period::loadProfile(c, company);
     const QDate periodDate = profile.currentPeriod();
@@ -1338,6 +1349,8 @@ db::Rowset autoAdjustNegativeNetPay(ProcedureContext &c)
     for (int i = 0; i < hold.size(); ++i)
         holdLines << hold.integer(i, 0);
     Writer(c.db).apply(e, collectionsOf(paid, 0), holdLines);
+    // A line it lowered may be one the run read (a manual or retro line).
+    period::keepRunInputDigestsAgain(c, period::companyOf(c), {e.empnum});
     return {};
 }
 
@@ -1485,6 +1498,12 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
         writer.apply(e, paidOf == collections.end() ? QHash<QString, QList<Collection>>() : paidOf->second,
                      holdOf == holdLines.end() ? QList<qint64>() : holdOf->second);
     }
+    // A line it lowered may be one the run read (a manual or retro line).
+    QStringList lowered;
+    for (const Employee &e : std::as_const(reduced))
+        lowered << e.empnum;
+    lowered.removeDuplicates();
+    period::keepRunInputDigestsAgain(c, company, lowered);
     return {};
 }
 

@@ -944,6 +944,21 @@ Rowset accumulation(ProcedureContext &c)
     if (!anyLine)
         c.refuse(QStringLiteral("There is no processed payroll data for %1.").arg(shown), kQuorvel);
 
+    // R6a: what the run read. Every employee's inputs are compared with what his run read, which tells
+    // a change that no mark followed, before anything is judged from the lines it left; those whose
+    // processed lines the clerk adjusted since are computed again whole below (R9). A half accumulated
+    // and not run since is closed to changes, and the accumulation's own postings are among what it
+    // read: an accumulation made again is not compared.
+    if (const QStringList changed = p.activeHalfAccumulated()
+                                        ? QStringList()
+                                        : runInputsChangedSinceRun(c, company, adjustedSinceRun(c, company, periodDate));
+        !changed.isEmpty()) {
+        c.refuse(QStringLiteral("The pay for %1 is out of date: what the payroll is computed from changed for employee # %2 "
+                                "after it was processed. Process the payroll again first (Activities > Process Payroll).")
+                     .arg(shown, namedEmployees(changed)),
+                 kQuorvel);
+    }
+
     // R7: negative net pays.
     const PeriodLines monthLines = periodLines(c, QStringLiteral("tbpDataMonth"), lineScope, scope, company.isEmpty());
     if (const QStringList below = employeesBelowMinimum(c, company, periodDate, monthLines, lineScope, scope);
@@ -1244,6 +1259,10 @@ Rowset yearEndProcedure(ProcedureContext &c)
     c.execute(QStringLiteral("DELETE FROM tbpPayrollReapply WHERE PeriodDate BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM "
                              "tbpDataMonth m WHERE m.PeriodDate = tbpPayrollReapply.PeriodDate AND m.Empnum = "
                              "tbpPayrollReapply.Empnum)"),
+              {first, last});
+    c.execute(QStringLiteral("DELETE FROM tbpRunInputDigest WHERE PeriodDate BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM "
+                             "tbpDataMonth m WHERE m.PeriodDate = tbpRunInputDigest.PeriodDate AND m.Empnum = "
+                             "tbpRunInputDigest.Empnum)"),
               {first, last});
 
     // 3. The company's projected-tax settings start the new year.

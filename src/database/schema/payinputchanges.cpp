@@ -298,6 +298,18 @@ QString payInputRowsInsert(const RunInput &t, const QString &alias, int sign, bo
            + QStringLiteral(" FROM %1 %2 WHERE %3").arg(t.table, alias, payInputFilter(t, alias));
 }
 
+QString payInputRowsRead(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite)
+{
+    QStringList parts;
+    for (const QString &c : columns)
+        parts << QStringLiteral("COALESCE(CAST(%1.%2 AS TEXT), '~')").arg(alias, c);
+    const QString image = parts.isEmpty() ? QStringLiteral("''") : parts.join(QStringLiteral(" || '|' || "));
+    return QStringLiteral("SELECT %1 AS RowOwner, %2 AS RowDate, %3 AS RowUntil, %4 AS RowScheme, %5 AS RowImage FROM %6 %7 "
+                          "WHERE %8")
+        .arg(payInputOfRow(t.owner, alias), payInputDate(t, alias, sqlite), payInputOrNull(t.until, alias),
+             payInputOrNull(t.scheme, alias), image, t.table, alias, payInputFilter(t, alias));
+}
+
 db::Migration payInputChangesMigration(int number)
 {
     db::Migration m;

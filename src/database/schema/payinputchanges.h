@@ -37,6 +37,12 @@ struct RunInput;
 // appends " AND " and its own condition on the rows.
 QString payInputRowsInsert(const RunInput &t, const QString &alias, int sign, bool sqlite);
 
+// The rows of `t` that count, as the alias `alias`, as the record of changes reads each one: its
+// owner, its date, the last date it can be paid on, its pay scheme, and its image of `columns` (each
+// as text, a null told from an empty text, joined by '|'), named RowOwner, RowDate, RowUntil,
+// RowScheme and RowImage. The caller appends " AND " and its own condition on the rows.
+QString payInputRowsRead(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite);
+
 // A step that once made the triggers; they are made at every start now (syncPayInputTriggers). Its
 // number stays taken.
 db::Migration rebuildPayInputTriggers(int number);

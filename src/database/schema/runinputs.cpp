@@ -266,6 +266,7 @@ QList<RunInput> makeRunInputList()
                                                              kLineThePayIsDerivedFrom),
                                             "Days, Rate");
     clerkLines.byWriters = true;
+    clerkLines.output = QStringLiteral("%1.Source IN ('R', 'A', 'X', 'Y')");
     list << clerkLines;
     RunInput annualTax = employeeRunInput("tbpAnnualTax", "@yearEnd", 'H', "", "", "%1.Kind = 3");
     annualTax.read = runInputAnnualTaxColumns();

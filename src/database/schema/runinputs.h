@@ -54,6 +54,10 @@ struct RunInput {
     // the run nor a figure reads: recorded, so that every write of them is held to the rule where its
     // transaction commits; a change of them alone marks nothing.
     QStringList days = {};
+    // The rows of it the run writes itself, as a condition on the row ("" none): what the run made of
+    // its inputs, none of them. Left out of what a run is told to have read (payinputs.h,
+    // keepRunInputDigests).
+    QString output = {};
 
     // What of a row is watched: the run's columns, the figures' own and the day rule's.
     QStringList watched() const { return read + also + figures + projectedTax + days; }
