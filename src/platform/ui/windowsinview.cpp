@@ -231,8 +231,19 @@ protected:
             // when it maps it.
             if (isFixedDialog(w))
                 markFixed(w);
-            if (w->isWindow() && (w->windowType() == Qt::Dialog || w->isModal()))
-                keepOnScreen(w);
+            if (w->isWindow() && (w->windowType() == Qt::Dialog || w->isModal())) {
+                if (qobject_cast<QDialog *>(w) && !w->testAttribute(Qt::WA_Moved)) {
+                    // A dialog not placed yet is placed by its own show, centred on its owner,
+                    // right after this: it is looked at once that is done.
+                    QPointer<QWidget> window(w);
+                    QTimer::singleShot(0, w, [window] {
+                        if (window && window->isVisible())
+                            keepOnScreen(window);
+                    });
+                } else {
+                    keepOnScreen(w);
+                }
+            }
             return false;
         }
         if ((w->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) && isFixedDialog(w)) {
