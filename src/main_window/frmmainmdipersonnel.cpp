@@ -28,7 +28,6 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -286,17 +285,14 @@ void frmMainMDIPersonnel::closeEvent(QCloseEvent *event)
 
 namespace {
 
-// The components, and the connection with them, go once no window of the program waits any more.
-// An exit chosen while a window waits (a dialog a form opened, with the menu still at hand) ends
-// that wait too, and the code that opened it runs on and may still read: the connection stays
-// until it is through.
+// The components, and the connection with them, go once no window of the program waits any more
+// and the unloaded forms are gone. An exit chosen while a window waits (a dialog a form opened,
+// with the menu still at hand) ends that wait too, and the code that opened it runs on and may
+// still read: the connection stays until it is through. A form unloaded on the way reads nothing
+// after the release either (what it had posted to itself goes with it).
 void releaseWhenNoWindowWaits()
 {
-    if (QThread::currentThread()->loopLevel() <= 1) {
-        ReleaseComponents();
-        return;
-    }
-    QTimer::singleShot(20, qApp, &releaseWhenNoWindowWaits);
+    ui::whenUnloadedFormsAreGone(&ReleaseComponents);
 }
 
 } // namespace

@@ -519,7 +519,8 @@ void frmReportOption::formLoad()
                 return;
             const int serial = m_showSerial;
             QTimer::singleShot(0, this, [this, serial] {
-                if (serial == m_showSerial)
+                // Only while the dialog is still the loaded one: an unload meanwhile (the exit) ends it.
+                if (serial == m_showSerial && host() && host()->form(formName()) == this)
                     activate();
             });
         });

@@ -1,12 +1,14 @@
-// Every window the main window opens that asks before it closes keeps its window and the clerk's
-// change when it is closed from outside (xdotool's windowclose destroys its native window) and the
-// clerk answers No: a dialog form its own, an inner window through the main window it stands in.
-// The windows are every form the main window registers; each is changed by the clerk's keys in the
-// first of its boxes (or check boxes) that takes them and makes it ask.
+// Every window of the program that asks before it closes keeps its window and the clerk's change
+// when it is closed from outside (xdotool's windowclose destroys its native window) and the clerk
+// answers No: a dialog form its own, an inner window through the main window it stands in, an
+// asking dialog its own. The windows are every form the main window registers and every asking
+// dialog (ui::askingDialogs()); each is changed by the clerk's keys in the first of its boxes (or
+// check boxes) that takes them and makes it ask.
 
 #include "database/procedures/registerall.h"
 #include "main_window/forms.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/askingdialog.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/windowsinview.h"
@@ -27,6 +29,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTimer>
 
@@ -93,8 +96,8 @@ protected:
 // The row of a grid that a digit was typed into.
 const char *const kTypedRow = "askingWindowsTypedRow";
 
-// The boxes of `form` the clerk can type into or tick, in the order the form made them.
-QList<QWidget *> changeableBoxes(ui::Form *form)
+// The boxes of `form` (a form, a dialog) the clerk can type into or tick, in the order it made them.
+QList<QWidget *> changeableBoxes(QWidget *form)
 {
     QList<QWidget *> boxes;
     for (QWidget *w : form->findChildren<QWidget *>()) {
@@ -243,6 +246,48 @@ class AskingWindowsTest : public QObject {
         return asked;
     }
 
+    // Opens `dialog`, changes its box `index` and closes it from outside, No (or Cancel) to every
+    // question. True when a question was asked (and then checked); false when the dialog has no such
+    // box, or the change left it closing without a question.
+    bool closeDialogChangedFromOutside(ui::AskingDialog &dialog, int index, bool *noMoreBoxes, const QString &name)
+    {
+        AnswersNo answers;
+        bool asked = false;
+        QTimer::singleShot(0, this, [&] {
+            QPointer<ui::AskingDialog> shown(&dialog);
+            // However the checks end, the wait on the dialog ends, without a question.
+            const auto finish = qScopeGuard([shown] {
+                if (shown && shown->isVisible())
+                    shown->done(QDialog::Rejected);
+            });
+            const QList<QWidget *> boxes = changeableBoxes(shown);
+            *noMoreBoxes = index >= boxes.size();
+            if (*noMoreBoxes)
+                return;
+            QPointer<QWidget> box = boxes.at(index);
+            const QString unchanged = shownIn(box);
+            if (!change(box))
+                return;
+            const WId before = shown->internalWinId();
+            QVERIFY(before);
+            modal::destroyFromOutside(shown);
+            QTest::qWait(50);
+            QTRY_VERIFY(!answers.questions.isEmpty() || !shown || !shown->isVisible());
+            if (answers.questions.isEmpty())
+                return;
+            asked = true;
+            m_asking << name + QStringLiteral(": ") + answers.questions.join(QStringLiteral(" / "));
+            const QString where = name + QStringLiteral(", ") + box->objectName() + QStringLiteral(": ")
+                                  + answers.questions.constFirst();
+            // Kept: on view in a new native window, still waited on, the change in its box.
+            QTRY_VERIFY2(shown && shown->isVisible() && shown->internalWinId() != before, qPrintable(where));
+            QCOMPARE(QApplication::activeModalWidget(), shown.data());
+            QVERIFY2(box && shownIn(box) != unchanged, qPrintable(where));
+        });
+        dialog.exec();
+        return asked;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -286,6 +331,32 @@ private slots:
         qInfo().noquote() << "Windows that asked:\n  " + m_asking.join(QStringLiteral("\n  "));
         // The windows known to ask are among them (the walk reaches the asking windows at all).
         QVERIFY2(m_asking.filter(QStringLiteral("frmCompanySetup:")).size() == 1, qPrintable(m_asking.join(u'\n')));
+    }
+
+    // Every asking dialog of the program, however it is opened (a code table's Edit, the login's
+    // user list): each one asks, and keeps its change on No.
+    void everyAskingDialogKeepsItsChangeWhenClosedFromOutside()
+    {
+        QVERIFY(!ui::askingDialogs().empty());
+        QStringList walked;
+        for (const ui::AskingDialogSample &sample : ui::askingDialogs()) {
+            const QString name = QString::fromLatin1(sample.className);
+            bool asked = false;
+            bool noMoreBoxes = false;
+            for (int index = 0; index < 12 && !noMoreBoxes && !asked; ++index) {
+                const std::unique_ptr<ui::AskingDialog> dialog = sample.make(m_db->db());
+                QVERIFY2(dialog, qPrintable(name));
+                asked = closeDialogChangedFromOutside(*dialog, index, &noMoreBoxes, name);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            QVERIFY2(asked, qPrintable(name + QStringLiteral(" asked nothing")));
+            walked << name;
+        }
+        qInfo().noquote() << "Asking dialogs: " + walked.join(QStringLiteral(", "));
+        // The dialogs known to ask are among them (their samples are in the program).
+        QVERIFY2(walked.contains(QStringLiteral("CodeEditDialog")) && walked.contains(QStringLiteral("UserListDialog")),
+                 qPrintable(walked.join(u',')));
     }
 };
 

@@ -104,6 +104,31 @@ private slots:
         flushDeletes();
     }
 
+    // A window opened from a form (the data entry's Ctrl+E opens the other earnings) and closed by
+    // the clerk gives the keyboard back to the form: its inner window active again, the box that had
+    // the focus has it, so that the form's keys (Esc, the function keys) work at once.
+    void aClosedWindowGivesTheKeyboardBackToTheFormThatOpenedIt()
+    {
+        const QString opened = QStringLiteral("frmLoans");
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area));
+        ui::Form *entry = m_host->show(QStringLiteral("frmPayrollDataEntry"));
+        QVERIFY(entry);
+        auto *box = entry->findChild<QLineEdit *>();
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        ui::Form *other = m_host->show(opened);
+        QVERIFY(other);
+        // The clerk works in it.
+        auto *otherBox = other->findChild<QLineEdit *>();
+        QTRY_VERIFY((other->window()->activateWindow(), otherBox->setFocus(), QApplication::focusWidget() == otherBox));
+        // Esc, or the close box.
+        QVERIFY(m_host->unload(opened, ui::UnloadMode::ControlBox));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(m_area->activeSubWindow(), entry->frame());
+        QVERIFY(m_area->isActiveWindow());
+    }
+
     // The caller's pattern: set the properties, show; a second show of the loaded form changes
     // nothing; unload, set the properties for the next employee, show again.
     void propertiesSurviveUnloadAndLoadReadsThemAsTheyStand()

@@ -215,6 +215,34 @@ private slots:
         QCOMPARE(shown, outcome);
     }
 
+    // Every dialog opens whole on the screen: centred over a main window moved down (its title bar
+    // low on the screen), it would stand with its buttons below the screen's edge.
+    void aDialogOpensWholeOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"message box", "dialog", "fixed dialog", "dialog of a set size", "form"})
+            QTest::newRow(kind) << kind;
+    }
+
+    void aDialogOpensWholeOnTheScreen()
+    {
+        QFETCH(QString, kind);
+        const QRect screen = m_main->screen()->availableGeometry();
+        m_main->move(screen.left() + 40, screen.bottom() - 160);
+        QTRY_COMPARE(m_main->y(), screen.bottom() - 160);
+        bool seen = false;
+        showModal(kind, [&](QWidget *modal) {
+            seen = true;
+            const QRect area = modal->screen()->availableGeometry();
+            const QRect at = modal->frameGeometry().united(modal->geometry());
+            QVERIFY2(area.contains(at), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(at.x()).arg(at.y())
+                                                       .arg(at.width()).arg(at.height()).arg(area.width())
+                                                       .arg(area.height())));
+            modal->close();
+        });
+        QVERIFY(seen);
+    }
+
     // The native window of a modal window destroyed from outside the program (xdotool's
     // windowclose): the window is closed as by its close box and the program waits no more.
     void aModalWindowDestroyedFromOutsideEndsItsWait_data()

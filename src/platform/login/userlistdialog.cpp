@@ -23,7 +23,7 @@
 namespace login {
 
 UserListDialog::UserListDialog(db::Db &db, const QString &actingUser, QWidget *parent)
-    : QDialog(parent), m_db(db), m_store(db), m_actingUser(actingUser)
+    : ui::AskingDialog(parent), m_db(db), m_store(db), m_actingUser(actingUser)
 {
     setObjectName(QStringLiteral("frmUsers"));
     setWindowTitle(QStringLiteral("Users"));
@@ -232,11 +232,22 @@ void UserListDialog::reselectShown()
     m_grdUsers->setCurrentCell(-1, -1);
 }
 
-void UserListDialog::reject()
+bool UserListDialog::mayDrop()
 {
-    if (settleChanges())
-        QDialog::reject();
+    return settleChanges();
 }
+
+namespace {
+
+// The walk over the asking dialogs opens the list on its first user (on a new user where there is
+// none yet).
+[[maybe_unused]] const bool userListSampled =
+    ui::registerAskingDialog("UserListDialog", [](db::Db &db) -> std::unique_ptr<ui::AskingDialog> {
+        const QList<UserRecord> users = UserStore(db).users();
+        return std::make_unique<UserListDialog>(db, users.isEmpty() ? QString() : users.first().code);
+    });
+
+} // namespace
 
 void UserListDialog::newUser()
 {

@@ -2,7 +2,7 @@
 
 #include "platform/login/userstore.h"
 
-#include <QDialog>
+#include "platform/ui/askingdialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -18,7 +18,7 @@ namespace login {
 // The users of the program, for a full-rights user from the login dialog: add a user with a first
 // password, reset a password, set the rights code and the department code, deactivate a user.
 // (Which menus a user may open is set later in the rights editor.)
-class UserListDialog : public QDialog {
+class UserListDialog : public ui::AskingDialog {
     Q_OBJECT
 
 public:
@@ -36,8 +36,9 @@ public:
     // included.
     bool hasChanges() const;
 
+protected:
     // Esc and the close box: typed changes are saved, dropped or kept on the user's word.
-    void reject() override;
+    bool mayDrop() override;
 
 private:
     void reload(const QString &select);

@@ -25,7 +25,7 @@ using Kind = ExtraField::Kind;
 
 CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow &row, bool isNew, Save save,
                                QWidget *parent)
-    : QDialog(parent, ui::fixedDialogFlags()), m_definition(definition), m_row(row), m_save(std::move(save))
+    : ui::AskingDialog(parent, ui::fixedDialogFlags()), m_definition(definition), m_row(row), m_save(std::move(save))
 {
     setObjectName(QStringLiteral("frmCodeEdit"));
     setWindowTitle(QStringLiteral("%1 - %2").arg(definition.caption, isNew ? QStringLiteral("New") : row.code));
@@ -187,15 +187,31 @@ QVariantList CodeEditDialog::fieldValues() const
     return values;
 }
 
-void CodeEditDialog::reject()
+bool CodeEditDialog::mayDrop()
 {
-    if (fieldValues() != m_opened
-        && ui::ShowMessage(QStringLiteral("Do you want to discard your changes?"), ui::vbYesNo + ui::vbQuestion,
-                           QStringLiteral("Quorvel"))
-               != ui::vbYes)
-        return;
-    QDialog::reject();
+    return fieldValues() == m_opened
+           || ui::ShowMessage(QStringLiteral("Do you want to discard your changes?"), ui::vbYesNo + ui::vbQuestion,
+                              QStringLiteral("Quorvel"))
+                  == ui::vbYes;
 }
+
+namespace {
+
+// The walk over the asking dialogs opens the first code of the first code table the clerk keeps.
+[[maybe_unused]] const bool codeEditSampled =
+    ui::registerAskingDialog("CodeEditDialog", [](db::Db &) -> std::unique_ptr<ui::AskingDialog> {
+        for (const MemberDefinition &member : memberDefinitions()) {
+            if (!member.maintainable())
+                continue;
+            const QList<PickRow> rows = CodeTable(member, db::calls()).rows();
+            if (!rows.isEmpty())
+                return std::make_unique<CodeEditDialog>(member, rows.first(), false,
+                                                        [](const PickRow &row) { return row.code; });
+        }
+        return nullptr;
+    });
+
+} // namespace
 
 void CodeEditDialog::accept()
 {

@@ -3,7 +3,8 @@
 #include "platform/lookup/memberdefinition.h"
 #include "platform/lookup/picklistmodel.h"
 
-#include <QDialog>
+#include "platform/ui/askingdialog.h"
+
 #include <QMap>
 #include <QVariantList>
 
@@ -18,7 +19,7 @@ namespace lookup {
 // description, whether it is offered in pick lists, and the table's other columns. Save (or Enter)
 // hands the row to the save function; a refusal is shown and the dialog stays open with what was
 // typed.
-class CodeEditDialog : public QDialog {
+class CodeEditDialog : public ui::AskingDialog {
     Q_OBJECT
 
 public:
@@ -38,8 +39,10 @@ public:
     const QString &savedCode() const { return m_savedCode; }
 
     void accept() override;
+
+protected:
     // Cancel, Esc and the close box: an edited code is dropped only when the user says so.
-    void reject() override;
+    bool mayDrop() override;
 
 private:
     // What the fields hold, to tell whether anything was edited.

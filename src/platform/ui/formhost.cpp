@@ -13,13 +13,20 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 namespace ui {
+
+namespace {
+const char *const kFormWindow = "ui_formWindow";
+} // namespace
 
 struct FormHost::Entry {
     QString name;
@@ -33,12 +40,81 @@ struct FormHost::Entry {
     bool hiddenWhileLoading = false;
     bool shownSinceLoad = false;
     bool centrePending = false;
+    bool asking = false; // its queryUnload runs (a question may be open)
     QEventLoop *modalLoop = nullptr;
+    QPointer<QWidget> opener; // what had the keyboard when the form was last shown from elsewhere
 
     bool loaded() const { return form && !unloading; }
 };
 
 namespace {
+
+// The windows of the forms unloaded while something of theirs may still run, not yet destroyed.
+QList<QPointer<QWidget>> &retiredFrames()
+{
+    static QList<QPointer<QWidget>> frames;
+    return frames;
+}
+
+// Nothing of a form unloaded meanwhile can still run: no event loop runs inside the program's own
+// (no box, no dialog waited on, no modal show is open) and no long work holds the window.
+bool nothingWaits()
+{
+    return QThread::currentThread()->loopLevel() <= 1 && !BusyGuard::isBusy();
+}
+
+// Destroys the retired windows once nothing waits: the handler of the form that opened a box or
+// runs long work is then back in the program's loop. Destroyed while it still ran, its window would
+// take the box or the progress window on its stack with it.
+void destroyRetiredFrames()
+{
+    static bool polling = false;
+    if (retiredFrames().isEmpty() || polling)
+        return;
+    if (!nothingWaits()) {
+        polling = true;
+        QTimer::singleShot(20, qApp, [] {
+            polling = false;
+            destroyRetiredFrames();
+        });
+        return;
+    }
+    const QList<QPointer<QWidget>> frames = std::exchange(retiredFrames(), {});
+    for (const QPointer<QWidget> &frame : frames) {
+        // Later, not now: the unload may come from a handler of the form itself.
+        if (frame)
+            frame->deleteLater();
+    }
+}
+
+void retire(QWidget *frame)
+{
+    retiredFrames().append(frame);
+    destroyRetiredFrames();
+}
+
+// A window opened from a form has closed, and had the keyboard: the keyboard goes back to what had
+// it when the window was shown (its box in the form that opened it), the form's inner window active
+// again. Otherwise no inner window is left active (a pale title bar) and the form's keys (Esc, the
+// function keys) reach nothing until the clerk tabs into it.
+void giveKeyboardBack(QWidget *opener)
+{
+    if (!opener || !opener->isVisible() || !opener->isEnabled())
+        return;
+    QWidget *top = opener->window();
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != top)
+        return;
+    for (QWidget *w = opener->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w)) {
+            if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+                sub->mdiArea()->setActiveSubWindow(sub);
+            break;
+        }
+    }
+    if (!top->isActiveWindow())
+        top->activateWindow();
+    opener->setFocus(Qt::OtherFocusReason);
+}
 
 // The window of a dialog form. Esc and the close box both come to the host as a close request.
 class FormDialog final : public QDialog {
@@ -164,6 +240,7 @@ QWidget *FormHost::makeFrame(Entry &e, Form *form)
             }
         }
         m_area->addSubWindow(sub);
+        sub->setProperty(kFormWindow, true);
         // An inner window carries the program's icon (the main window's), not the toolkit's, unless
         // the form has one of its own.
         sub->setWindowIcon(form->testAttribute(Qt::WA_SetWindowIcon) ? form->windowIcon()
@@ -174,6 +251,7 @@ QWidget *FormHost::makeFrame(Entry &e, Form *form)
         return sub;
     }
     auto *dialog = new FormDialog(m_area ? m_area->window() : nullptr);
+    dialog->setProperty(kFormWindow, true);
     if (form->windowBorder())
         dialog->setWindowFlags(titleBarFlags(*form->windowBorder(), FormKind::Dialog));
     auto *layout = new QVBoxLayout(dialog);
@@ -288,6 +366,9 @@ void FormHost::fitInto(QWidget *frame, const QSize &area)
 void FormHost::showFrame(Entry &e)
 {
     QWidget *frame = e.frame;
+    // Shown from elsewhere: what has the keyboard now gets it back when the window closes.
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus != frame && !frame->isAncestorOf(focus))
+        e.opener = focus;
     // A dialog shown outside a modal show of its own is modeless, also when it was shown modally
     // before (a command run from it hid it, which ended that show, and shows it again): a window
     // left application-modal without its loop would block every other window of the program.
@@ -327,7 +408,7 @@ Form *FormHost::show(const QString &name)
 {
     Entry &e = entry(name);
     const bool wasLoaded = e.loaded();
-    Form *form = load(name);
+    QPointer<Form> form = load(name);
     if (!form || (!wasLoaded && e.hiddenWhileLoading))
         return form;
     if (e.loading) {
@@ -335,8 +416,11 @@ Form *FormHost::show(const QString &name)
         return form;
     }
     showFrame(e);
+    // What the show set off (an activation) may have unloaded it.
+    if (!form || e.form != form || !e.loaded())
+        return nullptr;
     form->formShown();
-    return form;
+    return form && e.form == form && e.loaded() ? form.data() : nullptr;
 }
 
 void FormHost::showModal(const QString &name)
@@ -399,8 +483,19 @@ bool FormHost::unload(const QString &name, UnloadMode mode)
         return true;
     if (mode == UnloadMode::ControlBox && BusyGuard::isBusy())
         return false;
-    if (!e.form->queryUnload(mode))
+    // Asked while its question is still open (a close from outside, the exit): the open question
+    // decides; a second one is never put over it.
+    if (e.asking)
         return false;
+    bool mayGo = false;
+    {
+        const QScopedValueRollback asking(e.asking, true);
+        mayGo = e.form->queryUnload(mode);
+    }
+    if (!mayGo || !e.form)
+        return !e.form;
+    if (e.unloading)
+        return true;
 
     e.unloading = true;
     struct Finish {
@@ -417,6 +512,12 @@ void FormHost::takeDown(Entry &e)
     m_loadOrder.removeAll(e.name);
     endModalShow(e);
     QWidget *frame = e.frame;
+    const QPointer<QWidget> opener = std::exchange(e.opener, nullptr);
+    const QWidget *focus = QApplication::focusWidget();
+    const bool hadKeyboard =
+        frame
+        && ((focus && (focus == frame || frame->isAncestorOf(focus))) || QApplication::activeWindow() == frame
+            || (m_area && m_area->activeSubWindow() == frame));
     if (e.form)
         e.form->removeEventFilter(this);
     e.form = nullptr;
@@ -427,9 +528,10 @@ void FormHost::takeDown(Entry &e)
         frame->hide();
         if (auto *sub = qobject_cast<QMdiSubWindow *>(frame); sub && m_area)
             m_area->removeSubWindow(sub);
-        // Later, not now: the unload may come from a handler of the form itself.
-        frame->deleteLater();
+        retire(frame);
     }
+    if (hadKeyboard)
+        giveKeyboardBack(opener);
 }
 
 bool FormHost::unloadAll(const QString &keep)
@@ -549,6 +651,33 @@ bool FormHost::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool isFormWindow(const QWidget *window)
+{
+    return window && window->property(kFormWindow).toBool();
+}
+
+void whenUnloadedFormsAreGone(std::function<void()> then)
+{
+    // Outside the program's loop (its start, a test): at once.
+    if (QThread::currentThread()->loopLevel() == 0 && !BusyGuard::isBusy()) {
+        destroyRetiredFrames();
+        if (retiredFrames().isEmpty()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            then();
+            return;
+        }
+    }
+    // From the program's loop, once the handler that asked has returned.
+    QTimer::singleShot(20, qApp, [then = std::move(then)]() mutable {
+        if (!nothingWaits() || !retiredFrames().isEmpty()) {
+            whenUnloadedFormsAreGone(std::move(then));
+            return;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        then();
+    });
 }
 
 } // namespace ui

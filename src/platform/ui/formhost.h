@@ -70,7 +70,10 @@ public:
     void hide(const QString &name);
     // Unloads the form: asks its queryUnload, runs its formUnload and destroys its window. Returns
     // false when the form refused, true when it is not loaded afterwards. A close of the window by
-    // the user while long work runs (BusyGuard) is refused.
+    // the user while long work runs (BusyGuard) is refused, and so is an unload asked while the
+    // form's queryUnload still waits on its question: that question decides, none is put over it.
+    // The window is destroyed once nothing of the form can still run: no box, dialog or modal show
+    // is open inside the program's loop, and no long work runs (its handler is back in that loop).
     bool unload(const QString &name, UnloadMode mode = UnloadMode::Code);
     // Unloads every loaded form but `keep`, the last loaded first. Stops at a form that refuses and
     // returns false; true when no other form is loaded afterwards.
@@ -111,5 +114,14 @@ private:
     std::map<QString, std::unique_ptr<Entry>> m_entries;
     QStringList m_loadOrder;
 };
+
+// Whether `window` is the window of a form of a host (its MDI sub-window or its dialog window).
+bool isFormWindow(const QWidget *window);
+
+// Runs `then` once the windows of the forms unloaded so far are destroyed, which is once nothing of
+// theirs can run any more (FormHost::unload): at once outside the program's event loop, else from
+// that loop. What reads the database through a form goes before the connection: the connection's
+// release waits here.
+void whenUnloadedFormsAreGone(std::function<void()> then);
 
 } // namespace ui

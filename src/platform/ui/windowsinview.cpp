@@ -1,12 +1,17 @@
 #include "platform/ui/windowsinview.h"
 
+#include "platform/ui/busyguard.h"
 #include "platform/ui/fixeddialog.h"
+#include "platform/ui/formhost.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
@@ -75,22 +80,76 @@ void windowGone(QWidget *w)
     window->activateWindow();
 }
 
-// The main window's native window went away from under it: it is closed as by the program's exit
-// command (its closeByProgram, where it has one), so that no program is left running without a
-// window. When a form keeps it open (the clerk kept his unsaved changes), it comes back in a new
-// native window.
-void mainWindowGone(QWidget *w)
+// A window the program waits on is open: a box, a question or a dialog of its own (not a form's
+// modal show, which an unload ends), or long work runs. A close of the main window from outside
+// then waits until it has ended: the form whose handler waits on it is never unloaded under it,
+// and no second question is put over the open one.
+bool programWaits()
+{
+    if (BusyGuard::isBusy())
+        return true;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->isModal() && !isFormWindow(w))
+            return true;
+    }
+    return false;
+}
+
+// A window whose native window went away comes back in a new one, where it was.
+void reopenWindow(QWidget *window)
+{
+    const QPoint at = window->pos();
+    window->hide();
+    NativeWindowForgetter::forget(window);
+    window->move(at);
+    window->show();
+}
+
+// The main window is closed as by the program's exit command (its closeByProgram, where it has
+// one), so that no program is left running without a window. When a form keeps it open (the clerk
+// kept his unsaved changes), it comes back in a new native window.
+void closeAsExit(QWidget *w)
 {
     QPointer<QWidget> window(w);
     if (w->metaObject()->indexOfMethod("closeByProgram()") >= 0)
         QMetaObject::invokeMethod(w, "closeByProgram");
     else
         w->close();
-    if (window && window->isVisible()) {
-        window->hide();
-        NativeWindowForgetter::forget(window);
-        window->show();
+    if (window && window->isVisible())
+        reopenWindow(window);
+}
+
+// The main window closed from outside while the program waits: closed once the wait has ended,
+// one close however often it was asked.
+void closeAsExitAfterTheWait(QWidget *w)
+{
+    static QPointer<QWidget> pending;
+    if (pending == w)
+        return;
+    pending = w;
+    QTimer::singleShot(50, w, [w] {
+        pending = nullptr;
+        if (!w->isVisible())
+            return;
+        if (programWaits()) {
+            closeAsExitAfterTheWait(w);
+            return;
+        }
+        closeAsExit(w);
+    });
+}
+
+// The main window's native window went away from under it: it is closed as by the program's exit
+// command, at once, or once the box, dialog or long work the program waits on has ended; meanwhile
+// it is back in a new native window.
+void mainWindowGone(QWidget *w)
+{
+    if (programWaits()) {
+        reopenWindow(w);
+        closeAsExitAfterTheWait(w);
+        return;
     }
+    closeAsExit(w);
 }
 
 // A window that a modal window of the program stands over (the main window behind a question):
@@ -115,6 +174,32 @@ void markFixed(QWidget *w)
 {
     w->setAttribute(Qt::WA_X11NetWmWindowTypeUtility, false);
     w->setAttribute(Qt::WA_X11NetWmWindowTypeUtility, true);
+}
+
+// A dialog opens whole on the screen, its title bar and its buttons within the screen's free area:
+// placed over a main window moved down or aside (centred on it, as a dialog is), it is moved back
+// in. One larger than the area stands at its top left corner.
+void keepOnScreen(QWidget *w)
+{
+    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The window manager's frame around it: known once it has been on view, else a title bar.
+    QMargins frame(0, 0, 0, 0);
+    const QRect framed = w->frameGeometry();
+    const QRect inner = w->geometry();
+    if (framed != inner)
+        frame = QMargins(inner.left() - framed.left(), inner.top() - framed.top(), framed.right() - inner.right(),
+                         framed.bottom() - inner.bottom());
+    else
+        frame.setTop(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+    // In the frame's own terms: a window's move places its frame.
+    const QRect outer = inner.marginsAdded(frame);
+    const QPoint at(qMax(area.left(), qMin(outer.left(), area.right() + 1 - outer.width())),
+                    qMax(area.top(), qMin(outer.top(), area.bottom() + 1 - outer.height())));
+    if (at != outer.topLeft())
+        w->move(at);
 }
 
 class WindowsInView final : public QObject
@@ -146,6 +231,19 @@ protected:
             // when it maps it.
             if (isFixedDialog(w))
                 markFixed(w);
+            if (w->isWindow() && (w->windowType() == Qt::Dialog || w->isModal())) {
+                if (qobject_cast<QDialog *>(w) && !w->testAttribute(Qt::WA_Moved)) {
+                    // A dialog not placed yet is placed by its own show, centred on its owner,
+                    // right after this: it is looked at once that is done.
+                    QPointer<QWidget> window(w);
+                    QTimer::singleShot(0, w, [window] {
+                        if (window && window->isVisible())
+                            keepOnScreen(window);
+                    });
+                } else {
+                    keepOnScreen(w);
+                }
+            }
             return false;
         }
         if ((w->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) && isFixedDialog(w)) {
