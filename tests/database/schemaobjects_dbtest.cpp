@@ -128,7 +128,7 @@ bool harm(db::Db &d, const QString &key, const QString &definition, Harm how)
     // "CHECK (expression)" as the statement holds it, made to pass everything.
     const QString expression = definition.mid(7, definition.size() - 8);
     if (!statement.contains(definition))
-        return false;
+        throw db::DbError(QStringLiteral("%1 holds no %2").arg(o.table, definition).toStdString());
     rewriteTable(d, o.schema, o.table,
                  QString(statement).replace(definition, QStringLiteral("CHECK (1 OR (%1))").arg(expression)));
     return true;
@@ -366,6 +366,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::DbError, d.execute(QStringLiteral("UPDATE tbcMaster SET Lastname = ? WHERE Empnum = 'T001'"),
                                                         {QString(length + 22, u'A')}));
         owner.execute(QStringLiteral("ALTER DATABASE \"%1\" RESET ALL").arg(name));
+    }
+
+    // A login the server puts in replica mode, which it may not leave, gets no session: the refusal
+    // names the setting.
+    void aLoginHeldInReplicaModeIsRefusedByName()
+    {
+        TestDatabase database;
+        db::Db &owner = database.db();
+        if (!owner.isPostgres())
+            QSKIP("settings of a role are the server's");
+        const QString role = QStringLiteral("quorvel_replica_%1").arg(QCoreApplication::applicationPid());
+        owner.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+        const auto dropRole = qScopeGuard([&] { owner.execute(QStringLiteral("DROP ROLE %1").arg(role)); });
+        owner.execute(QStringLiteral("ALTER ROLE %1 SET session_replication_role = replica").arg(role));
+        db::ConnectionSettings clerk = database.settings();
+        clerk.user = role;
+        try {
+            db::Db d(clerk);
+            QFAIL("a session in replica mode was opened");
+        } catch (const db::DbError &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("session_replication_role = replica")), e.what());
+        }
     }
 };
 
