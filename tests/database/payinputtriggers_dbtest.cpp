@@ -90,17 +90,19 @@ private slots:
         };
         const qint64 watched = recorded();
         QVERIFY(watched > 0);
-        QVERIFY(!database::syncPayInputTriggers(d));
+        QVERIFY(database::syncPayInputTriggers(d).isEmpty());
 
         for (const QString &statement : takeAway)
             d.execute(statement);
         QCOMPARE(recorded(), 0);
         const db::MigrationReport start = database::prepareDatabases(d);
-        QCOMPARE(start.made, QStringList{QStringLiteral("made again the triggers of the record of changes, as the run's "
-                                                        "list of inputs makes them (those the database held differed)")});
+        QCOMPARE(start.made.size(), 1);
+        QVERIFY2(start.made.first().startsWith(QStringLiteral("made again the triggers of the record of changes, as the run's "
+                                                              "list of inputs makes them (those the database held differed: ")),
+                 qPrintable(start.made.first()));
         QVERIFY(!db::startReportText(start).isEmpty());
         QCOMPARE(recorded(), watched);
-        QVERIFY(!database::syncPayInputTriggers(d));
+        QVERIFY(database::syncPayInputTriggers(d).isEmpty());
         QVERIFY(database::prepareDatabases(d).isEmpty());
     }
 };

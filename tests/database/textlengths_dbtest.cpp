@@ -321,7 +321,7 @@ private slots:
                         {old});
         else
             d().execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(where, column, key), {old});
-        QVERIFY(database::syncTextLengthChecks(d()) > 0);
+        QVERIFY(!database::syncTextLengthChecks(d()).isEmpty());
 
         // Each save as its window makes it: the held text and the other column.
         const auto save = [&](const QString &text, const QString &changed) {
@@ -428,7 +428,7 @@ private slots:
     // list makes them changes nothing.
     void checksFollowTheList()
     {
-        QCOMPARE(database::syncTextLengthChecks(d()), 0);
+        QVERIFY(database::syncTextLengthChecks(d()).isEmpty());
         dropChecks(QStringLiteral("tbcMaster"));
         d().execute(QStringLiteral("ALTER TABLE tbpEmployeeDependent ADD COLUMN Remarks TEXT NOT NULL DEFAULT ''"));
         addEmployee(QStringLiteral("0001"));
@@ -436,8 +436,8 @@ private slots:
         d().call(QStringLiteral("sp_SaveEmployeeDependent"),
                  {QStringLiteral("0001"), QStringLiteral("Maria"), QString(), QString(), QString(), 0, 0});
 
-        QCOMPARE(database::syncTextLengthChecks(d()), 4);
-        QCOMPARE(database::syncTextLengthChecks(d()), 0);
+        QCOMPARE(database::syncTextLengthChecks(d()).size(), 4);
+        QVERIFY(database::syncTextLengthChecks(d()).isEmpty());
         QCOMPARE(refusalOf([&] { d().execute(QStringLiteral("UPDATE tbcMaster SET DMark = ?"), {letters(62)}); }),
                  QStringLiteral("Distinguishing Mark is longer than 60 characters. Nothing was saved."));
         QCOMPARE(refusalOf([&] {
@@ -487,8 +487,8 @@ private slots:
             QCOMPARE(tooLong(), QStringLiteral("(saved)"));
             tx.rollback();
         }
-        QVERIFY(database::syncTextLengthChecks(d()) > 0);
-        QCOMPARE(database::syncTextLengthChecks(d()), 0);
+        QVERIFY(!database::syncTextLengthChecks(d()).isEmpty());
+        QVERIFY(database::syncTextLengthChecks(d()).isEmpty());
         QCOMPARE(tooLong(), refused);
     }
 
@@ -516,8 +516,8 @@ private slots:
                                 .arg(trigger, table));
             }
         }
-        QCOMPARE(database::syncTextLengthChecks(d()), int(tables.size()));
-        QCOMPARE(database::syncTextLengthChecks(d()), 0);
+        QCOMPARE(database::syncTextLengthChecks(d()).size(), tables.size());
+        QVERIFY(database::syncTextLengthChecks(d()).isEmpty());
         const Rowset left =
             d().isPostgres()
                 ? d().query(QStringLiteral("SELECT c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "

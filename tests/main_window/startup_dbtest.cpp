@@ -217,8 +217,10 @@ private slots:
             d.execute("DROP TRIGGER tbcmaster_pay_update");
         {
             FakeMessages messages;
-            messages.expect("This start changed the databases:\n\n- made again the triggers of the record of changes, as "
-                            "the run's list of inputs makes them (those the database held differed)",
+            messages.expect(QStringLiteral("This start changed the databases:\n\n- made again the triggers of the record of "
+                                           "changes, as the run's list of inputs makes them (those the database held "
+                                           "differed: %1)")
+                                .arg(d.isPostgres() ? "pay_input_change_tbcmaster_row()" : "tbcmaster_pay_update"),
                             ui::vbInformation, "Quorvel");
             logIn(this, "ADMIN", "Admin-pass-1");
             auto window = Main(options());

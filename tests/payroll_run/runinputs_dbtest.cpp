@@ -662,7 +662,7 @@ private slots:
         QCOMPARE(recorded(QStringLiteral("tbpWorkpay_Buffer"), rate), 2);
         QCOMPARE(recorded(QStringLiteral("tbcHoldSalary"), hold), 1);
         QCOMPARE(recorded(QStringLiteral("tbpPayrollAdjustment"), adjustment), 0);
-        QVERIFY(!database::syncPayInputTriggers(d));
+        QVERIFY(database::syncPayInputTriggers(d).isEmpty());
     }
 };
 

@@ -29,8 +29,8 @@ class MigrationsTest : public QObject {
 
     static QList<Migration> twoSteps(const QString &secondSql)
     {
-        return {Migration{1, "first", "CREATE TABLE tbtFirst (Code TEXT NOT NULL PRIMARY KEY);\n", {}},
-                Migration{2, "second", secondSql, {}}};
+        return {Migration{1, "first", "CREATE TABLE tbtFirst (Code TEXT NOT NULL PRIMARY KEY);\n", {}, {}},
+                Migration{2, "second", secondSql, {}, {}}};
     }
 
 private slots:
@@ -67,9 +67,10 @@ private slots:
         QTest::addColumn<QString>("made");
         QTest::newRow("triggers of the record of changes")
             << QStringLiteral("made again the triggers of the record of changes, as the run's list of inputs makes them "
-                              "(those the database held differed)");
+                              "(those the database held differed: ");
         QTest::newRow("text checks") << QStringLiteral("made again the text length checks, as the list of lengths makes "
-                                                       "them (triggers made or dropped: 2)");
+                                                       "them (those the database held differed: tbcmaster_text_insert, "
+                                                       "tbcmaster_text_update)");
     }
     void startNamesWhatItMadeAgain()
     {
@@ -85,8 +86,14 @@ private slots:
                                          : QStringLiteral("DROP TRIGGER tbcMaster%1").arg(QLatin1String(kind)));
         const MigrationReport report = database::prepareDatabases(d);
         QVERIFY(report.applied.isEmpty());
-        QCOMPARE(report.made, QStringList{made});
-        QCOMPARE(db::startReportText(report), QStringLiteral("This start changed the databases:\n\n- ") + made);
+        // Each object made again is named: every trigger of the record when all were dropped.
+        QCOMPARE(report.made.size(), 1);
+        QVERIFY2(report.made.first().startsWith(made), qPrintable(report.made.first()));
+        if (!made.endsWith(u' '))
+            QCOMPARE(report.made.first(), made);
+        else
+            QVERIFY2(report.made.first().contains(QLatin1String("tbcmaster_pay_update")), qPrintable(report.made.first()));
+        QCOMPARE(db::startReportText(report), QStringLiteral("This start changed the databases:\n\n- ") + report.made.first());
         QVERIFY(database::prepareDatabases(d).isEmpty());
     }
 
@@ -129,7 +136,7 @@ private slots:
             QVERIFY(database::prepareDatabases(d).applied.isEmpty());
             // A database that still lacks a migration needs the owner: the clerk is told so.
             QList<Migration> more = database::payrollMigrations();
-            more << Migration{more.last().number + 1, "later", "CREATE TABLE tbtLater (Code TEXT);\n", {}};
+            more << Migration{more.last().number + 1, "later", "CREATE TABLE tbtLater (Code TEXT);\n", {}, {}};
             QVERIFY_THROWS_EXCEPTION(DbError, applyMigrations(d, Target::Payroll, more));
         }
     }
@@ -207,7 +214,7 @@ private slots:
     {
         TestDatabase t;
         QList<Migration> list = twoSteps("CREATE TABLE tbtSecond (Code TEXT);\n");
-        list << Migration{3, "fill", {}, [](Db &d) { d.execute("INSERT INTO tbtSecond (Code) VALUES (?)", {"X"}); }};
+        list << Migration{3, "fill", {}, [](Db &d) { d.execute("INSERT INTO tbtSecond (Code) VALUES (?)", {"X"}); }, {}};
         applyMigrations(t.db(), Target::Payroll, list);
         applyMigrations(t.db(), Target::Payroll, list);
         QCOMPARE(t.db().query("SELECT Code FROM tbtSecond").size(), 1);

@@ -4,6 +4,7 @@
 #include "database/schema/companymode.h"
 #include "database/schema/firststart.h"
 #include "database/schema/payinputchanges.h"
+#include "database/schema/schemaobjects.h"
 #include "database/schema/textlengthchecks.h"
 #include "database/schema/yearlinetotals.h"
 #include "platform/db/worktables.h"
@@ -79,14 +80,9 @@ db::MigrationReport prepareDatabases(db::Db &db)
     report.applied += db::applyMigrations(db, db::Target::Payroll, payrollMigrations()).applied;
     // What a start makes again of the schema, moves or completes is said as the migrations are
     // (a database made now gets its triggers and checks as part of it).
-    const bool triggers = syncPayInputTriggers(db);
-    if (triggers && !report.created)
-        report.made << QStringLiteral("made again the triggers of the record of changes, as the run's list of inputs "
-                                      "makes them (those the database held differed)");
-    if (const int checks = syncTextLengthChecks(db); checks > 0 && !report.created)
-        report.made << QStringLiteral("made again the text length checks, as the list of lengths makes them (triggers "
-                                      "made or dropped: %1)")
-                           .arg(checks);
+    const QStringList remade = syncSchemaObjects(db);
+    if (!report.created)
+        report.made += remade;
     report.made += moveSingleCompanyRows(db);
     report.made += completeNewCompanies(db, core::today());
     db::purgeStaleRows(db);

@@ -4,8 +4,10 @@
 
 #include "database/schema/runinputs.h"
 #include "database/schema/schemamarks.h"
+#include "database/schema/schemaobjects.h"
 #include "database/schema/statementtriggers.h"
 #include "platform/db/db.h"
+#include "platform/db/quietmarker.h"
 
 #include <QCryptographicHash>
 #include <QMap>
@@ -131,8 +133,11 @@ QString payInputFunction(const QString &table)
 QStringList postgresPayInputTriggers(const RunInput &t)
 {
     const QString &table = t.table;
-    // Nothing is kept while the program's own steps write (Db::QuietCommits: the demo, the schema).
-    const QString quiet = QStringLiteral("IF current_setting('quorvel.quiet', true) = '1' THEN RETURN NULL; END IF;");
+    // Nothing is kept while the program's own steps write (Db::QuietCommits: the demo, the schema):
+    // their transaction holds a temporary table of its session, which no setting of a role or of
+    // the database can make.
+    const QString quiet = QStringLiteral("IF to_regclass('pg_temp.%1') IS NOT NULL THEN RETURN NULL; END IF;")
+                              .arg(QLatin1String(db::kQuietStepsMarker));
     // Inserts and deletes once per statement, over its rows.
     const QString inNew = kPayInputChangeInsert + payInputChangeSelect(t, QStringLiteral("n"), 1, false)
                           + QStringLiteral(" FROM new_rows n WHERE ") + payInputFilter(t, QStringLiteral("n"));
@@ -185,13 +190,6 @@ QStringList payInputTriggerNames(const QString &table)
     return out;
 }
 
-// The key of a PostgreSQL trigger in the comparison: its table and its name (a trigger of that name
-// on another table is not the table's).
-QString payInputTriggerKey(const QString &table, const QString &trigger)
-{
-    return QStringLiteral("trigger %1.%2").arg(table.toLower(), trigger.toLower());
-}
-
 // The triggers the list makes, as the database keeps them: SQLite the triggers' own text by name;
 // PostgreSQL the functions' digests by name, and each trigger itself, on its table, enabled, with the
 // digest its table's triggers were made with, each read back only while its definition is the one it
@@ -206,13 +204,15 @@ QMap<QString, QString> payInputTriggersOfList(const QList<RunInput> &list, bool 
             const QStringList statements = sqlitePayInputTriggers(t);
             int i = 0;
             for (const QString &name : payInputTriggerNames(t.table))
-                out.insert(name, statements.at(i++));
+                out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), t.table, name), statements.at(i++));
         } else {
             const QString digest = payInputDigest(postgresPayInputTriggers(t));
-            out.insert(payInputFunction(t.table), digest);
-            out.insert(payInputFunction(t.table) + QStringLiteral("_row"), digest);
+            out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), payInputFunction(t.table)), digest);
+            out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(),
+                                       payInputFunction(t.table) + QStringLiteral("_row")),
+                       digest);
             for (const QString &name : payInputTriggerNames(t.table))
-                out.insert(payInputTriggerKey(t.table, name), digest);
+                out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), t.table, name), digest);
         }
     }
     return out;
@@ -233,7 +233,8 @@ QMap<QString, QString> storedPayInputTriggers(db::Db &db)
                 .arg(triggerDefinitionSql(QStringLiteral("t"))),
             {}, {db::col("Table"), db::col("Name"), db::col("Made"), db::col("Definition")});
         for (int i = 0; i < t.size(); ++i)
-            out.insert(payInputTriggerKey(t.text(i, 0), t.text(i, 1)), madeFrom(t.text(i, 2), t.text(i, 3)));
+            out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), t.text(i, 0), t.text(i, 1)),
+                       madeFrom(t.text(i, 2), t.text(i, 3)));
         // The functions, by what they do now: one replaced by hand keeps its comment, not its body.
         const db::Rowset f = db.query(
             QStringLiteral("SELECT p.proname, COALESCE(obj_description(p.oid, 'pg_proc'), ''), %1 FROM pg_proc p WHERE "
@@ -242,16 +243,17 @@ QMap<QString, QString> storedPayInputTriggers(db::Db &db)
                 .arg(functionDefinitionSql(QStringLiteral("p"))),
             {}, {db::col("Name"), db::col("Made"), db::col("Definition")});
         for (int i = 0; i < f.size(); ++i)
-            out.insert(f.text(i, 0).toLower(), madeFrom(f.text(i, 1), f.text(i, 2)));
+            out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), f.text(i, 0)),
+                       madeFrom(f.text(i, 1), f.text(i, 2)));
         return out;
     }
     // SQLite keeps each trigger's text as it was made: one made again by hand reads apart.
-    const db::Rowset r = db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND (name LIKE "
+    const db::Rowset r = db.query(QStringLiteral("SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'trigger' AND (name LIKE "
                                                  "'%\\_pay\\_insert' ESCAPE '\\' OR name LIKE '%\\_pay\\_delete' ESCAPE "
                                                  "'\\' OR name LIKE '%\\_pay\\_update' ESCAPE '\\')"),
-                                  {}, {db::col("Name"), db::col("Made")});
+                                  {}, {db::col("Table"), db::col("Name"), db::col("Made")});
     for (int i = 0; i < r.size(); ++i)
-        out.insert(r.text(i, 0).toLower(), r.text(i, 1));
+        out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), r.text(i, 0), r.text(i, 1)), r.text(i, 2));
     return out;
 }
 
@@ -315,6 +317,7 @@ db::Migration payInputChangesMigration(int number)
     db::Migration m;
     m.number = number;
     m.name = QStringLiteral("pay_input_changes");
+    m.tables = QString::fromLatin1(kPayInputChangeSql) + QString::fromLatin1(kEmployeesMarkedSql).arg(QStringLiteral("tbhPayrollStale"));
     // The tables; the triggers come with the list they watch (rebuildPayInputTriggers).
     m.step = [](db::Db &db) {
         payInputMigrationText(db, QString::fromLatin1(kPayInputChangeSql));
@@ -328,6 +331,7 @@ db::Migration thirteenthMonthStaleMigration(int number)
     db::Migration m;
     m.number = number;
     m.name = QStringLiteral("thirteenth_month_stale");
+    m.tables = QString::fromLatin1(kEmployeesMarkedSql).arg(QStringLiteral("tbhThirteenthMonthStale"));
     m.step = [](db::Db &db) {
         payInputMigrationText(db, QString::fromLatin1(kEmployeesMarkedSql).arg(QStringLiteral("tbhThirteenthMonthStale")));
     };
@@ -356,6 +360,7 @@ db::Migration computedPayStaleMigration(int number)
     db::Migration m;
     m.number = number;
     m.name = QStringLiteral("computed_pay_stale");
+    m.tables = QString::fromLatin1(kComputedPayStaleSql);
     m.step = [](db::Db &db) {
         payInputMigrationText(db, QString::fromLatin1(kComputedPayStaleSql));
         makeTextLengthChecks(db, QStringLiteral("tbhComputedPayStale"));
@@ -379,14 +384,14 @@ void makePayInputTriggers(db::Db &db, const QList<RunInput> &list)
     // Whatever list made those there: a table the list no longer reads keeps no triggers.
     const QMap<QString, QString> stored = storedPayInputTriggers(db);
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        const SchemaObjectName object = schemaObjectOfKey(it.key());
         if (!db.isPostgres()) {
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(it.key()));
-        } else if (it.key().startsWith(QLatin1String("trigger "))) {
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(object.name));
+        } else if (object.kind == SchemaObjectKind::Trigger) {
             // A trigger of that name on a table: dropped with its function, else here.
-            const QStringList tableAndName = it.key().mid(8).split(u'.');
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON \"%2\"").arg(tableAndName.at(1), tableAndName.at(0)));
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON \"%2\"").arg(object.name, object.table));
         } else {
-            db.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1() CASCADE").arg(it.key()));
+            db.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1() CASCADE").arg(object.name));
         }
     }
     db.execute(QStringLiteral("DROP TABLE tbhPayInputChange"));
@@ -411,17 +416,23 @@ void makePayInputTriggers(db::Db &db, const QList<RunInput> &list)
     }
 }
 
-bool syncPayInputTriggers(db::Db &db)
+QStringList syncPayInputTriggers(db::Db &db)
 {
     const QMap<QString, QString> made = payInputTriggersOfList(runInputs(), !db.isPostgres());
-    if (storedPayInputTriggers(db) == made)
-        return false;
+    const QStringList differing = differingObjects(made, storedPayInputTriggers(db));
+    if (differing.isEmpty())
+        return {};
     changeSchemaAtStart(db, [&] {
         // Another program may have made them while this one waited.
         if (storedPayInputTriggers(db) != made)
             makePayInputTriggers(db, runInputs());
     });
-    return true;
+    return differing;
+}
+
+QStringList listedPayInputTriggers(db::Db &db)
+{
+    return payInputTriggersOfList(runInputs(), !db.isPostgres()).keys();
 }
 
 void changeSchemaAtStart(db::Db &db, const std::function<void()> &change)

@@ -52,8 +52,11 @@ db::Migration rebuildPayInputTriggers(int number);
 // PostgreSQL: a digest kept with each function and with each trigger, read back while the server's
 // definition of it is the one it was made with, the triggers themselves read from the catalogue: one
 // dropped, disabled or replaced by hand differs), and where they differ all of them are made again,
-// those of a table the list no longer reads dropped. True when they were made again.
-bool syncPayInputTriggers(db::Db &db);
+// those of a table the list no longer reads dropped. Returns the keys (schemaobjects.h) of those
+// that differed, empty when none did.
+QStringList syncPayInputTriggers(db::Db &db);
+// The keys of the triggers and functions the list makes.
+QStringList listedPayInputTriggers(db::Db &db);
 
 // What a start changes in the schema when it differs from the program's lists (the triggers of the
 // record of changes, the text checks): one program at a time, as the migrations, in one transaction.

@@ -3,6 +3,7 @@
 #include "core/textlengths.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/schemamarks.h"
+#include "database/schema/schemaobjects.h"
 #include "platform/db/db.h"
 
 #include <QMap>
@@ -276,15 +277,17 @@ bool refusalFunctionCurrent(db::Db &db)
     return body.size() == 1 && body.text(0, 0) == QString::fromLatin1(kPostgresRefusalBody);
 }
 
+const QString kRefusalFunction = QStringLiteral("text_length_refusal");
+
 // Makes the checks of `only` (every table when empty) where they differ from the list; with `apply`
-// false, only counts what it would make or drop.
-int syncChecks(db::Db &db, const QString &only, bool apply = true)
+// false, only tells what it would make or drop. Returns their keys (schemaobjects.h).
+QStringList syncChecks(db::Db &db, const QString &only, bool apply = true)
 {
-    int changed = 0;
+    QStringList changed;
     if (db.isPostgres() && !refusalFunctionCurrent(db)) {
         if (apply)
             db.execute(postgresRefusalFunction());
-        ++changed;
+        changed << schemaObjectKey(SchemaObjectKind::Function, QStringLiteral("payroll"), QString(), kRefusalFunction);
     }
     QMap<QString, QString> tableOf;
     QMap<QString, QString> present = presentChecks(db, &tableOf);
@@ -299,10 +302,10 @@ int syncChecks(db::Db &db, const QString &only, bool apply = true)
             QString kept = statement;
             if (!db.isPostgres())
                 kept.replace(QStringLiteral("CREATE TRIGGER %1.").arg(t.schema), QStringLiteral("CREATE TRIGGER "));
-            if (present.value(k) != kept) {
+            if (present.value(k) != kept || !present.contains(k)) {
                 if (apply)
                     makeTrigger(db, t, name, statement);
-                ++changed;
+                changed << schemaObjectKey(SchemaObjectKind::Trigger, t.schema, t.name, name);
             }
             present.remove(k);
         }
@@ -314,7 +317,7 @@ int syncChecks(db::Db &db, const QString &only, bool apply = true)
             const QString trigger = it.key().section(u'.', 1);
             if (apply)
                 dropTrigger(db, schema, tableOf.value(it.key()), trigger);
-            ++changed;
+            changed << schemaObjectKey(SchemaObjectKind::Trigger, schema, tableOf.value(it.key()), trigger);
         }
     }
     return changed;
@@ -327,14 +330,27 @@ bool textsHeldByWriters(const QString &table)
     return kHeldByWriters.contains(table, Qt::CaseInsensitive);
 }
 
-int syncTextLengthChecks(db::Db &db)
+QStringList syncTextLengthChecks(db::Db &db)
 {
-    if (syncChecks(db, QString(), false) == 0)
-        return 0;
-    int changed = 0;
+    const QStringList differing = syncChecks(db, QString(), false);
+    if (differing.isEmpty())
+        return {};
     // Another program may have made them while this one waited.
-    changeSchemaAtStart(db, [&] { changed = syncChecks(db, QString()); });
-    return changed;
+    changeSchemaAtStart(db, [&] { syncChecks(db, QString()); });
+    return differing;
+}
+
+QStringList listedTextLengthChecks(db::Db &db)
+{
+    QStringList out;
+    if (db.isPostgres())
+        out << schemaObjectKey(SchemaObjectKind::Function, QStringLiteral("payroll"), QString(), kRefusalFunction);
+    for (const HeldTable &t : heldTables(db)) {
+        const Checks checks = checksOf(db, t);
+        out << schemaObjectKey(SchemaObjectKind::Trigger, t.schema, t.name, checks.insertName)
+            << schemaObjectKey(SchemaObjectKind::Trigger, t.schema, t.name, checks.updateName);
+    }
+    return out;
 }
 
 void makeTextLengthChecks(db::Db &db, const QString &table)

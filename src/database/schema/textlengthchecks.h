@@ -13,9 +13,12 @@ namespace database {
 //
 // The checks follow the list by themselves: made at every start where they differ from what the
 // list makes (a changed length, a new table or column), dropped from a table that holds none. Only
-// the catalogue is read, so a start of a big database takes no longer for it. Returns the number of
-// triggers made or dropped (0 when all were as the list makes them).
-int syncTextLengthChecks(db::Db &db);
+// the catalogue is read, so a start of a big database takes no longer for it. Returns the keys
+// (schemaobjects.h) of the triggers and functions made or dropped (none when all were as the list
+// makes them).
+QStringList syncTextLengthChecks(db::Db &db);
+// The keys of those the list makes.
+QStringList listedTextLengthChecks(db::Db &db);
 
 // Tables without checks: the processed pay lines and the year's totals, which the program writes
 // row by row from rows already held; the procedures that take a clerk's text for them hold it

@@ -1,7 +1,12 @@
 #include "database/schema/yearlinetotals.h"
 
+#include "database/schema/payinputchanges.h"
+#include "database/schema/schemamarks.h"
+#include "database/schema/schemaobjects.h"
 #include "database/schema/statementtriggers.h"
 #include "platform/db/db.h"
+
+#include <QMap>
 
 namespace database {
 
@@ -37,7 +42,7 @@ void createTotalsTable(db::Db &db, const QString &name, const QString &key, bool
                         sqlite && inKeyOrder ? QStringLiteral(" WITHOUT ROWID") : QString()));
 }
 
-void createSqliteTriggers(db::Db &db, const YearTable &t)
+QStringList sqliteTriggers(const YearTable &t)
 {
     const QString table = QLatin1String(t.name);
     const QString cash = QString::number(t.cash);
@@ -50,14 +55,32 @@ void createSqliteTriggers(db::Db &db, const YearTable &t)
                                            "IsCashTable = %4;")
                                 .arg(amountUnitsOf(true, QStringLiteral("OLD.Amount")), yearOf(true, QStringLiteral("OLD")),
                                      decemberOf(true, QStringLiteral("OLD")), cash);
-    db.execute(QStringLiteral("CREATE TRIGGER %1_totals_insert AFTER INSERT ON %1 BEGIN %2 END").arg(table, addNew));
-    db.execute(QStringLiteral("CREATE TRIGGER %1_totals_delete AFTER DELETE ON %1 BEGIN %2 END").arg(table, takeOld));
-    db.execute(QStringLiteral("CREATE TRIGGER %1_totals_update AFTER UPDATE OF Empnum, PeriodDate, Code, Amount, Active ON %1 "
-                              "BEGIN %2 %3 END")
-                   .arg(table, takeOld, addNew));
+    return {QStringLiteral("CREATE TRIGGER %1_totals_insert AFTER INSERT ON %1 BEGIN %2 END").arg(table, addNew),
+            QStringLiteral("CREATE TRIGGER %1_totals_delete AFTER DELETE ON %1 BEGIN %2 END").arg(table, takeOld),
+            QStringLiteral("CREATE TRIGGER %1_totals_update AFTER UPDATE OF Empnum, PeriodDate, Code, Amount, Active ON %1 "
+                           "BEGIN %2 %3 END")
+                .arg(table, takeOld, addNew)};
 }
 
-void createPostgresTriggers(db::Db &db)
+void createSqliteTriggers(db::Db &db, const YearTable &t)
+{
+    for (const QString &statement : sqliteTriggers(t))
+        db.execute(statement);
+}
+
+QStringList triggerNames(const YearTable &t)
+{
+    QStringList out;
+    for (const char *event : {"insert", "delete", "update"})
+        out << QStringLiteral("%1_totals_%2").arg(QLatin1String(t.name), QLatin1String(event)).toLower();
+    return out;
+}
+
+// The three functions that keep the totals.
+const char *const kFunctions[] = {"year_line_totals_added", "year_line_totals_removed", "year_line_totals_changed"};
+
+// The functions first, then the triggers of both tables.
+QStringList postgresStatements()
 {
     // One upsert per statement over its transition tables: the lines a statement removed count
     // negative, those it added positive.
@@ -67,26 +90,42 @@ void createPostgresTriggers(db::Db &db)
                  amountUnitsOf(false, QStringLiteral("r.Amount")), rows);
     };
     const auto function = [&](const QString &name, const QString &rows) {
-        db.execute(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN INSERT INTO "
-                                  "tbpYearLineTotals (%2, Units) SELECT Empnum, TaxYear, Code, December, "
-                                  "CAST(TG_ARGV[0] AS INTEGER), SUM(Units) FROM (%3) t GROUP BY Empnum, TaxYear, Code, "
-                                  "December ON CONFLICT (%2) DO UPDATE SET Units = tbpYearLineTotals.Units + excluded.Units; "
-                                  "RETURN NULL; END $body$")
-                       .arg(name, kKey, rows));
+        return QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN INSERT INTO "
+                              "tbpYearLineTotals (%2, Units) SELECT Empnum, TaxYear, Code, December, "
+                              "CAST(TG_ARGV[0] AS INTEGER), SUM(Units) FROM (%3) t GROUP BY Empnum, TaxYear, Code, "
+                              "December ON CONFLICT (%2) DO UPDATE SET Units = tbpYearLineTotals.Units + excluded.Units; "
+                              "RETURN NULL; END $body$")
+            .arg(name, kKey, rows);
     };
-    function(QStringLiteral("year_line_totals_added"), part(QStringLiteral("added"), QString()));
-    function(QStringLiteral("year_line_totals_removed"), part(QStringLiteral("removed"), QStringLiteral("-")));
-    function(QStringLiteral("year_line_totals_changed"),
-             part(QStringLiteral("removed"), QStringLiteral("-")) + QStringLiteral(" UNION ALL ")
-                 + part(QStringLiteral("added"), QString()));
+    QStringList out;
+    out << function(QLatin1String(kFunctions[0]), part(QStringLiteral("added"), QString()));
+    out << function(QLatin1String(kFunctions[1]), part(QStringLiteral("removed"), QStringLiteral("-")));
+    out << function(QLatin1String(kFunctions[2]), part(QStringLiteral("removed"), QStringLiteral("-"))
+                                                       + QStringLiteral(" UNION ALL ") + part(QStringLiteral("added"), QString()));
     for (const YearTable &t : kTables) {
         const QString table = QLatin1String(t.name);
         const QString cash = QString::number(t.cash);
-        createStatementTriggers(db, table,
-                                {QStringLiteral("totals"), QStringLiteral("year_line_totals_added('%1')").arg(cash),
-                                 QStringLiteral("year_line_totals_removed('%1')").arg(cash),
-                                 QStringLiteral("year_line_totals_changed('%1')").arg(cash), QStringLiteral("removed"),
-                                 QStringLiteral("added")});
+        out << statementTriggerSql(table,
+                                   {QStringLiteral("totals"), QStringLiteral("year_line_totals_added('%1')").arg(cash),
+                                    QStringLiteral("year_line_totals_removed('%1')").arg(cash),
+                                    QStringLiteral("year_line_totals_changed('%1')").arg(cash), QStringLiteral("removed"),
+                                    QStringLiteral("added")});
+    }
+    return out;
+}
+
+// Made and marked with the digest of what made them (schemamarks.h).
+void createPostgresTriggers(db::Db &db)
+{
+    const QStringList statements = postgresStatements();
+    for (const QString &statement : statements)
+        db.execute(statement);
+    const QString digest = statementsDigest(statements);
+    for (const char *function : kFunctions)
+        markFunctionMade(db, QStringLiteral("%1()").arg(QLatin1String(function)), digest);
+    for (const YearTable &t : kTables) {
+        for (const QString &name : triggerNames(t))
+            markTriggerMade(db, QLatin1String(t.name), name, digest);
     }
 }
 
@@ -94,6 +133,101 @@ void dropSqliteTriggers(db::Db &db, const YearTable &t)
 {
     for (const char *event : {"insert", "delete", "update"})
         db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1_totals_%2").arg(QLatin1String(t.name), QLatin1String(event)));
+}
+
+// The totals counted from the lines as they stand.
+void fillTotals(db::Db &db)
+{
+    const bool sqlite = !db.isPostgres();
+    for (const YearTable &t : kTables)
+        db.execute(QStringLiteral("INSERT INTO tbpYearLineTotals (%1, Units) SELECT y.Empnum, %2, y.Code, %3, %4, SUM(%5) "
+                                  "FROM %6 y WHERE y.Active = 1 GROUP BY y.Empnum, %2, y.Code, %3")
+                       .arg(kKey, yearOf(sqlite, QStringLiteral("y")), decemberOf(sqlite, QStringLiteral("y")),
+                            QString::number(t.cash), amountUnitsOf(sqlite, QStringLiteral("y.Amount")),
+                            QLatin1String(t.name)));
+}
+
+// The totals' triggers and functions the list makes, by their key in the catalogue (schemaobjects.h):
+// SQLite each trigger's text; PostgreSQL the digest of all the statements, which marks each of them.
+QMap<QString, QString> listedTotals(bool sqlite)
+{
+    QMap<QString, QString> out;
+    if (sqlite) {
+        for (const YearTable &t : kTables) {
+            const QStringList statements = sqliteTriggers(t);
+            const QStringList names = triggerNames(t);
+            for (int i = 0; i < names.size(); ++i)
+                out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), QLatin1String(t.name), names.at(i)), statements.at(i));
+        }
+        return out;
+    }
+    const QString digest = statementsDigest(postgresStatements());
+    for (const char *function : kFunctions)
+        out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), QLatin1String(function)), digest);
+    for (const YearTable &t : kTables) {
+        for (const QString &name : triggerNames(t))
+            out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), QLatin1String(t.name), name), digest);
+    }
+    return out;
+}
+
+// Those the database holds: what the list makes, and whatever takes a name of theirs or runs a
+// function of theirs; PostgreSQL's read back by their marks (schemamarks.h).
+QMap<QString, QString> storedTotals(db::Db &db)
+{
+    QMap<QString, QString> out;
+    if (!db.isPostgres()) {
+        const db::Rowset r = db.query(QStringLiteral("SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                                     "(name LIKE '%~_totals~_insert' ESCAPE '~' OR name LIKE "
+                                                     "'%~_totals~_delete' ESCAPE '~' OR name LIKE '%~_totals~_update' ESCAPE '~')"),
+                                      {}, {db::col("Table"), db::col("Name"), db::col("Made")});
+        for (int i = 0; i < r.size(); ++i)
+            out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), r.text(i, 0), r.text(i, 1)), r.text(i, 2));
+        return out;
+    }
+    const db::Rowset t = db.query(
+        QStringLiteral("SELECT c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), ''), %1 FROM pg_trigger t "
+                       "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal "
+                       "AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = 'payroll') AND "
+                       "(p.proname LIKE 'year\\_line\\_totals\\_%' OR t.tgname ~ '_totals_(insert|delete|update)$')")
+            .arg(triggerDefinitionSql(QStringLiteral("t"))),
+        {}, {db::col("Table"), db::col("Name"), db::col("Made"), db::col("Definition")});
+    for (int i = 0; i < t.size(); ++i)
+        out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), t.text(i, 0), t.text(i, 1)), madeFrom(t.text(i, 2), t.text(i, 3)));
+    const db::Rowset f = db.query(
+        QStringLiteral("SELECT p.proname, COALESCE(obj_description(p.oid, 'pg_proc'), ''), %1 FROM pg_proc p WHERE "
+                       "p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = 'payroll') AND "
+                       "p.proname LIKE 'year\\_line\\_totals\\_%'")
+            .arg(functionDefinitionSql(QStringLiteral("p"))),
+        {}, {db::col("Name"), db::col("Made"), db::col("Definition")});
+    for (int i = 0; i < f.size(); ++i)
+        out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), f.text(i, 0)), madeFrom(f.text(i, 1), f.text(i, 2)));
+    return out;
+}
+
+// Drops whatever the database holds of them, makes them as the list does and counts the totals
+// again from the lines: a line written while a trigger was missing or wrong is counted.
+void makeTotalsAgain(db::Db &db)
+{
+    if (db.isPostgres()) {
+        const QMap<QString, QString> stored = storedTotals(db);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+            const SchemaObjectName object = schemaObjectOfKey(it.key());
+            if (object.kind == SchemaObjectKind::Trigger)
+                db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON payroll.\"%2\"").arg(object.name, object.table));
+        }
+        for (const char *function : kFunctions)
+            db.execute(QStringLiteral("DROP FUNCTION IF EXISTS payroll.%1() CASCADE").arg(QLatin1String(function)));
+        createPostgresTriggers(db);
+    } else {
+        const QMap<QString, QString> stored = storedTotals(db);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(schemaObjectOfKey(it.key()).name));
+        for (const YearTable &t : kTables)
+            createSqliteTriggers(db, t);
+    }
+    db.execute(QStringLiteral("DELETE FROM tbpYearLineTotals"));
+    fillTotals(db);
 }
 
 } // namespace
@@ -109,22 +243,35 @@ db::Migration yearLineTotalsMigration(int number)
     m.number = number;
     m.name = QStringLiteral("year_line_totals");
     m.step = [](db::Db &db) {
-        const bool sqlite = !db.isPostgres();
         createTotalsTable(db, QStringLiteral("tbpYearLineTotals"), kKey, false);
-        for (const YearTable &t : kTables)
-            db.execute(QStringLiteral("INSERT INTO tbpYearLineTotals (%1, Units) SELECT y.Empnum, %2, y.Code, %3, %4, SUM(%5) "
-                                      "FROM %6 y WHERE y.Active = 1 GROUP BY y.Empnum, %2, y.Code, %3")
-                           .arg(kKey, yearOf(sqlite, QStringLiteral("y")), decemberOf(sqlite, QStringLiteral("y")),
-                                QString::number(t.cash), amountUnitsOf(sqlite, QStringLiteral("y.Amount")),
-                                QLatin1String(t.name)));
-        if (sqlite) {
+        fillTotals(db);
+        if (db.isPostgres()) {
+            createPostgresTriggers(db);
+        } else {
             for (const YearTable &t : kTables)
                 createSqliteTriggers(db, t);
-        } else {
-            createPostgresTriggers(db);
         }
     };
     return m;
+}
+
+QStringList syncYearLineTotals(db::Db &db)
+{
+    const QMap<QString, QString> listed = listedTotals(!db.isPostgres());
+    const QStringList differing = differingObjects(listed, storedTotals(db));
+    if (differing.isEmpty())
+        return {};
+    changeSchemaAtStart(db, [&] {
+        // Another program may have made them while this one waited.
+        if (!differingObjects(listed, storedTotals(db)).isEmpty())
+            makeTotalsAgain(db);
+    });
+    return differing;
+}
+
+QStringList listedYearLineTotals(db::Db &db)
+{
+    return listedTotals(!db.isPostgres()).keys();
 }
 
 db::Migration yearLineTotalsByKeyMigration(int number)

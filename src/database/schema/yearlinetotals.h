@@ -17,6 +17,16 @@ db::Migration yearLineTotalsMigration(int number);
 // numbers), made again from the rows as they stand.
 db::Migration yearLineTotalsByKeyMigration(int number);
 
+// The triggers and functions that keep the totals, as the schema's list of objects holds them
+// (schemaobjects.h): compared at every start with those the database holds (SQLite: each trigger's
+// text; PostgreSQL: each function and trigger by the mark it was made with, one dropped, disabled or
+// replaced by hand differs). Where any differs, all are made again and the totals counted again
+// from the lines (a line written meanwhile was kept by no trigger). Returns the keys of those that
+// differed.
+QStringList syncYearLineTotals(db::Db &db);
+// Their keys.
+QStringList listedYearLineTotals(db::Db &db);
+
 // An amount (an SQL expression) in the ten-thousandths of a peso the totals keep, as each database
 // writes it: whole numbers, which sum exactly.
 QString amountUnitsOf(bool sqlite, const QString &amount);

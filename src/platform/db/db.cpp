@@ -5,6 +5,7 @@
 #include "core/textlengths.h"
 #include "platform/db/binder.h"
 #include "platform/db/procedurecontext.h"
+#include "platform/db/quietmarker.h"
 #include "platform/db/sqlitememory.h"
 
 #include <QAtomicInt>
@@ -329,16 +330,45 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
     }
 }
 
+namespace {
+
+// The session runs its triggers and foreign keys (session_replication_role = origin), or the
+// connection is refused naming the setting.
+void requireOriginReplication(QSqlDatabase &connection)
+{
+    QSqlQuery q(connection);
+    if (!q.exec(QStringLiteral("SELECT current_setting('session_replication_role')")) || !q.next())
+        throw DbError("Cannot read the session's replication role: " + sqlError(q.lastError()).toStdString());
+    if (q.value(0).toString() == u"origin")
+        return;
+    QSqlQuery set(connection);
+    if (set.exec(QStringLiteral("SET session_replication_role = origin")))
+        return;
+    throw DbError(QStringLiteral("The database server runs this program's sessions with session_replication_role = %1, "
+                                 "which switches off the triggers and checks that guard the payroll, and this login may "
+                                 "not set it back (%2). Ask the server's administrator to remove the setting "
+                                 "(ALTER ROLE ... RESET session_replication_role, or ALTER DATABASE ... RESET "
+                                 "session_replication_role), then start the program again.")
+                      .arg(q.value(0).toString(), sqlError(set.lastError()))
+                      .toStdString());
+}
+
+} // namespace
+
 void Db::openPostgres()
 {
     if (!m_db.open())
         throw DbError("Cannot connect to " + m_settings.describe().toStdString() + ": "
                       + sqlError(m_db.lastError()).toStdString());
     run(QStringLiteral("SET client_min_messages = warning"));
+    // A session in replica mode runs no trigger and no foreign key: every guard of the data is off.
+    // A setting of the role or of the database may ask for it; the program's sessions never run so.
+    requireOriginReplication(m_db);
     run(QStringLiteral("SET search_path = payroll, password"));
     run(QStringLiteral("SET TIME ZONE '%1'").arg(QLatin1String(kSessionZone)));
     run(QStringLiteral("SET DateStyle = ISO, MDY"));
 }
+
 
 bool Db::connectionLost()
 {
@@ -866,7 +896,7 @@ void Db::begin()
             // The server is told too, so that what keeps a record of writes for the commit check
             // keeps none of the program's own steps.
             if (m_quietCommits > 0 && m_settings.backend == Backend::PostgreSQL)
-                runReconnecting(QStringLiteral("SET LOCAL quorvel.quiet = '1'"));
+                runReconnecting(QStringLiteral("CREATE TEMPORARY TABLE %1 () ON COMMIT DROP").arg(QLatin1String(kQuietStepsMarker)));
         } else {
             runReconnecting(QStringLiteral("SAVEPOINT quorvel_%1").arg(m_depth));
         }

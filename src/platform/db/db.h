@@ -215,7 +215,8 @@ public:
     // The name that tells this connection from every other of the process.
     const QString &connectionName() const { return m_connectionName; }
     // While one lives, the commit check only tidies (the schema's own steps are no clerk's writes);
-    // on PostgreSQL a transaction begun meanwhile sets quorvel.quiet to '1' for its length.
+    // on PostgreSQL a transaction begun meanwhile holds the temporary table kQuietStepsMarker
+    // (quietmarker.h) for its length, which no setting of a role or of the database can make.
     class QuietCommits {
     public:
         explicit QuietCommits(Db &db) : m_db(db) { ++m_db.m_quietCommits; }

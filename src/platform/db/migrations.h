@@ -21,6 +21,9 @@ struct Migration {
     QString name;
     QString sql;                      // tokenised SQL, or empty for a C++ step
     std::function<void(Db &)> step;   // a data transform; its checksum is its name
+    // A C++ step that makes tables: their statements as it makes them (tokenised SQL), from which
+    // the schema's list of objects reads the checks they declare.
+    QString tables;
     QString checksum() const;
 };
 
