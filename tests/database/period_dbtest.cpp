@@ -1716,10 +1716,11 @@ private slots:
             call(QStringLiteral("sp_ProcessLongevity"), e004);
         }
         QCOMPARE(amount().amount(0, 0), dec("6000"));
-        // A raise after the run rolled back: the call of its own reads it (15% of 50,000).
-        exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = 50000 WHERE Empnum = 'E004'"));
+        // A step taken away after the run rolled back: the call of its own reads it (two steps left).
+        exec(QStringLiteral("UPDATE tbpLongevityStep SET IsDeleted = 1, Active = 0 WHERE EffectivityDate = ?"),
+             {date(2020, 3, 1)});
         call(QStringLiteral("sp_ProcessLongevity"), e004);
-        QCOMPARE(amount().amount(0, 0), dec("7500"));
+        QCOMPARE(amount().amount(0, 0), dec("4000"));
     }
 
     void longevityOfHourlyPaid_data()
