@@ -772,7 +772,8 @@ struct RowSums {
     qint64 rows = 0;
 
     // Each row's text hashed (FNV-1a over its UTF-16 units), then spread over two words (the
-    // finalizer of splitmix64): cheap enough for the year's lines of every employee.
+    // finalizer of splitmix64). The year's rows come summed by the database (row_hash_sums), each
+    // employee's sums of an input as one row.
     void add(QStringView image)
     {
         quint64 h = 14695981039346656037ULL;
@@ -904,18 +905,18 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
         const std::size_t at = static_cast<std::size_t>(i);
         if (input.scope == 'Y') {
             // The rows of the year up to the half (what the condition above reads is what reaches it):
-            // the year's lines are most of all the run reads, and come joined by employee.
-            const QString joined = sqlite ? QStringLiteral("group_concat(q.RowImage, char(30))")
-                                          : QStringLiteral("string_agg(q.RowImage, chr(30))");
-            const Rowset r = c.query(QStringLiteral("SELECT q.RowOwner, %1 FROM (%2) q GROUP BY q.RowOwner").arg(joined, sql),
-                                     values, {col("Owner"), col("Images")});
+            // the year's lines are most of all the run reads, and are summed by the database, by
+            // employee, into the count and the hash sums of his rows.
+            const QString summed = sqlite ? QStringLiteral("row_hash_sums(q.RowImage)")
+                                          : QStringLiteral("CAST(COUNT(*) AS TEXT) || ':' || CAST(SUM(hashtextextended("
+                                                           "q.RowImage, 0)) AS TEXT) || ':' || CAST(SUM(hashtextextended("
+                                                           "q.RowImage, 1)) AS TEXT)");
+            const Rowset r = c.query(QStringLiteral("SELECT q.RowOwner, %1 FROM (%2) q GROUP BY q.RowOwner").arg(summed, sql),
+                                     values, {col("Owner"), col("Sums")});
             for (int row = 0; row < r.size(); ++row) {
                 const auto it = byEmployee.find(r.text(row, 0));
-                if (it == byEmployee.end())
-                    continue;
-                const QString images = r.text(row, 1);
-                for (const QStringView image : QStringView(images).split(QChar(30)))
-                    (*it)[at].add(image);
+                if (it != byEmployee.end())
+                    (*it)[at].add(r.text(row, 1));
             }
             continue;
         }
