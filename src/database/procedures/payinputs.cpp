@@ -858,7 +858,10 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
         QStringList columns = input.read + input.also;
         if (projectedTax)
             columns += input.projectedTax;
-        QString sql = payInputRowsRead(input, columns, QStringLiteral("t"), sqlite);
+        // The year's rows are most of all the run reads: the database sums them by employee.
+        const bool summed = input.scope == 'Y';
+        QString sql = summed ? payInputRowsSummed(input, columns, QStringLiteral("t"), sqlite)
+                             : payInputRowsRead(input, columns, QStringLiteral("t"), sqlite);
         db::Values values;
         if (!input.runRows.isEmpty())
             sql += QStringLiteral(" AND (%1)").arg(input.runRows.arg(QStringLiteral("t")));
@@ -895,7 +898,9 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
                 sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(date);
                 values << monthStart << last;
             } else if (input.scope == 'Y') {
-                sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(date);
+                // Most of the year's rows of every employee: SQLite reads them in the table's order,
+                // which costs a fraction of looking each up by the index of its date.
+                sql += QStringLiteral(" AND %1%2 BETWEEN ? AND ?").arg(sqlite && !named ? QStringLiteral("+") : QString(), date);
                 values << yearStart << half;
             } else if (input.scope != 'A') {
                 sql += QStringLiteral(" AND (%1 IS NULL OR %1 <= ?)").arg(date);
@@ -903,16 +908,9 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
             }
         }
         const std::size_t at = static_cast<std::size_t>(i);
-        if (input.scope == 'Y') {
-            // The rows of the year up to the half (what the condition above reads is what reaches it):
-            // the year's lines are most of all the run reads, and are summed by the database, by
-            // employee, into the count and the hash sums of his rows.
-            const QString summed = sqlite ? QStringLiteral("row_hash_sums(q.RowImage)")
-                                          : QStringLiteral("CAST(COUNT(*) AS TEXT) || ':' || CAST(SUM(hashtextextended("
-                                                           "q.RowImage, 0)) AS TEXT) || ':' || CAST(SUM(hashtextextended("
-                                                           "q.RowImage, 1)) AS TEXT)");
-            const Rowset r = c.query(QStringLiteral("SELECT q.RowOwner, %1 FROM (%2) q GROUP BY q.RowOwner").arg(summed, sql),
-                                     values, {col("Owner"), col("Sums")});
+        if (summed) {
+            // The rows of the year up to the half (what the condition above reads is what reaches it).
+            const Rowset r = c.query(sql + QStringLiteral(" GROUP BY 1"), values, {col("Owner"), col("Sums")});
             for (int row = 0; row < r.size(); ++row) {
                 const auto it = byEmployee.find(r.text(row, 0));
                 if (it != byEmployee.end())

@@ -995,10 +995,11 @@ sqlite3 *sqliteHandle(const QSqlDatabase &database)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-// row_hash_sums(text): the rows of a group told by one text, whatever their order: their count and
-// two sums (wrapping) of each row's hash (FNV-1a over its bytes, spread over two words by the
-// finalizer of splitmix64), as "count:sum:sum". A NULL row counts as ''. PostgreSQL computes the
-// same kind of figure with its own hash (hashtextextended); each database compares only its own.
+// row_hash_sums(value, ...): the rows of a group told by their values, whatever their order: their
+// count and two sums (wrapping) of each row's hash, as "count:sum:sum". A row's hash is FNV-1a over
+// each value's type and its value as stored (a number's 8 bytes, a text's length and bytes), spread
+// over two words by the finalizer of splitmix64. PostgreSQL computes the same kind of figure with its
+// own hash (hashtextextended); each database compares only its own.
 struct RowHashSums {
     quint64 rows = 0;
     quint64 low = 0;
@@ -1012,16 +1013,34 @@ quint64 spreadRowHash(quint64 x)
     return x ^ (x >> 31);
 }
 
-void rowHashSumsStep(sqlite3_context *context, int, sqlite3_value **argv)
+void rowHashSumsStep(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     auto *sums = static_cast<RowHashSums *>(sqlite3_aggregate_context(context, sizeof(RowHashSums)));
     if (!sums)
         return;
-    const auto *text = sqlite3_value_text(argv[0]);
-    const int size = text ? sqlite3_value_bytes(argv[0]) : 0;
     quint64 h = 14695981039346656037ULL;
-    for (int i = 0; i < size; ++i)
-        h = (h ^ text[i]) * 1099511628211ULL;
+    const auto add = [&h](const unsigned char *bytes, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i)
+            h = (h ^ bytes[i]) * 1099511628211ULL;
+    };
+    for (int a = 0; a < argc; ++a) {
+        const int type = sqlite3_value_type(argv[a]);
+        const auto tag = static_cast<unsigned char>(type);
+        add(&tag, 1);
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_value_int64(argv[a]);
+            add(reinterpret_cast<const unsigned char *>(&v), sizeof v);
+        } else if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_value_double(argv[a]);
+            add(reinterpret_cast<const unsigned char *>(&v), sizeof v);
+        } else if (type != SQLITE_NULL) {
+            const void *bytes = type == SQLITE_BLOB ? sqlite3_value_blob(argv[a]) : sqlite3_value_text(argv[a]);
+            const int size = sqlite3_value_bytes(argv[a]);
+            add(reinterpret_cast<const unsigned char *>(&size), sizeof size);
+            if (bytes)
+                add(static_cast<const unsigned char *>(bytes), static_cast<std::size_t>(size));
+        }
+    }
     sums->low += spreadRowHash(h);
     sums->high += spreadRowHash(h ^ 0x9E3779B97F4A7C15ULL);
     ++sums->rows;
@@ -1040,7 +1059,7 @@ void registerSqliteFunctions(sqlite3 *handle)
 {
     if (!handle)
         return;
-    if (sqlite3_create_function_v2(handle, "row_hash_sums", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+    if (sqlite3_create_function_v2(handle, "row_hash_sums", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                    rowHashSumsStep, rowHashSumsFinal, nullptr)
         != SQLITE_OK)
         throw DbError("Cannot register the function row_hash_sums: " + std::string(sqlite3_errmsg(handle)));
