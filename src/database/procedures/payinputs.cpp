@@ -841,6 +841,14 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
         return {};
 
     const bool sqlite = !c.db.isPostgres();
+    // The server compiles a statement whose estimate is high (the conditions of the lines the pay is
+    // derived from, the year's rows) before it runs it, which costs it several times the reads: the
+    // digest's reads are run without, and the setting the transaction had is given back after them.
+    QString jit;
+    if (!sqlite)
+        jit = c.query(QStringLiteral("SELECT current_setting('jit'), set_config('jit', 'off', true)"), {},
+                      {col("Before"), col("Now")})
+                  .text(0, 0);
     const QDate half = p.activeHalfDate();
     const QDate last = payChangeLastDay(p);
     const QDate monthStart(half.year(), half.month(), 1);
@@ -935,6 +943,8 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
                 (*it)[at].add(r.text(row, 4));
         }
     }
+    if (!sqlite)
+        c.query(QStringLiteral("SELECT set_config('jit', ?, true)"), {jit}, {col("Now")});
     QCryptographicHash companyHash(QCryptographicHash::Sha256);
     addSums(companyHash, ofCompany);
     const QByteArray companyDigest = companyHash.result();
