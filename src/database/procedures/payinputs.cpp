@@ -772,7 +772,8 @@ struct RowSums {
     qint64 rows = 0;
 
     // Each row's text hashed (FNV-1a over its UTF-16 units), then spread over two words (the
-    // finalizer of splitmix64): cheap enough for the year's lines of every employee.
+    // finalizer of splitmix64). The year's rows come summed by the database (row_hash_sums), each
+    // employee's sums of an input as one row.
     void add(QStringView image)
     {
         quint64 h = 14695981039346656037ULL;
@@ -840,6 +841,14 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
         return {};
 
     const bool sqlite = !c.db.isPostgres();
+    // The server compiles a statement whose estimate is high (the conditions of the lines the pay is
+    // derived from, the year's rows) before it runs it, which costs it several times the reads: the
+    // digest's reads are run without, and the setting the transaction had is given back after them.
+    QString jit;
+    if (!sqlite)
+        jit = c.query(QStringLiteral("SELECT current_setting('jit'), set_config('jit', 'off', true)"), {},
+                      {col("Before"), col("Now")})
+                  .text(0, 0);
     const QDate half = p.activeHalfDate();
     const QDate last = payChangeLastDay(p);
     const QDate monthStart(half.year(), half.month(), 1);
@@ -857,7 +866,10 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
         QStringList columns = input.read + input.also;
         if (projectedTax)
             columns += input.projectedTax;
-        QString sql = payInputRowsRead(input, columns, QStringLiteral("t"), sqlite);
+        // The year's rows are most of all the run reads: the database sums them by employee.
+        const bool summed = input.scope == 'Y';
+        QString sql = summed ? payInputRowsSummed(input, columns, QStringLiteral("t"), sqlite)
+                             : payInputRowsRead(input, columns, QStringLiteral("t"), sqlite);
         db::Values values;
         if (!input.runRows.isEmpty())
             sql += QStringLiteral(" AND (%1)").arg(input.runRows.arg(QStringLiteral("t")));
@@ -894,7 +906,9 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
                 sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(date);
                 values << monthStart << last;
             } else if (input.scope == 'Y') {
-                sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(date);
+                // Most of the year's rows of every employee: SQLite reads them in the table's order,
+                // which costs a fraction of looking each up by the index of its date.
+                sql += QStringLiteral(" AND %1%2 BETWEEN ? AND ?").arg(sqlite && !named ? QStringLiteral("+") : QString(), date);
                 values << yearStart << half;
             } else if (input.scope != 'A') {
                 sql += QStringLiteral(" AND (%1 IS NULL OR %1 <= ?)").arg(date);
@@ -902,20 +916,13 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
             }
         }
         const std::size_t at = static_cast<std::size_t>(i);
-        if (input.scope == 'Y') {
-            // The rows of the year up to the half (what the condition above reads is what reaches it):
-            // the year's lines are most of all the run reads, and come joined by employee.
-            const QString joined = sqlite ? QStringLiteral("group_concat(q.RowImage, char(30))")
-                                          : QStringLiteral("string_agg(q.RowImage, chr(30))");
-            const Rowset r = c.query(QStringLiteral("SELECT q.RowOwner, %1 FROM (%2) q GROUP BY q.RowOwner").arg(joined, sql),
-                                     values, {col("Owner"), col("Images")});
+        if (summed) {
+            // The rows of the year up to the half (what the condition above reads is what reaches it).
+            const Rowset r = c.query(sql + QStringLiteral(" GROUP BY 1"), values, {col("Owner"), col("Sums")});
             for (int row = 0; row < r.size(); ++row) {
                 const auto it = byEmployee.find(r.text(row, 0));
-                if (it == byEmployee.end())
-                    continue;
-                const QString images = r.text(row, 1);
-                for (const QStringView image : QStringView(images).split(QChar(30)))
-                    (*it)[at].add(image);
+                if (it != byEmployee.end())
+                    (*it)[at].add(r.text(row, 1));
             }
             continue;
         }
@@ -936,6 +943,8 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
                 (*it)[at].add(r.text(row, 4));
         }
     }
+    if (!sqlite)
+        c.query(QStringLiteral("SELECT set_config('jit', ?, true)"), {jit}, {col("Now")});
     QCryptographicHash companyHash(QCryptographicHash::Sha256);
     addSums(companyHash, ofCompany);
     const QByteArray companyDigest = companyHash.result();

@@ -43,6 +43,12 @@ QString payInputRowsInsert(const RunInput &t, const QString &alias, int sign, bo
 // RowScheme and RowImage. The caller appends " AND " and its own condition on the rows.
 QString payInputRowsRead(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite);
 
+// The rows of `t` that count, as the alias `alias`, summed by their owner: the owner (RowOwner) and a
+// text (RowSums) that only the same rows of `columns`, in any order, give, whatever their number;
+// each database's own (SQLite's function row_hash_sums over the columns' values, the server's hash of
+// each row's image). The caller appends " AND " and its own condition on the rows, then " GROUP BY 1".
+QString payInputRowsSummed(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite);
+
 // A step that once made the triggers; they are made at every start now (syncPayInputTriggers). Its
 // number stays taken.
 db::Migration rebuildPayInputTriggers(int number);

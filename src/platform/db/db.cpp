@@ -267,6 +267,11 @@ void setCommitCheck(CommitCheck check)
     g_commitCheck.store(check);
 }
 
+namespace {
+sqlite3 *sqliteHandle(const QSqlDatabase &database);
+void registerSqliteFunctions(sqlite3 *handle);
+} // namespace
+
 Db::Db(const ConnectionSettings &settings) : m_settings(settings)
 {
     m_connectionName = QStringLiteral("quorvel-%1-%2")
@@ -299,6 +304,7 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
                 run(QStringLiteral("PRAGMA synchronous = NORMAL"));
             }
             run(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
+            registerSqliteFunctions(sqliteHandle(m_db));
             // Savepoint journals and sorts stay in memory, and a long transaction (a payroll run
             // writes a few hundred thousand index entries) keeps its pages cached instead of
             // spilling them to the log before the commit.
@@ -1017,6 +1023,76 @@ sqlite3 *sqliteHandle(const QSqlDatabase &database)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// row_hash_sums(value, ...): the rows of a group told by their values, whatever their order: their
+// count and two sums (wrapping) of each row's hash, as "count:sum:sum". A row's hash is FNV-1a over
+// each value's type and its value as stored (a number's 8 bytes, a text's length and bytes), spread
+// over two words by the finalizer of splitmix64. PostgreSQL computes the same kind of figure with its
+// own hash (hashtextextended); each database compares only its own.
+struct RowHashSums {
+    quint64 rows = 0;
+    quint64 low = 0;
+    quint64 high = 0;
+};
+
+quint64 spreadRowHash(quint64 x)
+{
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    return x ^ (x >> 31);
+}
+
+void rowHashSumsStep(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    auto *sums = static_cast<RowHashSums *>(sqlite3_aggregate_context(context, sizeof(RowHashSums)));
+    if (!sums)
+        return;
+    quint64 h = 14695981039346656037ULL;
+    const auto add = [&h](const unsigned char *bytes, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i)
+            h = (h ^ bytes[i]) * 1099511628211ULL;
+    };
+    for (int a = 0; a < argc; ++a) {
+        const int type = sqlite3_value_type(argv[a]);
+        const auto tag = static_cast<unsigned char>(type);
+        add(&tag, 1);
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_value_int64(argv[a]);
+            add(reinterpret_cast<const unsigned char *>(&v), sizeof v);
+        } else if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_value_double(argv[a]);
+            add(reinterpret_cast<const unsigned char *>(&v), sizeof v);
+        } else if (type != SQLITE_NULL) {
+            const void *bytes = type == SQLITE_BLOB ? sqlite3_value_blob(argv[a]) : sqlite3_value_text(argv[a]);
+            const int size = sqlite3_value_bytes(argv[a]);
+            add(reinterpret_cast<const unsigned char *>(&size), sizeof size);
+            if (bytes)
+                add(static_cast<const unsigned char *>(bytes), static_cast<std::size_t>(size));
+        }
+    }
+    sums->low += spreadRowHash(h);
+    sums->high += spreadRowHash(h ^ 0x9E3779B97F4A7C15ULL);
+    ++sums->rows;
+}
+
+void rowHashSumsFinal(sqlite3_context *context)
+{
+    auto *sums = static_cast<RowHashSums *>(sqlite3_aggregate_context(context, 0));
+    const std::string text = sums ? std::to_string(sums->rows) + ':' + std::to_string(sums->low) + ':'
+                                        + std::to_string(sums->high)
+                                  : std::string("0:0:0");
+    sqlite3_result_text(context, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void registerSqliteFunctions(sqlite3 *handle)
+{
+    if (!handle)
+        return;
+    if (sqlite3_create_function_v2(handle, "row_hash_sums", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                   rowHashSumsStep, rowHashSumsFinal, nullptr)
+        != SQLITE_OK)
+        throw DbError("Cannot register the function row_hash_sums: " + std::string(sqlite3_errmsg(handle)));
 }
 
 PGconn *postgresHandle(const QSqlDatabase &database)
