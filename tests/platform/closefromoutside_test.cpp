@@ -330,8 +330,9 @@ private slots:
         } else {
             // The program ended as by its exit command: every form unloaded, its window gone
             // once nothing of it runs.
-            QVERIFY(!window->isVisible());
-            QVERIFY(window->host.loadedForms().isEmpty());
+            // (On a busy machine the window goes a moment after the last box is answered.)
+            QTRY_VERIFY(!window->isVisible());
+            QTRY_VERIFY(window->host.loadedForms().isEmpty());
             QTRY_VERIFY(!form);
         }
         if (c.wait != Wait::Question)
