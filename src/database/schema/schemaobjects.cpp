@@ -35,18 +35,6 @@ QString schemaOfKey(const QString &schema)
     return lower == u"main" || lower.isEmpty() ? QStringLiteral("payroll") : lower;
 }
 
-// `perSchema` (its %1 the schema) over SQLite's payroll database and the attached login database.
-QString overBothSqliteDatabases(db::Db &db, const QString &perSchema)
-{
-    QString sql = perSchema.arg(QStringLiteral("main"));
-    const bool login = db.query(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = 'password'"), {},
-                                {db::col(QStringLiteral("n"), db::ColumnType::Integer)})
-                           .integer(0, 0)
-                       > 0;
-    if (login)
-        sql += QStringLiteral(" UNION ALL ") + perSchema.arg(QStringLiteral("password"));
-    return sql;
-}
 
 // A CREATE TABLE statement read as SQLite reads it: the same text with what its string literals,
 // quoted names and comments hold blanked out, so that a keyword, a parenthesis or a comma found in
@@ -321,7 +309,7 @@ QMap<QString, QString> sqliteTables(db::Db &db)
 {
     QMap<QString, QString> out;
     const db::Rowset tables = db.query(
-        overBothSqliteDatabases(db, QStringLiteral("SELECT '%1', name, sql FROM %1.sqlite_master WHERE type = 'table' AND name "
+        overSqliteSchemas(db, QStringLiteral("SELECT '%1', name, sql FROM %1.sqlite_master WHERE type = 'table' AND name "
                                              "NOT LIKE 'sqlite~_%' ESCAPE '~'")),
         {}, {db::col("Schema"), db::col("Name"), db::col("Statement")});
     for (int i = 0; i < tables.size(); ++i)
@@ -550,7 +538,7 @@ QMap<QString, QString> catalogueObjects(db::Db &db)
     QMap<QString, QString> out = storedChecks(db);
     if (!db.isPostgres()) {
         const db::Rowset triggers = db.query(
-            overBothSqliteDatabases(db, QStringLiteral("SELECT '%1', tbl_name, name, sql FROM %1.sqlite_master WHERE type = 'trigger'")),
+            overSqliteSchemas(db, QStringLiteral("SELECT '%1', tbl_name, name, sql FROM %1.sqlite_master WHERE type = 'trigger'")),
             {}, {db::col("Schema"), db::col("Table"), db::col("Name"), db::col("Definition")});
         for (int i = 0; i < triggers.size(); ++i)
             out.insert(schemaObjectKey(SchemaObjectKind::Trigger, triggers.text(i, 0), triggers.text(i, 1), triggers.text(i, 2)),

@@ -11,6 +11,19 @@
 
 namespace database {
 
+// `perSchema` (its %1 the schema) over the payroll database and the attached login database.
+QString overSqliteSchemas(db::Db &db, const QString &perSchema)
+{
+    QString sql = perSchema.arg(QStringLiteral("main"));
+    const bool login = db.query(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = 'password'"), {},
+                                {db::col(QStringLiteral("n"), db::ColumnType::Integer)})
+                           .integer(0, 0)
+                       > 0;
+    if (login)
+        sql += QStringLiteral(" UNION ALL ") + perSchema.arg(QStringLiteral("password"));
+    return sql;
+}
+
 namespace {
 
 // The processed pay lines and the year's totals by code: written row by row by the run, the
@@ -53,18 +66,6 @@ QString key(const QString &schema, const QString &name)
     return schema.toLower() + u'.' + name.toLower();
 }
 
-// `perSchema` (its %1 the schema) over the payroll database and the attached login database.
-QString overSqliteSchemas(db::Db &db, const QString &perSchema)
-{
-    QString sql = perSchema.arg(QStringLiteral("main"));
-    const bool login = db.query(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = 'password'"), {},
-                                {db::col(QStringLiteral("n"), db::ColumnType::Integer)})
-                           .integer(0, 0)
-                       > 0;
-    if (login)
-        sql += QStringLiteral(" UNION ALL ") + perSchema.arg(QStringLiteral("password"));
-    return sql;
-}
 
 // The tables of both databases and their text columns that have a declared length: read from the
 // catalogue alone, which takes a moment whatever the rows hold.

@@ -32,4 +32,8 @@ db::Migration textLengthChecksMigration(int number);
 // (the record of the run's input changes, rebuilt with its triggers).
 void makeTextLengthChecks(db::Db &db, const QString &table);
 
+// `perSchema` (its %1 the schema) over SQLite's payroll database and the attached login database,
+// joined by UNION ALL.
+QString overSqliteSchemas(db::Db &db, const QString &perSchema);
+
 } // namespace database
