@@ -13,6 +13,7 @@
 #include "support/lockholder.h"
 #include "support/lockwait.h"
 #include "support/testdatabase.h"
+#include "support/yearlinedigest.h"
 
 #include <QScopeGuard>
 #include <QtTest>
@@ -406,12 +407,14 @@ private slots:
 
     void cleanup() { m_db.reset(); }
 
-    // The year lines' totals that the annual tax reads are what the active lines sum to, after every
-    // kind of write: lines added one by one and many at once (an accumulation), an amount changed,
-    // a line made inactive and active again, moved to December and to another year, given another
-    // code, removed; in the plain and the cash table.
+    // The year lines' totals that the annual tax reads are what the active lines sum to, and the
+    // digest the run keeps of them what the lines themselves give, after every kind of write: lines
+    // added one by one and many at once (an accumulation), an amount changed, a line made inactive
+    // and active again, moved to December and to another year, given another code, source,
+    // department or payroll date, removed; in the plain and the cash table.
     void yearLineTotalsFollowEveryWrite()
     {
+        const auto digests = [this](bool kept) { return yearLineDigests(d(), kept, 2025); };
         const auto totals = [this] {
             const Rowset r = d().query(QStringLiteral("SELECT Empnum, TaxYear, Code, December, IsCashTable, Units FROM "
                                                       "tbpYearLineTotals WHERE Units <> 0 ORDER BY 1, 2, 3, 4, 5"),
@@ -464,21 +467,32 @@ private slots:
         addLine(cash, QStringLiteral("E001"), date(2025, 2, 28), "950", "1000.50");
         QCOMPARE(totals(), summed());
         QVERIFY(!totals().isEmpty());
+        QCOMPARE(digests(true), digests(false));
+        QVERIFY(!digests(true).isEmpty());
         accumulate(date(2025, 3, 15), true); // many lines by one statement
         QCOMPARE(totals(), summed());
+        QCOMPARE(digests(true), digests(false));
         const QString where = QStringLiteral(" WHERE Empnum = 'E001' AND PayrollDate = ? AND Code = '001'");
         for (const QString &change : {QStringLiteral("Amount = Amount + 0.0001"), QStringLiteral("Active = 0"),
-                                      QStringLiteral("Active = 1"), QStringLiteral("Code = '002'"),
-                                      QStringLiteral("PeriodDate = '2025-12-31'")}) {
+                                      QStringLiteral("Active = 1"), QStringLiteral("Source = 'M'"),
+                                      QStringLiteral("DepartmentCode = 'ER'"), QStringLiteral("PeriodDate = '2025-12-31'"),
+                                      QStringLiteral("Code = '002'")}) {
+            const QStringList before = digests(true);
             exec(QStringLiteral("UPDATE tbpDataYear SET %1%2").arg(change, where), {date(2025, 1, 15)});
             QCOMPARE(totals(), summed());
+            QCOMPARE(digests(true), digests(false));
+            QVERIFY2(digests(true) != before, qPrintable(change));
         }
+        exec(QStringLiteral("UPDATE tbpDataYear SET PayrollDate = ? WHERE PayrollDate = ? AND Code = '002'"),
+             {date(2025, 3, 31), date(2025, 1, 15)});
         exec(QStringLiteral("UPDATE tbpDataYear SET PeriodDate = ? WHERE PayrollDate = ?"), {date(2026, 1, 15), date(2025, 2, 15)});
         exec(QStringLiteral("UPDATE tbpDataYear_Cash SET Amount = 2000 WHERE Code = '950'"));
         QCOMPARE(totals(), summed());
+        QCOMPARE(digests(true), digests(false));
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate = ?"), {date(2025, 3, 15)});
         exec(QStringLiteral("DELETE FROM tbpDataYear_Cash"));
         QCOMPARE(totals(), summed());
+        QCOMPARE(digests(true), digests(false));
     }
 
     // The annual tax counts every earned line once, however the accumulation reads the year: the

@@ -9,6 +9,7 @@
 #include "database/schema/yearlinetotals.h"
 #include "platform/db/db.h"
 #include "support/testdatabase.h"
+#include "support/yearlinedigest.h"
 
 #include <QtTest>
 
@@ -260,6 +261,7 @@ private slots:
             QVERIFY2(namedByStart(start).contains(database::schemaObjectShownName(key)), qPrintable(start.made.join(u'\n')));
             QCOMPARE(totalOf(0), 1500000);
             QCOMPARE(totalOf(1), 1500000);
+            QCOMPARE(yearLineDigests(d, true, 2026), yearLineDigests(d, false, 2026));
             QVERIFY(database::syncYearLineTotals(d).isEmpty());
         }
         if (cases == 0)

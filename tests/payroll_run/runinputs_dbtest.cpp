@@ -216,6 +216,9 @@ const std::set<Read> &ownRecords()
         // its period from them, less the lines of its period and after (read from the year tables),
         // so what it takes of them is the list's year lines of the periods before.
         addColumns(r, "tbpYearLineTotals", "Empnum, TaxYear, Code, December, IsCashTable, Units");
+        // The year lines summed by the same triggers for the digest of what the run read: the list's
+        // year lines again, by employee and half.
+        addColumns(r, "tbpYearLineDigest", "IsCashTable, Empnum, CompanyCode, PayrollDate, PeriodDate, Lines, Low, High");
         // The 13th month's projection base, its own record.
         addColumns(r, "tbpProjected13thMonth", "Empnum, PayYear, Half, ProjectedAmount, ComputedAt");
         // The lines the run writes and reads back, and the keys and units it reads with the carried

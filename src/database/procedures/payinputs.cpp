@@ -6,6 +6,7 @@
 #include "database/procedures/period_support.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/runinputs.h"
+#include "database/schema/yearlinetotals.h"
 #include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 
@@ -867,9 +868,12 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
         if (projectedTax)
             columns += input.projectedTax;
         // The year's rows are most of all the run reads: the database sums them by employee.
+        // The year lines come summed by their triggers, a row per employee and half (yearlinetotals.h).
         const bool summed = input.scope == 'Y';
-        QString sql = summed ? payInputRowsSummed(input, columns, QStringLiteral("t"), sqlite)
-                             : payInputRowsRead(input, columns, QStringLiteral("t"), sqlite);
+        const QString kept = summed ? yearLineDigestSummed(input, columns, QStringLiteral("t"), sqlite) : QString();
+        QString sql = !kept.isEmpty() ? kept
+                      : summed        ? payInputRowsSummed(input, columns, QStringLiteral("t"), sqlite)
+                                      : payInputRowsRead(input, columns, QStringLiteral("t"), sqlite);
         db::Values values;
         if (!input.runRows.isEmpty())
             sql += QStringLiteral(" AND (%1)").arg(input.runRows.arg(QStringLiteral("t")));
@@ -908,7 +912,7 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
             } else if (input.scope == 'Y') {
                 // Most of the year's rows of every employee: SQLite reads them in the table's order,
                 // which costs a fraction of looking each up by the index of its date.
-                sql += QStringLiteral(" AND %1%2 BETWEEN ? AND ?").arg(sqlite && !named ? QStringLiteral("+") : QString(), date);
+                sql += QStringLiteral(" AND %1%2 BETWEEN ? AND ?").arg(sqlite && !named && kept.isEmpty() ? QStringLiteral("+") : QString(), date);
                 values << yearStart << half;
             } else if (input.scope != 'A') {
                 sql += QStringLiteral(" AND (%1 IS NULL OR %1 <= ?)").arg(date);

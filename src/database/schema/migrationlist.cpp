@@ -40,6 +40,8 @@ constexpr int kTextLengthChecksStep = 237;
 constexpr int kComputedPayStaleStep = 238;
 // The year lines' totals keyed by the tax year first; SQLite keeps them in their key's order.
 constexpr int kYearLineTotalsByKeyStep = 253;
+// The digest of the year lines, kept by the same triggers as their totals.
+constexpr int kYearLineDigestStep = 294;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -54,7 +56,8 @@ QList<db::Migration> payrollMigrations()
                                      rebuildPayInputTriggers(kPayInputTriggersByColumnStep),
                                      textLengthChecksMigration(kTextLengthChecksStep),
                                      computedPayStaleMigration(kComputedPayStaleStep),
-                                     yearLineTotalsByKeyMigration(kYearLineTotalsByKeyStep)};
+                                     yearLineTotalsByKeyMigration(kYearLineTotalsByKeyStep),
+                                     yearLineDigestMigration(kYearLineDigestStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)

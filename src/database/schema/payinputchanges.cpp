@@ -312,23 +312,23 @@ QString payInputRowsRead(const RunInput &t, const QStringList &columns, const QS
              payInputOrNull(t.scheme, alias), image, t.table, alias, payInputFilter(t, alias));
 }
 
+QString rowHashValues(const QStringList &columns, const QString &alias, bool sqlite)
+{
+    QStringList parts;
+    for (const QString &c : columns)
+        parts << (sqlite ? QStringLiteral("%1.%2") : QStringLiteral("COALESCE(CAST(%1.%2 AS TEXT), '~')")).arg(alias, c);
+    if (parts.isEmpty())
+        return QStringLiteral("''");
+    return parts.join(sqlite ? QStringLiteral(", ") : QStringLiteral(" || '|' || "));
+}
+
 QString payInputRowsSummed(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite)
 {
-    QString sums;
-    if (sqlite) {
-        QStringList values;
-        for (const QString &c : columns)
-            values << QStringLiteral("%1.%2").arg(alias, c);
-        sums = QStringLiteral("row_hash_sums(%1)").arg(values.isEmpty() ? QStringLiteral("''") : values.join(u", "));
-    } else {
-        QStringList parts;
-        for (const QString &c : columns)
-            parts << QStringLiteral("COALESCE(CAST(%1.%2 AS TEXT), '~')").arg(alias, c);
-        const QString image = parts.isEmpty() ? QStringLiteral("''") : parts.join(QStringLiteral(" || '|' || "));
-        sums = QStringLiteral("CAST(COUNT(*) AS TEXT) || ':' || CAST(SUM(hashtextextended(%1, 0)) AS TEXT) || ':' || "
-                              "CAST(SUM(hashtextextended(%1, 1)) AS TEXT)")
-                   .arg(image);
-    }
+    const QString values = rowHashValues(columns, alias, sqlite);
+    const QString sums = sqlite ? QStringLiteral("row_hash_sums(%1)").arg(values)
+                                : QStringLiteral("CAST(COUNT(*) AS TEXT) || ':' || CAST(SUM(hashtextextended(%1, 0)) AS TEXT) || "
+                                                 "':' || CAST(SUM(hashtextextended(%1, 1)) AS TEXT)")
+                                      .arg(values);
     return QStringLiteral("SELECT %1 AS RowOwner, %2 AS RowSums FROM %3 %4 WHERE %5")
         .arg(payInputOfRow(t.owner, alias), sums, t.table, alias, payInputFilter(t, alias));
 }

@@ -49,6 +49,10 @@ QString payInputRowsRead(const RunInput &t, const QStringList &columns, const QS
 // each row's image). The caller appends " AND " and its own condition on the rows, then " GROUP BY 1".
 QString payInputRowsSummed(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite);
 
+// What a row's hash is taken of, as SQL of the row `alias`: SQLite the columns' values as arguments
+// (of row_hash_sums, row_hash_word), the server one text of them (for hashtextextended).
+QString rowHashValues(const QStringList &columns, const QString &alias, bool sqlite);
+
 // A step that once made the triggers; they are made at every start now (syncPayInputTriggers). Its
 // number stays taken.
 db::Migration rebuildPayInputTriggers(int number);

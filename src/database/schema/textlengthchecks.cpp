@@ -33,7 +33,7 @@ namespace {
 // that take them (manual entry), before anything is written.
 const QStringList kHeldByWriters{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataMonth_Cash"),
                                  QStringLiteral("tbpDataYear"), QStringLiteral("tbpDataYear_Cash"),
-                                 QStringLiteral("tbpYearLineTotals")};
+                                 QStringLiteral("tbpYearLineTotals"), QStringLiteral("tbpYearLineDigest")};
 
 struct TextColumn {
     QString name;

@@ -1,12 +1,15 @@
 #include "database/schema/yearlinetotals.h"
 
 #include "database/schema/payinputchanges.h"
+#include "database/schema/runinputs.h"
 #include "database/schema/schemamarks.h"
 #include "database/schema/schemaobjects.h"
 #include "database/schema/statementtriggers.h"
 #include "platform/db/db.h"
 
 #include <QMap>
+
+#include <stdexcept>
 
 namespace database {
 
@@ -42,10 +45,76 @@ void createTotalsTable(db::Db &db, const QString &name, const QString &key, bool
                         sqlite && inKeyOrder ? QStringLiteral(" WITHOUT ROWID") : QString()));
 }
 
+// tbpYearLineDigest: every line of a year table (active or not) summed per employee, company, payroll
+// date and period date as the run's digest of what it read sums them (payinputs.h,
+// keepRunInputDigests): the count of the lines and the two sums of their hashes over the columns the
+// run reads of them. The digest of a half reads these few rows instead of every line of the year.
+const QString kDigestKey = QStringLiteral("IsCashTable, Empnum, CompanyCode, PayrollDate, PeriodDate");
+
+// The columns of a line the digest is taken of: what the run reads of every line of the table alike.
+QStringList digestColumns(const YearTable &t)
+{
+    const RunInput &input = runInput(QLatin1String(t.name));
+    if (input.scope != 'Y' || !input.runRows.isEmpty() || !input.output.isEmpty() || !input.keyColumn.isEmpty()
+        || !input.projectedTax.isEmpty())
+        throw std::logic_error("The run reads the lines of " + input.table.toStdString()
+                               + " in part: their digest cannot be kept by the year line triggers.");
+    return input.read + input.also;
+}
+
+// Both tables' lines take one digest (the server's functions serve both).
+QStringList digestColumns()
+{
+    const QStringList columns = digestColumns(kTables[0]);
+    for (const YearTable &t : kTables) {
+        if (digestColumns(t) != columns)
+            throw std::logic_error("The year line tables differ in what the run reads of them.");
+    }
+    return columns;
+}
+
+// The server's sums are exact (its hash sums are NUMERIC); SQLite's wrap, as its row_hash_sums does.
+QString digestTableText()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS tbpYearLineDigest (IsCashTable INTEGER NOT NULL, Empnum TEXT NOT NULL, "
+                          "CompanyCode TEXT NOT NULL, PayrollDate {{DATE}} NOT NULL {{DATECHECK(PayrollDate)}}, PeriodDate "
+                          "{{DATE}} NOT NULL {{DATECHECK(PeriodDate)}}, Lines {{IDREF}} NOT NULL DEFAULT 0, Low NUMERIC(30,0) NOT "
+                          "NULL DEFAULT 0, High NUMERIC(30,0) NOT NULL DEFAULT 0, PRIMARY KEY (%1));")
+        .arg(kDigestKey);
+}
+
+void createDigestTable(db::Db &db)
+{
+    for (const QString &statement : db::expandMigration(digestTableText(), db.backend()))
+        db.execute(statement);
+}
+
+// A line's key in the digest, of `row` (NEW, OLD or an alias).
+QString digestKeyOf(const QString &row)
+{
+    return QStringLiteral("%1.Empnum, %1.CompanyCode, %1.PayrollDate, %1.PeriodDate").arg(row);
+}
+
 QStringList sqliteTriggers(const YearTable &t)
 {
     const QString table = QLatin1String(t.name);
     const QString cash = QString::number(t.cash);
+    const QString newValues = rowHashValues(digestColumns(t), QStringLiteral("NEW"), true);
+    const QString oldValues = rowHashValues(digestColumns(t), QStringLiteral("OLD"), true);
+    const QString addNewDigest =
+        QStringLiteral("INSERT INTO tbpYearLineDigest (%1, Lines, Low, High) VALUES (%2, %3, 1, row_hash_word(0, %4), "
+                       "row_hash_word(1, %4)) ON CONFLICT (%1) DO UPDATE SET Lines = Lines + 1, Low = wrapping_add(Low, "
+                       "excluded.Low, 1), High = wrapping_add(High, excluded.High, 1);")
+            .arg(kDigestKey, cash, digestKeyOf(QStringLiteral("NEW")), newValues);
+    const QString takeOldDigest =
+        QStringLiteral("UPDATE tbpYearLineDigest SET Lines = Lines - 1, Low = wrapping_add(Low, row_hash_word(0, %1), -1), "
+                       "High = wrapping_add(High, row_hash_word(1, %1), -1) WHERE IsCashTable = %2 AND Empnum = OLD.Empnum "
+                       "AND CompanyCode = OLD.CompanyCode AND PayrollDate = OLD.PayrollDate AND PeriodDate = OLD.PeriodDate;")
+            .arg(oldValues, cash);
+    QStringList watched{QStringLiteral("Empnum"), QStringLiteral("CompanyCode"), QStringLiteral("PayrollDate"),
+                        QStringLiteral("PeriodDate"), QStringLiteral("Code"), QStringLiteral("Amount"), QStringLiteral("Active")};
+    watched += digestColumns(t);
+    watched.removeDuplicates();
     const QString addNew = QStringLiteral("INSERT INTO tbpYearLineTotals (%1, Units) SELECT NEW.Empnum, %2, NEW.Code, %3, %4, %5 "
                                           "WHERE NEW.Active = 1 ON CONFLICT (%1) DO UPDATE SET Units = Units + excluded.Units;")
                                .arg(kKey, yearOf(true, QStringLiteral("NEW")), decemberOf(true, QStringLiteral("NEW")), cash,
@@ -55,11 +124,10 @@ QStringList sqliteTriggers(const YearTable &t)
                                            "IsCashTable = %4;")
                                 .arg(amountUnitsOf(true, QStringLiteral("OLD.Amount")), yearOf(true, QStringLiteral("OLD")),
                                      decemberOf(true, QStringLiteral("OLD")), cash);
-    return {QStringLiteral("CREATE TRIGGER %1_totals_insert AFTER INSERT ON %1 BEGIN %2 END").arg(table, addNew),
-            QStringLiteral("CREATE TRIGGER %1_totals_delete AFTER DELETE ON %1 BEGIN %2 END").arg(table, takeOld),
-            QStringLiteral("CREATE TRIGGER %1_totals_update AFTER UPDATE OF Empnum, PeriodDate, Code, Amount, Active ON %1 "
-                           "BEGIN %2 %3 END")
-                .arg(table, takeOld, addNew)};
+    return {QStringLiteral("CREATE TRIGGER %1_totals_insert AFTER INSERT ON %1 BEGIN %2 %3 END").arg(table, addNew, addNewDigest),
+            QStringLiteral("CREATE TRIGGER %1_totals_delete AFTER DELETE ON %1 BEGIN %2 %3 END").arg(table, takeOld, takeOldDigest),
+            QStringLiteral("CREATE TRIGGER %1_totals_update AFTER UPDATE OF %2 ON %1 BEGIN %3 %4 %5 %6 END")
+                .arg(table, watched.join(u", "), takeOld, addNew, takeOldDigest, addNewDigest)};
 }
 
 void createSqliteTriggers(db::Db &db, const YearTable &t)
@@ -89,19 +157,35 @@ QStringList postgresStatements()
             .arg(yearOf(false, QStringLiteral("r")), decemberOf(false, QStringLiteral("r")), sign,
                  amountUnitsOf(false, QStringLiteral("r.Amount")), rows);
     };
-    const auto function = [&](const QString &name, const QString &rows) {
+    // Every line, active or not, by its key in the digest: its count and its two hashes.
+    const QString image = rowHashValues(digestColumns(), QStringLiteral("r"), false);
+    const auto digestPart = [&](const QString &rows, const QString &sign) {
+        return QStringLiteral("SELECT %1, %2 1 AS Lines, %2 CAST(hashtextextended(%3, 0) AS NUMERIC) AS Low, %2 "
+                              "CAST(hashtextextended(%3, 1) AS NUMERIC) AS High FROM %4 r")
+            .arg(digestKeyOf(QStringLiteral("r")), sign, image, rows);
+    };
+    const auto function = [&](const QString &name, const QString &rows, const QString &digestRows) {
         return QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN INSERT INTO "
                               "tbpYearLineTotals (%2, Units) SELECT Empnum, TaxYear, Code, December, "
                               "CAST(TG_ARGV[0] AS INTEGER), SUM(Units) FROM (%3) t GROUP BY Empnum, TaxYear, Code, "
                               "December ON CONFLICT (%2) DO UPDATE SET Units = tbpYearLineTotals.Units + excluded.Units; "
-                              "RETURN NULL; END $body$")
-            .arg(name, kKey, rows);
+                              "INSERT INTO tbpYearLineDigest (%4, Lines, Low, High) SELECT CAST(TG_ARGV[0] AS INTEGER), "
+                              "Empnum, CompanyCode, PayrollDate, PeriodDate, SUM(Lines), SUM(Low), SUM(High) FROM (%5) d "
+                              "GROUP BY Empnum, CompanyCode, PayrollDate, PeriodDate ON CONFLICT (%4) DO UPDATE SET Lines = "
+                              "tbpYearLineDigest.Lines + excluded.Lines, Low = tbpYearLineDigest.Low + excluded.Low, High = "
+                              "tbpYearLineDigest.High + excluded.High; RETURN NULL; END $body$")
+            .arg(name, kKey, rows, kDigestKey, digestRows);
     };
+    const QString minus = QStringLiteral("-");
     QStringList out;
-    out << function(QLatin1String(kFunctions[0]), part(QStringLiteral("added"), QString()));
-    out << function(QLatin1String(kFunctions[1]), part(QStringLiteral("removed"), QStringLiteral("-")));
-    out << function(QLatin1String(kFunctions[2]), part(QStringLiteral("removed"), QStringLiteral("-"))
-                                                       + QStringLiteral(" UNION ALL ") + part(QStringLiteral("added"), QString()));
+    out << function(QLatin1String(kFunctions[0]), part(QStringLiteral("added"), QString()),
+                    digestPart(QStringLiteral("added"), QString()));
+    out << function(QLatin1String(kFunctions[1]), part(QStringLiteral("removed"), minus),
+                    digestPart(QStringLiteral("removed"), minus));
+    out << function(QLatin1String(kFunctions[2]),
+                    part(QStringLiteral("removed"), minus) + QStringLiteral(" UNION ALL ") + part(QStringLiteral("added"), QString()),
+                    digestPart(QStringLiteral("removed"), minus) + QStringLiteral(" UNION ALL ")
+                        + digestPart(QStringLiteral("added"), QString()));
     for (const YearTable &t : kTables) {
         const QString table = QLatin1String(t.name);
         const QString cash = QString::number(t.cash);
@@ -135,10 +219,18 @@ void dropSqliteTriggers(db::Db &db, const YearTable &t)
         db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1_totals_%2").arg(QLatin1String(t.name), QLatin1String(event)));
 }
 
-// The totals counted from the lines as they stand.
+// The totals and the digest counted from the lines as they stand.
 void fillTotals(db::Db &db)
 {
     const bool sqlite = !db.isPostgres();
+    const QString values = rowHashValues(digestColumns(), QStringLiteral("y"), sqlite);
+    const QString sums = sqlite ? QStringLiteral("wrapping_sum(row_hash_word(0, %1)), wrapping_sum(row_hash_word(1, %1))")
+                                : QStringLiteral("SUM(hashtextextended(%1, 0)), SUM(hashtextextended(%1, 1))");
+    for (const YearTable &t : kTables)
+        db.execute(QStringLiteral("INSERT INTO tbpYearLineDigest (%1, Lines, Low, High) SELECT %2, %3, COUNT(*), %4 FROM %5 y "
+                                  "GROUP BY %3")
+                       .arg(kDigestKey, QString::number(t.cash), digestKeyOf(QStringLiteral("y")), sums.arg(values),
+                            QLatin1String(t.name)));
     for (const YearTable &t : kTables)
         db.execute(QStringLiteral("INSERT INTO tbpYearLineTotals (%1, Units) SELECT y.Empnum, %2, y.Code, %3, %4, SUM(%5) "
                                   "FROM %6 y WHERE y.Active = 1 GROUP BY y.Empnum, %2, y.Code, %3")
@@ -227,6 +319,7 @@ void makeTotalsAgain(db::Db &db)
             createSqliteTriggers(db, t);
     }
     db.execute(QStringLiteral("DELETE FROM tbpYearLineTotals"));
+    db.execute(QStringLiteral("DELETE FROM tbpYearLineDigest"));
     fillTotals(db);
 }
 
@@ -244,6 +337,7 @@ db::Migration yearLineTotalsMigration(int number)
     m.name = QStringLiteral("year_line_totals");
     m.step = [](db::Db &db) {
         createTotalsTable(db, QStringLiteral("tbpYearLineTotals"), kKey, false);
+        createDigestTable(db);
         fillTotals(db);
         if (db.isPostgres()) {
             createPostgresTriggers(db);
@@ -303,6 +397,37 @@ db::Migration yearLineTotalsByKeyMigration(int number)
             createSqliteTriggers(db, t);
     };
     return m;
+}
+
+db::Migration yearLineDigestMigration(int number)
+{
+    db::Migration m;
+    m.number = number;
+    m.name = QStringLiteral("year_line_digest");
+    m.tables = digestTableText();
+    m.step = [](db::Db &db) {
+        createDigestTable(db);
+        makeTotalsAgain(db);
+    };
+    return m;
+}
+
+QString yearLineDigestSummed(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite)
+{
+    for (const YearTable &table : kTables) {
+        if (t.table != QLatin1String(table.name) || columns != digestColumns(table))
+            continue;
+        // A key whose lines were all taken away sums to nothing: left out, as the lines are.
+        const QString sums = sqlite ? QStringLiteral("hash_sums_of(%1.Lines, %1.Low, %1.High)").arg(alias)
+                                    : QStringLiteral("CAST(SUM(%1.Lines) AS TEXT) || ':' || CAST(SUM(%1.Low) AS TEXT) || ':' || "
+                                                     "CAST(SUM(%1.High) AS TEXT)")
+                                          .arg(alias);
+        return QStringLiteral("SELECT %1 AS RowOwner, %2 AS RowSums FROM tbpYearLineDigest %3 WHERE %3.IsCashTable = %4 AND "
+                              "%3.Lines <> 0 AND %5")
+            .arg(t.owner.contains(QLatin1String("%1")) ? t.owner.arg(alias) : t.owner, sums, alias,
+                 QString::number(table.cash), t.filter.isEmpty() ? QStringLiteral("1 = 1") : t.filter.arg(alias));
+    }
+    return {};
 }
 
 } // namespace database

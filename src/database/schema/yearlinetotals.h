@@ -2,7 +2,11 @@
 
 #include "platform/db/migrations.h"
 
+#include <QStringList>
+
 namespace database {
+
+struct RunInput;
 
 // tbpYearLineTotals: the active year lines summed per employee, tax year (of the period date), code,
 // December or not, and table (plain or cash), in ten-thousandths of a peso, kept by triggers on
@@ -30,5 +34,16 @@ QStringList listedYearLineTotals(db::Db &db);
 // An amount (an SQL expression) in the ten-thousandths of a peso the totals keep, as each database
 // writes it: whole numbers, which sum exactly.
 QString amountUnitsOf(bool sqlite, const QString &amount);
+
+// The digest of the year lines (tbpYearLineDigest), kept by the same triggers, with the lines as they
+// stand; made and counted by this step on a database made before it.
+db::Migration yearLineDigestMigration(int number);
+
+// The lines of `t` (a year line table) summed as payInputRowsSummed sums them, read from the digest the
+// triggers keep: the same RowOwner and RowSums for the same lines, in as many rows as the employee's
+// halves instead of his lines. "" for a table whose digest is not kept, or is kept of other columns.
+// The caller appends its own conditions on the rows (the alias has the lines' Empnum, CompanyCode,
+// PayrollDate and PeriodDate), then " GROUP BY 1".
+QString yearLineDigestSummed(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite);
 
 } // namespace database

@@ -269,6 +269,21 @@ void setCommitCheck(CommitCheck check)
 
 namespace {
 sqlite3 *sqliteHandle(const QSqlDatabase &database);
+// wrapping_sum(x): the sum of the integers modulo 2^64, as a signed 64-bit integer (SQL's SUM refuses
+// a sum past the integers' range).
+void wrappingSumStep(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    auto *sum = static_cast<quint64 *>(sqlite3_aggregate_context(context, sizeof(quint64)));
+    if (sum)
+        *sum += static_cast<quint64>(sqlite3_value_int64(argv[0]));
+}
+
+void wrappingSumFinal(sqlite3_context *context)
+{
+    const auto *sum = static_cast<quint64 *>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>(sum ? *sum : 0));
+}
+
 void registerSqliteFunctions(sqlite3 *handle);
 } // namespace
 
@@ -1043,11 +1058,9 @@ quint64 spreadRowHash(quint64 x)
     return x ^ (x >> 31);
 }
 
-void rowHashSumsStep(sqlite3_context *context, int argc, sqlite3_value **argv)
+// A row's hash: FNV-1a over each value's type and its value as stored.
+quint64 rowHash(int argc, sqlite3_value **argv)
 {
-    auto *sums = static_cast<RowHashSums *>(sqlite3_aggregate_context(context, sizeof(RowHashSums)));
-    if (!sums)
-        return;
     quint64 h = 14695981039346656037ULL;
     const auto add = [&h](const unsigned char *bytes, std::size_t size) {
         for (std::size_t i = 0; i < size; ++i)
@@ -1071,9 +1084,58 @@ void rowHashSumsStep(sqlite3_context *context, int argc, sqlite3_value **argv)
                 add(static_cast<const unsigned char *>(bytes), static_cast<std::size_t>(size));
         }
     }
-    sums->low += spreadRowHash(h);
-    sums->high += spreadRowHash(h ^ 0x9E3779B97F4A7C15ULL);
+    return h;
+}
+
+// The two words a row adds to the sums: its hash spread, and spread again apart.
+quint64 rowHashWord(quint64 h, int word)
+{
+    return spreadRowHash(word == 0 ? h : h ^ 0x9E3779B97F4A7C15ULL);
+}
+
+void rowHashSumsStep(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    auto *sums = static_cast<RowHashSums *>(sqlite3_aggregate_context(context, sizeof(RowHashSums)));
+    if (!sums)
+        return;
+    const quint64 h = rowHash(argc, argv);
+    sums->low += rowHashWord(h, 0);
+    sums->high += rowHashWord(h, 1);
     ++sums->rows;
+}
+
+// row_hash_word(word, value, ...): the word (0 or 1) that row_hash_sums adds for a row of these
+// values, as a signed 64-bit integer; what a trigger keeps of the rows it sees (hash_sums_of).
+void rowHashWordFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (argc < 1) {
+        sqlite3_result_error(context, "row_hash_word needs the word", -1);
+        return;
+    }
+    const quint64 word = rowHashWord(rowHash(argc - 1, argv + 1), sqlite3_value_int(argv[0]));
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>(word));
+}
+
+// wrapping_add(a, b, sign): a + sign * b modulo 2^64 (sign 1 or -1), where SQL's own + would turn a
+// sum past the integers' range into an inexact real.
+void wrappingAddFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto a = static_cast<quint64>(sqlite3_value_int64(argv[0]));
+    const auto b = static_cast<quint64>(sqlite3_value_int64(argv[1]));
+    const quint64 sum = sqlite3_value_int(argv[2]) < 0 ? a - b : a + b;
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>(sum));
+}
+
+// hash_sums_of(rows, low, high): the sums of row_hash_sums put together from parts kept apart (each
+// part's row count and two words), as row_hash_sums writes them: the same rows give the same text.
+void hashSumsOfStep(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    auto *sums = static_cast<RowHashSums *>(sqlite3_aggregate_context(context, sizeof(RowHashSums)));
+    if (!sums)
+        return;
+    sums->rows += static_cast<quint64>(sqlite3_value_int64(argv[0]));
+    sums->low += static_cast<quint64>(sqlite3_value_int64(argv[1]));
+    sums->high += static_cast<quint64>(sqlite3_value_int64(argv[2]));
 }
 
 void rowHashSumsFinal(sqlite3_context *context)
@@ -1093,6 +1155,22 @@ void registerSqliteFunctions(sqlite3 *handle)
                                    rowHashSumsStep, rowHashSumsFinal, nullptr)
         != SQLITE_OK)
         throw DbError("Cannot register the function row_hash_sums: " + std::string(sqlite3_errmsg(handle)));
+    const struct {
+        const char *name;
+        int arguments;
+        void (*scalar)(sqlite3_context *, int, sqlite3_value **);
+        void (*step)(sqlite3_context *, int, sqlite3_value **);
+        void (*final)(sqlite3_context *);
+    } functions[] = {{"row_hash_word", -1, rowHashWordFunction, nullptr, nullptr},
+                     {"wrapping_add", 3, wrappingAddFunction, nullptr, nullptr},
+                     {"wrapping_sum", 1, nullptr, wrappingSumStep, wrappingSumFinal},
+                     {"hash_sums_of", 3, nullptr, hashSumsOfStep, rowHashSumsFinal}};
+    for (const auto &f : functions) {
+        if (sqlite3_create_function_v2(handle, f.name, f.arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.scalar,
+                                       f.step, f.final, nullptr)
+            != SQLITE_OK)
+            throw DbError("Cannot register the function " + std::string(f.name) + ": " + std::string(sqlite3_errmsg(handle)));
+    }
 }
 
 PGconn *postgresHandle(const QSqlDatabase &database)
