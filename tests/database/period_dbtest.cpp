@@ -733,7 +733,7 @@ private slots:
         setUpE13();
         QVERIFY(call(QStringLiteral("sp_CheckIfDateAccumulated"), {QStringLiteral("03/15/2025")}).isEmpty());
 
-        // The second half made active too early is refused (R3), and nothing changes.
+        // The second half made active too early is refused, and nothing changes.
         profile(QStringLiteral("IsFirstHalf = 0, DataEntryStatus2 = 1, DataProcessStatus2 = 1"));
         expectRefusal(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/31/2025"), QStringLiteral("FALSE"), 0, QString()},
                       QStringLiteral("Please accumulate data for the 1st half before accumulating the 2nd half."),

@@ -297,13 +297,13 @@ void upsertManualLine(ProcedureContext &c, const ManualLine &l)
                            droppedText(taken)));
 }
 
-// The annual tax follows the year's lines: a year line written or deleted by hand is in the
-// employee's stored figures of its tax year (kinds 1 and 2) at once, as an accumulated half's lines
-// are after the accumulation. The writers of year lines refuse a closed year before.
-void followYearLines(ProcedureContext &c, const QString &empnum, int year)
+// A year line written or deleted by hand is in the employee's stored figures of its tax year at
+// once, as an accumulated half's lines are after the accumulation. The writers of year lines refuse
+// a closed year before.
+void followEmployeeYearLines(ProcedureContext &c, const QString &empnum, int year)
 {
     const QString company = period::companyOf(c);
-    period::refreshAnnualTax(c, company, year, {empnum}, period::loadProfile(c, company).currentPeriod(), false);
+    period::followYearLines(c, period::loadProfile(c, company), company, year, {empnum});
 }
 
 void requireEmployeeAndCode(ProcedureContext &c, const QString &title)
@@ -377,7 +377,7 @@ Rowset saveManual(ProcedureContext &c, bool year, bool cash)
     }
     upsertManualLine(c, l);
     if (year)
-        followYearLines(c, l.empnum, l.periodDate.year());
+        followEmployeeYearLines(c, l.empnum, l.periodDate.year());
     if (!year && !cash)
         refreshHoldLine(c, l.empnum, l.payrollDate);
     return {};
@@ -465,7 +465,7 @@ Rowset deleteManualLine(ProcedureContext &c)
         period::audit(c, QStringLiteral("manual.deleteLine"), keyText(empnum, code, date),
                       QStringLiteral("%1: %2 line(s) deleted").arg(names.at(which)).arg(removed));
         if (year)
-            followYearLines(c, empnum, halfWindowDate(date).year());
+            followEmployeeYearLines(c, empnum, halfWindowDate(date).year());
     }
     return {};
 }

@@ -435,6 +435,235 @@ void holdWrittenDaysToTheirPeriods(db::ProcedureContext &c, const Rowset &rows)
     }
 }
 
+// What the record of changes holds once the rows written back as they were cancel out, with the
+// employee's company; the record is emptied.
+Rowset takeNetPayInputChanges(db::ProcedureContext &c)
+{
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT ch.Empnum, ch.PayrollDate, ch.Scope, COALESCE(m.CompanyCode, ''), ch.UntilDate, "
+                       "COALESCE(ch.PayScheme, ''), ch.TableName, ch.Image, ch.Sign FROM (SELECT Empnum, PayrollDate, "
+                       "Scope, UntilDate, PayScheme, TableName, Image, SUM(Sign) AS Sign FROM tbhPayInputChange GROUP BY "
+                       "Empnum, PayrollDate, "
+                       "Scope, TableName, Image, UntilDate, PayScheme HAVING SUM(Sign) <> 0) ch LEFT JOIN tbcMaster m "
+                       "ON m.Empnum = ch.Empnum ORDER BY ch.Empnum"),
+        {}, {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Scope"), col("CompanyCode"),
+             col("UntilDate", ColumnType::Date), col("PayScheme"), col("TableName"), col("Image"),
+             col("Sign", ColumnType::Integer)});
+    c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
+    return rows;
+}
+
+// The company keys with a profile (a database without one yet has no half to mark).
+QStringList companiesWithProfile(db::ProcedureContext &c, bool several)
+{
+    QStringList companies;
+    const Rowset codes = c.query(QStringLiteral("SELECT Code FROM tbcCompanySetup ORDER BY Code"), {}, {col("Code")});
+    for (int i = 0; i < codes.size(); ++i)
+        companies << (several ? core::codeKey(codes.text(i, 0)) : QString());
+    if (!several && companies.size() > 1)
+        companies = QStringList{QString()};
+    return companies;
+}
+
+// The changes of a save, sorted out.
+struct SortedChanges {
+    // By company key: the changes of what its half reads (a change of the whole site is every company's).
+    QMap<QString, QList<PayChange>> byCompany;
+    // The figures computed in this transaction, by role: the employees whose figure read the changes.
+    QHash<QString, QSet<QString>> computedNow;
+    // The figures this transaction marked out of date, said once it is settled.
+    NewMarksByCompany marks;
+};
+
+SortedChanges sortPayChanges(db::ProcedureContext &c, const Rowset &rows, bool several)
+{
+    const QStringList companies = companiesWithProfile(c, several);
+    SortedChanges sorted;
+    for (int i = 0; i < rows.size(); ++i) {
+        const PayChange change{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5),
+                               rows.text(i, 6), rows.text(i, 7), static_cast<int>(rows.integer(i, 8))};
+        if (change.table.startsWith(kComputedMarker)) {
+            sorted.computedNow[change.table.mid(kComputedMarker.size())].insert(change.empnum);
+            continue;
+        }
+        if (change.table.startsWith(kMarkedMarker)) {
+            addMarks(sorted.marks, several ? core::codeKey(rows.text(i, 3)) : QString(),
+                     change.table.mid(kMarkedMarker.size()), {1, {change.empnum}});
+            continue;
+        }
+        if (change.scope == u'G') {
+            for (const QString &key : companies)
+                sorted.byCompany[key].append(change);
+            continue;
+        }
+        // A company's own row names the company where an employee's names the employee.
+        const QString company = change.scope == u'C' ? change.empnum : rows.text(i, 3);
+        const QString key = several ? core::codeKey(company) : QString();
+        // On a site of several companies, an employee of no company (one just deleted from the file)
+        // is in no company's half: '' would name the first company's.
+        if (several && key.isEmpty())
+            continue;
+        sorted.byCompany[key].append(change);
+    }
+    return sorted;
+}
+
+// Whom a company's changes reach in its period.
+struct ChangesReach {
+    // The run's input: every employee's, or those listed, in the order first reached.
+    bool everyone = false;
+    QStringList reached;
+    QSet<QString> seen;
+    // By figure's role: the employees whose input of the figure the changes reached, or everyone's.
+    QHash<QString, QSet<QString>> figureReached;
+    QSet<QString> figureEveryone;
+
+    void add(const QString &empnum)
+    {
+        if (!seen.contains(empnum)) {
+            seen.insert(empnum);
+            reached << empnum;
+        }
+    }
+};
+
+ChangesReach reachOfChanges(const QList<PayChange> &changes, const Profile &p, bool projectedTax,
+                            const payroll::CodeCatalogue &catalogue)
+{
+    const ChangedColumns changed = changedColumns(changes);
+    ChangesReach reach;
+    for (const PayChange &change : changes) {
+        if (!payChangeReaches(change, p))
+            continue;
+        for (const ComputedFigure &figure : computedFigures()) {
+            if (!reachesFigure(figure, change, changed, catalogue))
+                continue;
+            if (change.companyWide())
+                reach.figureEveryone.insert(figure.role);
+            else
+                reach.figureReached[figure.role].insert(change.empnum);
+        }
+        if (!reachesRun(change, changed, projectedTax))
+            continue;
+        if (change.companyWide())
+            reach.everyone = true;
+        else
+            reach.add(change.empnum);
+    }
+    return reach;
+}
+
+// A figure not yet posted is paid by its files whatever the half's state: marked where its own reads
+// changed, but for those it was computed for in this transaction.
+void markComputedFigures(db::ProcedureContext &c, const QString &key, const Profile &p, const ChangesReach &reach,
+                         const QHash<QString, QSet<QString>> &computedNow, NewMarksByCompany &marks)
+{
+    for (const ComputedFigure &figure : computedFigures()) {
+        const QSet<QString> now = computedNow.value(figure.role);
+        if (reach.figureEveryone.contains(figure.role) && now.isEmpty()) {
+            addMarks(marks, key, figure.role, markFigure(c, figure, key, p, {}, true));
+            continue;
+        }
+        QStringList marked;
+        if (reach.figureEveryone.contains(figure.role)) {
+            const Rowset all = c.query(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE %1%2 ORDER BY m.Empnum")
+                                           .arg(figure.who, employeeClause(key, QStringLiteral("m.Empnum"))),
+                                       key.isEmpty() ? db::Values{} : db::Values{key}, {col("Empnum")});
+            for (int i = 0; i < all.size(); ++i)
+                if (!now.contains(all.text(i, 0)))
+                    marked << all.text(i, 0);
+        } else {
+            for (const QString &empnum : reach.figureReached.value(figure.role))
+                if (!now.contains(empnum))
+                    marked << empnum;
+            std::sort(marked.begin(), marked.end());
+        }
+        addMarks(marks, key, figure.role, markFigure(c, figure, key, p, marked));
+    }
+}
+
+// The employees of the half's period who hold lines of it (`stored` the company's key as stored),
+// in number order.
+QStringList employeesWithLinesOfHalf(db::ProcedureContext &c, const QString &stored, const QDate &period)
+{
+    const Rowset all = c.query(QStringLiteral("SELECT DISTINCT d.Empnum FROM tbpDataMonth d JOIN tbcMaster m ON "
+                                              "m.Empnum = d.Empnum WHERE d.PeriodDate = ? AND (? = '' OR "
+                                              "m.CompanyCode = ?) ORDER BY d.Empnum"),
+                               {period, stored, stored}, {col("Empnum")});
+    QStringList empnums;
+    for (int i = 0; i < all.size(); ++i)
+        empnums << all.text(i, 0);
+    return empnums;
+}
+
+// The employees the changes reached in the company's open half are marked to be run again where the
+// half pays them; a processed half is opened again, and a notice says so.
+void markHalfToRunAgain(db::ProcedureContext &c, const QString &key, const Profile &p, ChangesReach &reach, bool several,
+                        QList<db::Notice> &notices)
+{
+    // An accumulated half is closed: what its writers may still touch is no longer paid by it.
+    if (p.activeHalfAccumulated())
+        return;
+    if (!reach.everyone && reach.reached.isEmpty())
+        return;
+    const QDate period = p.currentPeriod();
+    const bool processed = activeHalfProcessed(p);
+    const QString stored = key.isEmpty() ? QStringLiteral("") : key;
+    if (reach.everyone) {
+        // Everyone the half pays: the company's employees who hold lines of the period.
+        for (const QString &empnum : employeesWithLinesOfHalf(c, stored, period))
+            reach.add(empnum);
+        std::sort(reach.reached.begin(), reach.reached.end());
+    }
+    // A half not processed: the employees who hold lines in it, read once for all (a save of
+    // every employee's days changes a thousand). The retro's own line ('T') is what the run will
+    // carry, no pay processed before.
+    QSet<QString> withLines;
+    if (!processed) {
+        const Rowset lines = c.query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE PeriodDate = ? "
+                                                    "AND Source <> 'T'"),
+                                     {period}, {col("Empnum")});
+        for (int i = 0; i < lines.size(); ++i)
+            withLines.insert(lines.text(i, 0));
+    }
+    for (const QString &empnum : std::as_const(reach.reached)) {
+        if (processed || withLines.contains(empnum))
+            c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES (?, ?, ?) "
+                                     "ON CONFLICT (CompanyCode, PeriodDate, Empnum) DO NOTHING"),
+                      {stored, period, empnum});
+    }
+    if (!processed)
+        return;
+    reopenProcessedHalf(c, p);
+    const QString company = several ? QStringLiteral(" of company %1").arg(p.code) : QString();
+    notices.append({QStringLiteral("WARNING! The payroll%1 of %2 had already been processed. This change (%3) is not in "
+                                   "it: the half is now marked entered and not processed. Please process your payroll "
+                                   "data again before printing payslips, reports or files.")
+                        .arg(company, core::formatLongDate(p.activeHalfDate()),
+                             reach.everyone ? QStringLiteral("all employees") : changedEmployeesText(reach.reached)),
+                    kPayChangeTitle});
+}
+
+// One company's share of the changes: the figures computed before them and its half marked out of
+// date where they reach them. The code catalogue is read once, by the first company that needs it.
+void settleCompanyChanges(db::ProcedureContext &c, const QString &key, const QList<PayChange> &changes,
+                          SortedChanges &sorted, std::optional<payroll::CodeCatalogue> &catalogue, bool several,
+                          QList<db::Notice> &notices)
+{
+    const Profile p = loadProfile(c, key);
+    // A company without a period yet (one just added) has no half to mark.
+    if (!p.currentPeriod().isValid())
+        return;
+    const bool projectedTax = !c.query(QStringLiteral("SELECT 1 FROM tbcCompanySetup WHERE Code = ? AND IsProjectedTax = 1"),
+                                       {p.code})
+                                   .isEmpty();
+    if (!catalogue)
+        catalogue = loadCodeCatalogue(c);
+    ChangesReach reach = reachOfChanges(changes, p, projectedTax, *catalogue);
+    markComputedFigures(c, key, p, reach, sorted.computedNow, sorted.marks);
+    markHalfToRunAgain(c, key, p, reach, several, notices);
+}
+
 } // namespace
 
 void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
@@ -451,178 +680,16 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     const QVariantList none;
     db::ProcedureContext c{db, signature, none, db.context()};
 
-    // What is left once the rows written back as they were cancel out, with the employee's company.
-    const Rowset rows = c.query(
-        QStringLiteral("SELECT ch.Empnum, ch.PayrollDate, ch.Scope, COALESCE(m.CompanyCode, ''), ch.UntilDate, "
-                       "COALESCE(ch.PayScheme, ''), ch.TableName, ch.Image, ch.Sign FROM (SELECT Empnum, PayrollDate, "
-                       "Scope, UntilDate, PayScheme, TableName, Image, SUM(Sign) AS Sign FROM tbhPayInputChange GROUP BY "
-                       "Empnum, PayrollDate, "
-                       "Scope, TableName, Image, UntilDate, PayScheme HAVING SUM(Sign) <> 0) ch LEFT JOIN tbcMaster m "
-                       "ON m.Empnum = ch.Empnum ORDER BY ch.Empnum"),
-        {}, {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Scope"), col("CompanyCode"),
-             col("UntilDate", ColumnType::Date), col("PayScheme"), col("TableName"), col("Image"),
-             col("Sign", ColumnType::Integer)});
-    c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
+    const Rowset rows = takeNetPayInputChanges(c);
     if (rows.isEmpty())
         return;
     holdWrittenDaysToTheirPeriods(c, rows);
-
     const bool several = multipleCompanies(c);
-    // The companies with a profile (a database without one yet has no half to mark).
-    QStringList companies;
-    const Rowset codes = c.query(QStringLiteral("SELECT Code FROM tbcCompanySetup ORDER BY Code"), {}, {col("Code")});
-    for (int i = 0; i < codes.size(); ++i)
-        companies << (several ? core::codeKey(codes.text(i, 0)) : QString());
-    if (!several && companies.size() > 1)
-        companies = QStringList{QString()};
-    QMap<QString, QList<PayChange>> byCompany;
-    // The figures computed in this transaction, by role: the employees whose figure read the changes.
-    QHash<QString, QSet<QString>> computedNow;
-    // The figures this transaction marked out of date, said once it is settled.
-    NewMarksByCompany marks;
-    for (int i = 0; i < rows.size(); ++i) {
-        const PayChange change{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5),
-                               rows.text(i, 6), rows.text(i, 7), static_cast<int>(rows.integer(i, 8))};
-        if (change.table.startsWith(kComputedMarker)) {
-            computedNow[change.table.mid(kComputedMarker.size())].insert(change.empnum);
-            continue;
-        }
-        if (change.table.startsWith(kMarkedMarker)) {
-            addMarks(marks, several ? core::codeKey(rows.text(i, 3)) : QString(), change.table.mid(kMarkedMarker.size()),
-                     {1, {change.empnum}});
-            continue;
-        }
-        if (change.scope == u'G') {
-            for (const QString &key : std::as_const(companies))
-                byCompany[key].append(change);
-            continue;
-        }
-        // A company's own row names the company where an employee's names the employee.
-        const QString company = change.scope == u'C' ? change.empnum : rows.text(i, 3);
-        const QString key = several ? core::codeKey(company) : QString();
-        // On a site of several companies, an employee of no company (one just deleted from the file)
-        // is in no company's half: '' would name the first company's.
-        if (several && key.isEmpty())
-            continue;
-        byCompany[key].append(change);
-    }
+    SortedChanges sorted = sortPayChanges(c, rows, several);
     std::optional<payroll::CodeCatalogue> catalogue;
-    for (auto it = byCompany.cbegin(); it != byCompany.cend(); ++it) {
-        const QString &key = it.key();
-        const Profile p = loadProfile(c, key);
-        const QDate period = p.currentPeriod();
-        // A company without a period yet (one just added) has no half to mark.
-        if (!period.isValid())
-            continue;
-        bool everyone = false;
-        QStringList reached;
-        QSet<QString> seen;
-        const QList<PayChange> &changes = it.value();
-        const ChangedColumns changed = changedColumns(changes);
-        const bool projectedTax = !c.query(QStringLiteral("SELECT 1 FROM tbcCompanySetup WHERE Code = ? AND IsProjectedTax = 1"),
-                                           {p.code})
-                                       .isEmpty();
-        if (!catalogue)
-            catalogue = loadCodeCatalogue(c);
-        // By figure, the employees whose input the changes reached, or everyone's.
-        QHash<QString, QSet<QString>> figureReached;
-        QSet<QString> figureEveryone;
-        for (const PayChange &change : changes) {
-            if (!payChangeReaches(change, p))
-                continue;
-            for (const ComputedFigure &figure : computedFigures()) {
-                if (!reachesFigure(figure, change, changed, *catalogue))
-                    continue;
-                if (change.companyWide())
-                    figureEveryone.insert(figure.role);
-                else
-                    figureReached[figure.role].insert(change.empnum);
-            }
-            if (!reachesRun(change, changed, projectedTax))
-                continue;
-            if (change.companyWide()) {
-                everyone = true;
-                continue;
-            }
-            if (!seen.contains(change.empnum)) {
-                seen.insert(change.empnum);
-                reached << change.empnum;
-            }
-        }
-        // A figure not yet posted is paid by its files whatever the half's state: marked where its
-        // own reads changed, but for those it was computed for in this transaction.
-        for (const ComputedFigure &figure : computedFigures()) {
-            const QSet<QString> &now = computedNow[figure.role];
-            if (figureEveryone.contains(figure.role) && now.isEmpty()) {
-                addMarks(marks, key, figure.role, markFigure(c, figure, key, p, {}, true));
-                continue;
-            }
-            QStringList marked;
-            if (figureEveryone.contains(figure.role)) {
-                const Rowset all = c.query(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE %1%2 ORDER BY m.Empnum")
-                                               .arg(figure.who, employeeClause(key, QStringLiteral("m.Empnum"))),
-                                           key.isEmpty() ? db::Values{} : db::Values{key}, {col("Empnum")});
-                for (int i = 0; i < all.size(); ++i)
-                    if (!now.contains(all.text(i, 0)))
-                        marked << all.text(i, 0);
-            } else {
-                for (const QString &empnum : figureReached.value(figure.role))
-                    if (!now.contains(empnum))
-                        marked << empnum;
-                std::sort(marked.begin(), marked.end());
-            }
-            addMarks(marks, key, figure.role, markFigure(c, figure, key, p, marked));
-        }
-        // An accumulated half is closed: what its writers may still touch is no longer paid by it.
-        if (p.activeHalfAccumulated())
-            continue;
-        if (!everyone && reached.isEmpty())
-            continue;
-        const bool processed = activeHalfProcessed(p);
-        const QString stored = key.isEmpty() ? QStringLiteral("") : key;
-        if (everyone) {
-            // Everyone the half pays: the company's employees who hold lines of the period.
-            const Rowset all = c.query(QStringLiteral("SELECT DISTINCT d.Empnum FROM tbpDataMonth d JOIN tbcMaster m ON "
-                                                      "m.Empnum = d.Empnum WHERE d.PeriodDate = ? AND (? = '' OR "
-                                                      "m.CompanyCode = ?) ORDER BY d.Empnum"),
-                                       {period, stored, stored}, {col("Empnum")});
-            for (int i = 0; i < all.size(); ++i) {
-                if (!seen.contains(all.text(i, 0))) {
-                    seen.insert(all.text(i, 0));
-                    reached << all.text(i, 0);
-                }
-            }
-            std::sort(reached.begin(), reached.end());
-        }
-        // A half not processed: the employees who hold lines in it, read once for all (a save of
-        // every employee's days changes a thousand). The retro's own line ('T') is what the run will
-        // carry, no pay processed before.
-        QSet<QString> withLines;
-        if (!processed) {
-            const Rowset lines = c.query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE PeriodDate = ? "
-                                                        "AND Source <> 'T'"),
-                                         {period}, {col("Empnum")});
-            for (int i = 0; i < lines.size(); ++i)
-                withLines.insert(lines.text(i, 0));
-        }
-        for (const QString &empnum : std::as_const(reached)) {
-            if (processed || withLines.contains(empnum))
-                c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES (?, ?, ?) "
-                                         "ON CONFLICT (CompanyCode, PeriodDate, Empnum) DO NOTHING"),
-                          {stored, period, empnum});
-        }
-        if (!processed)
-            continue;
-        reopenProcessedHalf(c, p);
-        const QString company = several ? QStringLiteral(" of company %1").arg(p.code) : QString();
-        notices.append({QStringLiteral("WARNING! The payroll%1 of %2 had already been processed. This change (%3) is not in "
-                                       "it: the half is now marked entered and not processed. Please process your payroll "
-                                       "data again before printing payslips, reports or files.")
-                            .arg(company, core::formatLongDate(p.activeHalfDate()),
-                                 everyone ? QStringLiteral("all employees") : changedEmployeesText(reached)),
-                        kPayChangeTitle});
-    }
-    noticeMarks(c, marks, several, notices);
+    for (auto it = sorted.byCompany.cbegin(); it != sorted.byCompany.cend(); ++it)
+        settleCompanyChanges(c, it.key(), it.value(), sorted, catalogue, several, notices);
+    noticeMarks(c, sorted.marks, several, notices);
 }
 
 void forgetPayInputChanges(db::ProcedureContext &c)

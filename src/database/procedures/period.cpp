@@ -393,15 +393,18 @@ struct SpecialPostingResult {
     QSet<QString> employees;
 };
 
-// A4: the special payrolls and longevity pay of the period's window, not yet posted, become year
-// lines of the period.
-SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &company, const QDate &periodDate,
-                                         const payroll::DateWindow &window, const QString &half)
+// The special payrolls and longevity pay not yet posted, dated from `yearStart` through `through`,
+// each with its employee's place: Code, PayrollDate, Empnum, Amount, TaxWithheld, IsCash,
+// DepartmentCode, SectionCode, ReportGroupCode, CompanyCode (a longevity row has no code of its own, a
+// special payroll is never cash).
+struct UnpostedPay {
+    Rowset specials;
+    Rowset longevity;
+};
+
+UnpostedPay unpostedPay(ProcedureContext &c, const QString &company, const QDate &yearStart, const QDate &through)
 {
-    SpecialPostingResult result;
-    const QString user = userOf(c);
-    const QDate yearStart(periodDate.year(), 1, 1);
-    db::Values scope{yearStart, window.through};
+    db::Values scope{yearStart, through};
     bindCompany(scope, company);
     const QString masterScope = companyClause(company, QStringLiteral("m.CompanyCode"));
     const QList<db::Column> columns{col("Code"),           col("PayrollDate", ColumnType::Date),
@@ -409,93 +412,90 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
                                     col("TaxWithheld", ColumnType::Numeric), col("IsCash", ColumnType::Integer),
                                     col("DepartmentCode"), col("SectionCode"),
                                     col("ReportGroupCode"), col("CompanyCode")};
-    const Rowset specials = c.query(
+    UnpostedPay pay;
+    pay.specials = c.query(
         QStringLiteral("SELECT s.Code, s.PayrollDate, s.Empnum, s.Amount, s.TaxWithheld, 0, m.DepartmentCode, "
                        "m.SectionCode, m.ReportGroupCode, m.CompanyCode FROM tbpSpecialPayroll s JOIN tbcMaster m ON "
                        "m.Empnum = s.Empnum WHERE s.PostedPeriodDate IS NULL AND s.Amount <> 0 AND s.PayrollDate "
                        "BETWEEN ? AND ?%1 ORDER BY s.Empnum, s.PayrollDate, s.Code")
             .arg(masterScope),
         scope, columns);
-    const Rowset longevity = c.query(
+    pay.longevity = c.query(
         QStringLiteral("SELECT '', l.PayrollDate, l.Empnum, l.Amount, 0, l.IsCash, m.DepartmentCode, m.SectionCode, "
                        "m.ReportGroupCode, m.CompanyCode FROM tbpLongevityPay l JOIN tbcMaster m ON m.Empnum = l.Empnum "
                        "WHERE l.PostedPeriodDate IS NULL AND l.Amount <> 0 AND l.PayrollDate BETWEEN ? AND ?%1 "
                        "ORDER BY l.Empnum, l.PayrollDate")
             .arg(masterScope),
         scope, columns);
-    if (specials.isEmpty() && longevity.isEmpty())
-        return result;
+    return pay;
+}
 
-    const payroll::CodeCatalogue codes = loadCodeCatalogue(c);
-    auto firstCode = [&](const QString &role) {
-        const QStringList found = codes.codesOf(role);
-        if (found.isEmpty())
-            throw db::DbError(QStringLiteral("%1: no pay code plays the role %2.").arg(c.signature.name, role).toStdString());
-        return found.front();
-    };
-    // A posting joins the year line of its key when that line belongs to this period's copy: the two
-    // amounts add up (in Decimal) and the line takes the posting's kind, so that the earned-lines
-    // reader counts the merged line instead of the month line (earnedlines.h). A key that a manual
-    // year line or a line of another period holds is refused rather than left unposted.
-    // The lines are reckoned first and written after, the new ones many to a statement: on SQLite a
-    // statement that follows the copy in this savepoint costs as much as the copy's journal is long,
-    // so a 13th month of a thousand employees written a line at a time took longer than the copy.
-    constexpr int kLinesAtOnce = 100;
-    db::BatchInsert insert(
-        QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, "
-                       "Half, Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES "),
-        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), 13, kLinesAtOnce);
-    db::Statement merge = c.db.prepare(QStringLiteral(
-        "UPDATE tbpDataYear SET Amount = ?, Source = ? WHERE PayrollDate = ? AND Empnum = ? AND Code = ? AND "
-        "DepartmentCode = ?"));
-    // The year lines the postings may join, read at once: those on the postings' dates with their
-    // codes (a read per posting made the 13th month of a large hospital slow), kept up to date as
-    // the postings are reckoned.
-    struct HeldLine {
-        QDate periodDate;
-        QString source;
-        Decimal amount;
-        // The line's place among the new lines; -1 for a line stored before the postings.
-        qsizetype newAt = -1;
-        bool merged = false;
-    };
-    QHash<QString, HeldLine> held;
-    const auto keyOf = [](const QDate &payrollDate, const QString &empnum, const QString &code, const QString &department) {
-        return payrollDate.toString(Qt::ISODate) + QLatin1Char('|') + empnum + QLatin1Char('|') + code + QLatin1Char('|')
-               + department;
-    };
-    {
-        QSet<QDate> dates{periodDate};
-        QSet<QString> postedCodes;
-        for (int i = 0; i < specials.size(); ++i) {
-            dates.insert(specials.date(i, 1));
-            postedCodes.insert(specials.text(i, 0));
-            if (specials.amount(i, 4) > Decimal())
-                postedCodes.insert(firstCode(payroll::roles::WithholdingTax));
-        }
-        for (int i = 0; i < longevity.size(); ++i)
-            dates.insert(longevity.date(i, 1));
-        if (!longevity.isEmpty())
-            postedCodes.insert(firstCode(payroll::roles::Longevity));
-        db::Values values;
-        for (const QDate &d : std::as_const(dates))
-            values << d;
-        for (const QString &code : std::as_const(postedCodes))
-            values << code;
-        const Rowset rows = c.query(
-            QStringLiteral("SELECT PayrollDate, Empnum, Code, DepartmentCode, PeriodDate, Source, Amount FROM tbpDataYear "
-                           "WHERE PayrollDate IN (%1) AND Code IN (%2)")
-                .arg(QStringList(dates.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                     QStringList(postedCodes.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-            values,
-            {col("PayrollDate", ColumnType::Date), col("Empnum"), col("Code"), col("DepartmentCode"),
-             col("PeriodDate", ColumnType::Date), col("Source"), col("Amount", ColumnType::Numeric)});
-        for (int i = 0; i < rows.size(); ++i)
-            held.insert(keyOf(rows.date(i, 0), rows.text(i, 1), rows.text(i, 2), rows.text(i, 3)),
-                        {rows.date(i, 4), rows.text(i, 5), rows.amount(i, 6)});
+// The first pay code that plays `role`; a site without one cannot post.
+QString firstCodeOf(const ProcedureContext &c, const payroll::CodeCatalogue &codes, const QString &role)
+{
+    const QStringList found = codes.codesOf(role);
+    if (found.isEmpty())
+        throw db::DbError(QStringLiteral("%1: no pay code plays the role %2.").arg(c.signature.name, role).toStdString());
+    return found.front();
+}
+
+QString yearLineKey(const QDate &payrollDate, const QString &empnum, const QString &code, const QString &department)
+{
+    return payrollDate.toString(Qt::ISODate) + QLatin1Char('|') + empnum + QLatin1Char('|') + code + QLatin1Char('|')
+           + department;
+}
+
+// A year line that postings may join, as it stands while they are reckoned.
+struct HeldLine {
+    QDate periodDate;
+    QString source;
+    Decimal amount;
+    // The line's place among the new lines; -1 for a line stored before the postings.
+    qsizetype newAt = -1;
+    bool merged = false;
+};
+
+// The year lines the postings may join, read at once: those on the postings' dates with their codes
+// (a read per posting made the 13th month of a large hospital slow), by yearLineKey.
+QHash<QString, HeldLine> linesPostingsMayJoin(ProcedureContext &c, const QDate &periodDate, const UnpostedPay &pay,
+                                              const payroll::CodeCatalogue &codes)
+{
+    QSet<QDate> dates{periodDate};
+    QSet<QString> postedCodes;
+    for (int i = 0; i < pay.specials.size(); ++i) {
+        dates.insert(pay.specials.date(i, 1));
+        postedCodes.insert(pay.specials.text(i, 0));
+        if (pay.specials.amount(i, 4) > Decimal())
+            postedCodes.insert(firstCodeOf(c, codes, payroll::roles::WithholdingTax));
     }
-    // The new lines in the order first posted, and the stored lines the postings joined, each with
-    // its key's parts.
+    for (int i = 0; i < pay.longevity.size(); ++i)
+        dates.insert(pay.longevity.date(i, 1));
+    if (!pay.longevity.isEmpty())
+        postedCodes.insert(firstCodeOf(c, codes, payroll::roles::Longevity));
+    db::Values values;
+    for (const QDate &d : std::as_const(dates))
+        values << d;
+    for (const QString &code : std::as_const(postedCodes))
+        values << code;
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT PayrollDate, Empnum, Code, DepartmentCode, PeriodDate, Source, Amount FROM tbpDataYear "
+                       "WHERE PayrollDate IN (%1) AND Code IN (%2)")
+            .arg(QStringList(dates.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                 QStringList(postedCodes.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        values,
+        {col("PayrollDate", ColumnType::Date), col("Empnum"), col("Code"), col("DepartmentCode"),
+         col("PeriodDate", ColumnType::Date), col("Source"), col("Amount", ColumnType::Numeric)});
+    QHash<QString, HeldLine> held;
+    for (int i = 0; i < rows.size(); ++i)
+        held.insert(yearLineKey(rows.date(i, 0), rows.text(i, 1), rows.text(i, 2), rows.text(i, 3)),
+                    {rows.date(i, 4), rows.text(i, 5), rows.amount(i, 6)});
+    return held;
+}
+
+// The year lines of the postings, reckoned before any is written: the lines the postings may join,
+// kept up to date as they are reckoned; the new lines in the order first posted, and the stored lines
+// the postings joined, each with its key's parts.
+struct PostedLines {
     struct NewLine {
         QString empnum;
         QDate payrollDate;
@@ -506,7 +506,6 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
         QString reportGroup;
         QString companyCode;
     };
-    QList<NewLine> added;
     struct MergedLine {
         QString key;
         QDate payrollDate;
@@ -514,63 +513,96 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
         QString code;
         QString department;
     };
+    QHash<QString, HeldLine> held;
+    QList<NewLine> added;
     QList<MergedLine> merged;
-    auto post = [&](const Rowset &rows, int i, const QDate &payrollDate, const QString &code, const Decimal &amount,
-                    const QString &source, qint64 isCash) {
-        const QString empnum = rows.text(i, 2);
-        const QString department = rows.text(i, 6);
-        const QString key = keyOf(payrollDate, empnum, code, department);
-        const auto line = held.find(key);
-        if (line == held.end()) {
-            held.insert(key, {periodDate, source, amount, added.size()});
-            added.append({empnum, payrollDate, code, department, rows.text(i, 7), isCash, rows.text(i, 8), rows.text(i, 9)});
-            return;
-        }
-        if (line->periodDate != periodDate || line->source == u"M")
-            c.refuse(QStringLiteral("The %1 of %2 dated %3 cannot be posted: the year line of code %4 for %5 was typed by "
-                                    "manual entry or belongs to another period.")
-                         .arg(source == u"L" ? QStringLiteral("longevity pay") : QStringLiteral("special payroll"), empnum,
-                              core::formatDate(rows.date(i, 1)), code, core::formatDate(payrollDate)),
-                     kQuorvel);
-        line->amount += amount;
-        line->source = source;
-        if (line->newAt < 0 && !line->merged) {
-            line->merged = true;
-            merged.append({key, payrollDate, empnum, code, department});
-        }
-    };
+};
 
-    auto postRows = [&](const Rowset &rows, const QString &longevityCode, const QString &source) {
-        for (int i = 0; i < rows.size(); ++i) {
-            const QString code = longevityCode.isEmpty() ? rows.text(i, 0) : longevityCode;
-            post(rows, i, rows.date(i, 1), code, rows.amount(i, 3), source, rows.integer(i, 5));
-            // Tax withheld on a special payroll joins the WTAX line of this period, whatever the
-            // special's own date: the period that paid it withheld it.
-            if (rows.amount(i, 4) > Decimal())
-                post(rows, i, periodDate, firstCode(payroll::roles::WithholdingTax), rows.amount(i, 4), source, 0);
-            ++result.posted;
-        }
-    };
-    postRows(specials, QString(), QStringLiteral("S"));
-    if (!longevity.isEmpty())
-        postRows(longevity, firstCode(payroll::roles::Longevity), QStringLiteral("L"));
+// One posting of row `i` of `rows` (an UnpostedPay's): a new year line of the period, or added to the
+// year line of its key when that line belongs to this period's copy. The two amounts add up (in
+// Decimal) and the line takes the posting's kind, so that the earned-lines reader counts the merged
+// line instead of the month line (earnedlines.h). A key that a manual year line or a line of another
+// period holds is refused rather than left unposted.
+void postLine(ProcedureContext &c, PostedLines &lines, const QDate &periodDate, const Rowset &rows, int i,
+              const QDate &payrollDate, const QString &code, const Decimal &amount, const QString &source, qint64 isCash)
+{
+    const QString empnum = rows.text(i, 2);
+    const QString department = rows.text(i, 6);
+    const QString key = yearLineKey(payrollDate, empnum, code, department);
+    const auto line = lines.held.find(key);
+    if (line == lines.held.end()) {
+        lines.held.insert(key, {periodDate, source, amount, lines.added.size()});
+        lines.added.append(
+            {empnum, payrollDate, code, department, rows.text(i, 7), isCash, rows.text(i, 8), rows.text(i, 9)});
+        return;
+    }
+    if (line->periodDate != periodDate || line->source == u"M")
+        c.refuse(QStringLiteral("The %1 of %2 dated %3 cannot be posted: the year line of code %4 for %5 was typed by "
+                                "manual entry or belongs to another period.")
+                     .arg(source == u"L" ? QStringLiteral("longevity pay") : QStringLiteral("special payroll"), empnum,
+                          core::formatDate(rows.date(i, 1)), code, core::formatDate(payrollDate)),
+                 kQuorvel);
+    line->amount += amount;
+    line->source = source;
+    if (line->newAt < 0 && !line->merged) {
+        line->merged = true;
+        lines.merged.append({key, payrollDate, empnum, code, department});
+    }
+}
 
-    for (const NewLine &l : std::as_const(added)) {
+// Every row of `rows` posted under its own code, or `longevityCode` when one is given. Tax withheld on
+// a special payroll joins the WTAX line of this period, whatever the special's own date: the period
+// that paid it withheld it. Returns the rows posted.
+int postRows(ProcedureContext &c, PostedLines &lines, const QDate &periodDate, const payroll::CodeCatalogue &codes,
+             const Rowset &rows, const QString &longevityCode, const QString &source)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString code = longevityCode.isEmpty() ? rows.text(i, 0) : longevityCode;
+        postLine(c, lines, periodDate, rows, i, rows.date(i, 1), code, rows.amount(i, 3), source, rows.integer(i, 5));
+        if (rows.amount(i, 4) > Decimal())
+            postLine(c, lines, periodDate, rows, i, periodDate, firstCodeOf(c, codes, payroll::roles::WithholdingTax),
+                     rows.amount(i, 4), source, 0);
+    }
+    return static_cast<int>(rows.size());
+}
+
+// The lines reckoned written: the new ones many to a statement (on SQLite a statement that follows the
+// copy in this savepoint costs as much as the copy's journal is long, so a 13th month of a thousand
+// employees written a line at a time took longer than the copy), then the joined ones.
+void writePostedLines(ProcedureContext &c, const PostedLines &lines, const QDate &periodDate, const QString &half,
+                      SpecialPostingResult &result)
+{
+    const QString user = userOf(c);
+    constexpr int kLinesAtOnce = 100;
+    db::BatchInsert insert(
+        QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, "
+                       "Half, Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), 13, kLinesAtOnce);
+    db::Statement merge = c.db.prepare(QStringLiteral(
+        "UPDATE tbpDataYear SET Amount = ?, Source = ? WHERE PayrollDate = ? AND Empnum = ? AND Code = ? AND "
+        "DepartmentCode = ?"));
+    for (const PostedLines::NewLine &l : lines.added) {
         result.employees.insert(l.empnum);
-        const HeldLine &line = held[keyOf(l.payrollDate, l.empnum, l.code, l.department)];
+        const HeldLine line = lines.held.value(yearLineKey(l.payrollDate, l.empnum, l.code, l.department));
         insert.add({l.empnum, l.payrollDate, periodDate, l.code, l.department, l.section, QVariant(line.amount), half,
                     line.source, l.isCash, l.reportGroup, l.companyCode, user});
         insert.flush(c.db, false);
     }
     insert.flush(c.db);
-    for (const MergedLine &l : std::as_const(merged)) {
+    for (const PostedLines::MergedLine &l : lines.merged) {
         result.employees.insert(l.empnum);
-        const HeldLine &line = held[l.key];
+        const HeldLine line = lines.held.value(l.key);
         merge.execute({QVariant(line.amount), line.source, l.payrollDate, l.empnum, l.code, l.department});
     }
-    result.joined = static_cast<int>(merged.size());
+    result.joined = static_cast<int>(lines.merged.size());
+}
 
-    db::Values mark{periodDate, yearStart, window.through};
+// The special payrolls and longevity pay of the year through `through`, not yet posted, marked posted
+// in the period.
+void markPayPosted(ProcedureContext &c, const QString &company, const QDate &periodDate, const QDate &yearStart,
+                   const QDate &through)
+{
+    db::Values mark{periodDate, yearStart, through};
     bindCompany(mark, company);
     const QString employees = employeeClause(company, QStringLiteral("Empnum"));
     c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET PostedPeriodDate = ?, RowVersion = RowVersion + 1 WHERE "
@@ -581,6 +613,27 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
                              "Amount <> 0 AND PayrollDate BETWEEN ? AND ?%1")
                   .arg(employees),
               mark);
+}
+
+// The special payrolls and longevity pay of the period's window, not yet posted, become year lines of
+// the period: each joins the year line of its key when the period's copy holds one.
+SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &company, const QDate &periodDate,
+                                         const payroll::DateWindow &window, const QString &half)
+{
+    SpecialPostingResult result;
+    const QDate yearStart(periodDate.year(), 1, 1);
+    const UnpostedPay pay = unpostedPay(c, company, yearStart, window.through);
+    if (pay.specials.isEmpty() && pay.longevity.isEmpty())
+        return result;
+    const payroll::CodeCatalogue codes = loadCodeCatalogue(c);
+    PostedLines lines;
+    lines.held = linesPostingsMayJoin(c, periodDate, pay, codes);
+    result.posted += postRows(c, lines, periodDate, codes, pay.specials, QString(), QStringLiteral("S"));
+    if (!pay.longevity.isEmpty())
+        result.posted += postRows(c, lines, periodDate, codes, pay.longevity,
+                                  firstCodeOf(c, codes, payroll::roles::Longevity), QStringLiteral("L"));
+    writePostedLines(c, lines, periodDate, half, result);
+    markPayPosted(c, company, periodDate, yearStart, window.through);
     return result;
 }
 
@@ -636,7 +689,7 @@ PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString
     return lines;
 }
 
-// A3: the copy of the period's active month lines (`monthLines` the plain table's, as counted) into
+// The copy of the period's active month lines (`monthLines` the plain table's, as counted) into
 // the year tables; a key a manual year line holds keeps that line.
 struct LinesCopy {
     int linesInScope = 0;
@@ -651,8 +704,10 @@ struct LinesCopy {
     QStringList leftEmployees;
 };
 
-LinesCopy copyPeriodLines(ProcedureContext &c, const QString &company, const QDate &periodDate, const PeriodLines &monthLines,
-                          const QString &lineScope, const db::Values &scope)
+// The copy counted before it is made: what each month table's lines of the period copy, and which
+// year tables hold a line on their dates.
+LinesCopy countLinesToCopy(ProcedureContext &c, const PeriodLines &monthLines, const QString &lineScope,
+                           const db::Values &scope)
 {
     const QString heldByYearLine = QStringLiteral(
         "CASE WHEN EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = m.PayrollDate AND y.Empnum = m.Empnum AND "
@@ -698,35 +753,48 @@ LinesCopy copyPeriodLines(ProcedureContext &c, const QString &company, const QDa
             }
         }
     }
+    return copy;
+}
+
+// The month lines of the period written into the year tables; where a year table holds a line on
+// their dates (`yearLinesOnDates`), but for the keys its lines hold.
+void writeCopies(ProcedureContext &c, const QSet<QString> &yearLinesOnDates, const QString &lineScope,
+                 const db::Values &scope)
+{
+    const CopyWithoutRecheck checked(c.db);
+    for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                                   std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+        // No line is looked up either where no year line lies on the half's dates.
+        const QString unheld = yearLinesOnDates.contains(to)
+                                   ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = "
+                                                    "m.PayrollDate AND y.Empnum = m.Empnum AND y.Code = m.Code AND "
+                                                    "y.DepartmentCode = m.DepartmentCode)")
+                                         .arg(to)
+                                   : QString();
+        // SQLite writes the copies employee by employee, as the month lines' index by period and
+        // employee gives them (no sort): the year's index by employee and the year totals (whose key
+        // starts with him) then take each employee's lines on one page, one after the other,
+        // instead of a pass over every employee's page for each code. The server gains nothing by it.
+        const QString inEmployeeOrder = c.db.isPostgres() ? QString() : QStringLiteral(" ORDER BY m.Empnum");
+        c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4%5%6")
+                      .arg(from, to, kLineColumns, lineScope, unheld, inEmployeeOrder),
+                  scope);
+    }
+}
+
+LinesCopy copyPeriodLines(ProcedureContext &c, const QString &company, const QDate &periodDate, const PeriodLines &monthLines,
+                          const QString &lineScope, const db::Values &scope)
+{
+    LinesCopy copy = countLinesToCopy(c, monthLines, lineScope, scope);
     // The year lines of the period its earlier copy left (typed by manual entry), whose employees the
     // refresh that follows counts with those of the copies and the postings.
     if (company.isEmpty())
         copy.leftEmployees = employeesOfPeriod(c, company, periodDate);
-    {
-        const CopyWithoutRecheck checked(c.db);
-        for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
-                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
-            // No line is looked up either where no year line lies on the half's dates.
-            const QString unheld = copy.yearLinesOnDates.contains(to)
-                                       ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = "
-                                                        "m.PayrollDate AND y.Empnum = m.Empnum AND y.Code = m.Code AND "
-                                                        "y.DepartmentCode = m.DepartmentCode)")
-                                             .arg(to)
-                                       : QString();
-            // SQLite writes the copies employee by employee, as the month lines' index by period and
-            // employee gives them (no sort): the year's index by employee and the year totals (whose key
-            // starts with him) then take each employee's lines on one page, one after the other,
-            // instead of a pass over every employee's page for each code. The server gains nothing by it.
-            const QString inEmployeeOrder = c.db.isPostgres() ? QString() : QStringLiteral(" ORDER BY m.Empnum");
-            c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4%5%6")
-                          .arg(from, to, kLineColumns, lineScope, unheld, inEmployeeOrder),
-                      scope);
-        }
-    }
+    writeCopies(c, copy.yearLinesOnDates, lineScope, scope);
     return copy;
 }
 
-// R7: the employees whose net pay is below the minimum on the dates of the period's lines (the plain
+// The employees whose net pay is below the minimum on the dates of the period's lines (the plain
 // month table's, `monthLines`): on each date, every line of the employee's on it. Where every month
 // line on those dates is one of the period's (a line of the half dated in an earlier half is not) and
 // the whole site is accumulated, those are the lines counted, and their net pays were summed in the
@@ -809,17 +877,13 @@ FiguresToPost figuresToPost(ProcedureContext &c, const QString &role, const QStr
     return figures;
 }
 
-// R9: the figures the accumulation posts as they stand now. A figure computed apart from the run
-// (13th month, longevity, CBA retro) computed before a change that reached what it is computed from
-// (the clerk processed it, then changed and ran the payroll again) is marked so; the fresh
-// computation of it the bank files make (recomputedpay.h) catches what a mark missed. The net pay of
-// an employee whose processed lines the clerk adjusted is computed again as the net-pay bank file
-// computes it: a basic pay set anew leaves the tax and the contributions computed from the old one.
-// Posting either would pay the old figure. R10: the year's last half with a 13th month paid earlier
-// on a projected basic that the halves since then did not pay as projected: processing it again for
-// this date pays the difference.
-void refuseOutOfDatePay(ProcedureContext &c, const Profile &p, const QString &company, const QDate &periodDate,
-                        const payroll::DateWindow &window, const QString &shown)
+// The figures computed apart from the run (13th month, longevity, CBA retro) that a later change
+// marked out of date: one computed before a change that reached what it is computed from (the clerk
+// processed it, then changed and ran the payroll again) is marked so. And the year's last half with a
+// 13th month paid earlier on a projected basic that the halves since then did not pay as projected:
+// processing it again for this date pays the difference.
+void refuseMarkedOutOfDate(ProcedureContext &c, const Profile &p, const QString &company, const QDate &periodDate,
+                           const QString &shown)
 {
     if (const QStringList outOfDate = computedPayOutOfDate(c, payroll::roles::Thirteenth, company, periodDate); !outOfDate.isEmpty()) {
         c.refuse(QStringLiteral("The 13th month pay for %1 is out of date: the pay of employee # %2 changed after it was "
@@ -847,7 +911,16 @@ void refuseOutOfDatePay(ProcedureContext &c, const Profile &p, const QString &co
                      kQuorvel);
         }
     }
+}
 
+// The figures the accumulation posts as they stand now: the fresh computation of each figure the
+// bank files make (recomputedpay.h) catches what a mark missed. The net pay of an employee whose
+// processed lines the clerk adjusted is computed again as the net-pay bank file computes it: a basic
+// pay set anew leaves the tax and the contributions computed from the old one. Posting either would
+// pay the old figure.
+void refuseRecomputedOutOfDate(ProcedureContext &c, const QString &company, const QDate &periodDate,
+                               const payroll::DateWindow &window, const QString &shown)
+{
     // Each figure is computed again once, for the rows the accumulation posts (those of the year not
     // yet posted, through the period's window), and compared with them: amount and tax withheld.
     const QDate yearStart(periodDate.year(), 1, 1);
@@ -887,8 +960,8 @@ void refuseOutOfDatePay(ProcedureContext &c, const Profile &p, const QString &co
 // that the new copy and postings left without any: the annual tax refresh that follows the
 // accumulation is of the employees of the period as it stands, so theirs is refreshed here, or
 // their stored annual tax would still count the lines taken away.
-void refreshAnnualTaxOfEmployeesTakenAway(ProcedureContext &c, const QString &company, const QDate &periodDate,
-                                          const QDate &currentPeriod, const QStringList &earlier)
+void refreshAnnualTaxOfEmployeesTakenAway(ProcedureContext &c, const Profile &p, const QString &company,
+                                          const QDate &periodDate, const QStringList &earlier)
 {
     if (earlier.isEmpty())
         return;
@@ -898,15 +971,26 @@ void refreshAnnualTaxOfEmployeesTakenAway(ProcedureContext &c, const QString &co
     for (const QString &empnum : earlier)
         if (!remaining.contains(empnum))
             takenAway << empnum;
-    refreshAnnualTax(c, company, periodDate.year(), takenAway, currentPeriod, false);
+    followYearLines(c, p, company, periodDate.year(), takenAway);
 }
 
-Rowset accumulation(ProcedureContext &c)
-{
-    const QString company = companyOf(c);
-    const Profile p = loadLockedProfile(c, company);
+// The half an accumulation works on, once it is found ready.
+struct HalfToAccumulate {
+    QString company;
+    QDate periodDate;
+    // The date as the message names it.
+    QString shown;
+    payroll::DateWindow window;
+    // The company's month lines of the period: the condition on their CompanyCode (`m`) and its values.
+    QString lineScope;
+    db::Values scope;
+};
 
-    // R1: the current period, and the half the client believes is active.
+// The half the clerk accumulates is the current one, entered and processed, after its first half,
+// of a year not closed, and no other long action runs.
+HalfToAccumulate readyHalf(ProcedureContext &c, const Profile &p, const QString &company)
+{
+    // The current period, and the half the client believes is active.
     const QDate d = dateArgument(c, 0);
     const QString shown = shownDate(c, 0, d);
     const auto half = core::flagToBit(c.text(1).trimmed());
@@ -915,116 +999,104 @@ Rowset accumulation(ProcedureContext &c)
         c.refuse(QStringLiteral("Data for %1 cannot be accumulated: it is not the current payroll period.").arg(shown),
                  kQuorvel);
     const QDate periodDate = period.periodDate;
-    const bool firstHalf = p.firstHalf;
 
-    // R2: entered and processed (a monthly period: the first half's flags).
-    const bool useFirst = p.sameHalf || firstHalf;
+    // Entered and processed (a monthly period: the first half's flags).
+    const bool useFirst = p.sameHalf || p.firstHalf;
     const int entered = useFirst ? p.dataEntry : p.dataEntry2;
     const int processed = useFirst ? p.dataProcess : p.dataProcess2;
     if (entered != 1 || processed != 1)
         c.refuse(QStringLiteral("Data for %1 cannot be accumulated: the payroll is not yet processed.").arg(shown), kQuorvel);
-    // R3: the second half after the first.
-    if (!firstHalf && !p.sameHalf && p.accumulation != 1)
+    if (!p.firstHalf && !p.sameHalf && p.accumulation != 1)
         c.refuse(QStringLiteral("Please accumulate data for the 1st half before accumulating the 2nd half."), kQuorvel);
-    // R4: a closed year.
     refuseIfYearClosed(c, company, periodDate.year(), kQuorvel);
-    // R5: another long action.
     refuseIfLocked(c, company, kPeriodLocks, kQuorvel);
 
-    // R6: processed lines of the period (A1: the scope S).
     db::Values scope{periodDate};
     bindCompany(scope, company);
-    const QString lineScope = companyClause(company, QStringLiteral("m.CompanyCode"));
-    const bool anyLine =
-        !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth m WHERE m.PeriodDate = ? AND m.Active = 1%1 UNION ALL "
-                                "SELECT 1 FROM tbpDataMonth_Cash m WHERE m.PeriodDate = ? AND m.Active = 1%1 LIMIT 1")
-                     .arg(lineScope),
-                 scope + scope, {col("x", ColumnType::Integer)})
-             .isEmpty();
-    if (!anyLine)
-        c.refuse(QStringLiteral("There is no processed payroll data for %1.").arg(shown), kQuorvel);
+    return {company, periodDate, shown, payroll::periodWindow(periodDate, p.sameHalf),
+            companyClause(company, QStringLiteral("m.CompanyCode")), scope};
+}
 
-    // R6a: what the run read. Every employee's inputs are compared with what his run read, which tells
-    // a change that no mark followed, before anything is judged from the lines it left; those whose
-    // processed lines the clerk adjusted since are computed again whole below (R9). A half accumulated
-    // and not run since is closed to changes, and the accumulation's own postings are among what it
-    // read: an accumulation made again is not compared.
-    if (const QStringList changed = p.activeHalfAccumulated()
-                                        ? QStringList()
-                                        : runInputsChangedSinceRun(c, company, adjustedSinceRun(c, company, periodDate));
+// Every employee's inputs are compared with what his run read, which tells a change that no mark
+// followed, before anything is judged from the lines it left; those whose processed lines the clerk
+// adjusted since are computed again whole with the out-of-date figures. A half accumulated and not
+// run since is closed to changes, and the accumulation's own postings are among what it read: an
+// accumulation made again is not compared.
+void refuseInputsChangedSinceRun(ProcedureContext &c, const Profile &p, const HalfToAccumulate &h)
+{
+    if (p.activeHalfAccumulated())
+        return;
+    if (const QStringList changed = runInputsChangedSinceRun(c, h.company, adjustedSinceRun(c, h.company, h.periodDate));
         !changed.isEmpty()) {
         c.refuse(QStringLiteral("The pay for %1 is out of date: what the payroll is computed from changed for employee # %2 "
                                 "after it was processed. Process the payroll again first (Activities > Process Payroll).")
-                     .arg(shown, namedEmployees(changed)),
+                     .arg(h.shown, namedEmployees(changed)),
                  kQuorvel);
     }
+}
 
-    // R7: negative net pays.
-    const PeriodLines monthLines = periodLines(c, QStringLiteral("tbpDataMonth"), lineScope, scope, company.isEmpty());
-    if (const QStringList below = employeesBelowMinimum(c, company, periodDate, monthLines, lineScope, scope);
-        !below.isEmpty()) {
-        // An employee under the minimum with no earnings in the period was paid nothing: his days are
-        // missing, and no adjustment of his deductions mends that.
-        QSet<QString> paid;
-        const Rowset earning = c.query(QStringLiteral("SELECT DISTINCT m.Empnum FROM tbpDataMonth m JOIN tbpBuildPayroll b ON "
-                                                      "b.Code = m.Code WHERE m.PeriodDate = ? AND m.Active = 1 AND "
-                                                      "b.PayType = 'E' AND m.Amount <> 0%1")
-                                           .arg(lineScope),
-                                       scope, {col("Empnum")});
-        for (int i = 0; i < earning.size(); ++i)
-            paid.insert(earning.text(i, 0));
-        QStringList unpaid, negative;
-        for (const QString &empnum : below)
-            (paid.contains(empnum) ? negative : unpaid) << empnum;
-        QStringList reasons;
-        if (!unpaid.isEmpty())
-            reasons << QStringLiteral("%1 employee(s) have no pay for %2: their days are not entered. Please enter them "
-                                      "(Activities > Payroll Data Entry) and process the payroll again before "
-                                      "accumulating: employee # %3.")
-                           .arg(unpaid.size())
-                           .arg(shown, namedEmployees(unpaid));
-        if (!negative.isEmpty())
-            reasons << QStringLiteral("%1 employee(s) have a negative net pay for %2. Please adjust them before "
-                                      "accumulating: employee # %3 (Activities > View Negative Netpays...).")
-                           .arg(negative.size())
-                           .arg(shown, namedEmployees(negative));
-        c.refuse(reasons.join(u' '), kQuorvel);
-    }
+// No employee's net pay is below the minimum. An employee under it with no earnings in the period
+// was paid nothing: his days are missing, and no adjustment of his deductions mends that.
+void refuseNetPaysBelowMinimum(ProcedureContext &c, const HalfToAccumulate &h, const PeriodLines &monthLines)
+{
+    const QStringList below = employeesBelowMinimum(c, h.company, h.periodDate, monthLines, h.lineScope, h.scope);
+    if (below.isEmpty())
+        return;
+    QSet<QString> paid;
+    const Rowset earning = c.query(QStringLiteral("SELECT DISTINCT m.Empnum FROM tbpDataMonth m JOIN tbpBuildPayroll b ON "
+                                                  "b.Code = m.Code WHERE m.PeriodDate = ? AND m.Active = 1 AND "
+                                                  "b.PayType = 'E' AND m.Amount <> 0%1")
+                                       .arg(h.lineScope),
+                                   h.scope, {col("Empnum")});
+    for (int i = 0; i < earning.size(); ++i)
+        paid.insert(earning.text(i, 0));
+    QStringList unpaid, negative;
+    for (const QString &empnum : below)
+        (paid.contains(empnum) ? negative : unpaid) << empnum;
+    QStringList reasons;
+    if (!unpaid.isEmpty())
+        reasons << QStringLiteral("%1 employee(s) have no pay for %2: their days are not entered. Please enter them "
+                                  "(Activities > Payroll Data Entry) and process the payroll again before "
+                                  "accumulating: employee # %3.")
+                       .arg(unpaid.size())
+                       .arg(h.shown, namedEmployees(unpaid));
+    if (!negative.isEmpty())
+        reasons << QStringLiteral("%1 employee(s) have a negative net pay for %2. Please adjust them before "
+                                  "accumulating: employee # %3 (Activities > View Negative Netpays...).")
+                       .arg(negative.size())
+                       .arg(h.shown, namedEmployees(negative));
+    c.refuse(reasons.join(u' '), kQuorvel);
+}
 
-    // R8: the bonus half without its 13th month.
-    const payroll::DateWindow window = payroll::periodWindow(periodDate, p.sameHalf);
+// The half that holds the bonus date, when the clerk asks for the bonus, has its 13th month processed.
+void refuseBonusHalfWithoutThirteenth(ProcedureContext &c, const HalfToAccumulate &h)
+{
     const QDate bonusDate = dateArgument(c, 3);
-    if (c.flag(2) == 1 && window.contains(bonusDate)) {
-        db::Values bonusScope{window.after, window.through};
-        bindCompany(bonusScope, company);
-        const bool processedBonus =
-            !c.query(QStringLiteral("SELECT 1 FROM tbpSpecialPayroll s WHERE s.Code IN (SELECT Code FROM tbcPayCodeRole "
-                                    "WHERE Role = 'THIRTEENTH') AND s.PayrollDate > ? AND s.PayrollDate <= ?%1 LIMIT 1")
-                         .arg(employeeClause(company, QStringLiteral("s.Empnum"))),
-                     bonusScope, {col("x", ColumnType::Integer)})
-                 .isEmpty();
-        if (!processedBonus)
-            c.refuse(QStringLiteral("The 13th month pay for %1 has not been processed: process it first (Reports > 13th "
-                                    "Month Reports > Process/Export Computed Data).")
-                         .arg(core::formatDate(bonusDate)),
-                     kQuorvel);
-    }
+    if (c.flag(2) != 1 || !h.window.contains(bonusDate))
+        return;
+    db::Values bonusScope{h.window.after, h.window.through};
+    bindCompany(bonusScope, h.company);
+    const bool processedBonus =
+        !c.query(QStringLiteral("SELECT 1 FROM tbpSpecialPayroll s WHERE s.Code IN (SELECT Code FROM tbcPayCodeRole "
+                                "WHERE Role = 'THIRTEENTH') AND s.PayrollDate > ? AND s.PayrollDate <= ?%1 LIMIT 1")
+                     .arg(employeeClause(h.company, QStringLiteral("s.Empnum"))),
+                 bonusScope, {col("x", ColumnType::Integer)})
+             .isEmpty();
+    if (!processedBonus)
+        c.refuse(QStringLiteral("The 13th month pay for %1 has not been processed: process it first (Reports > 13th "
+                                "Month Reports > Process/Export Computed Data).")
+                     .arg(core::formatDate(bonusDate)),
+                 kQuorvel);
+}
 
-    // R9, R10: no figure it posts is out of date.
-    refuseOutOfDatePay(c, p, company, periodDate, window, shown);
-
-    // A5: standing items. Posted before the lines are copied: on SQLite every write that follows the
-    // copy in this procedure's savepoint goes through the savepoint's journal of the pages the copy
-    // changed, which makes each of the hundreds of small postings cost as much as the journal is long.
-    // The postings read the month lines and the entries, nothing the copy writes.
-    const StorePostingResult store = postStandingItems(c, company, periodDate);
-
-    // A2: undo a previous copy of the period. Lines typed into the year data by manual entry ('M')
-    // stay; a manual line of the month table was copied with its 'M' too, and goes like the others.
-    // The employees the earlier copy gave year lines of the period, for their annual tax below.
+// A previous copy of the period undone. Lines typed into the year data by manual entry ('M') stay;
+// a manual line of the month table was copied with its 'M' too, and goes like the others. Returns
+// the employees the earlier copy gave year lines of the period, for their annual tax.
+QStringList undoEarlierCopy(ProcedureContext &c, const HalfToAccumulate &h)
+{
     const QStringList earlierEmployees =
-        periodAccumulated(c, company, periodDate) ? employeesOfPeriod(c, company, periodDate) : QStringList();
-    const QString yearScope = companyClause(company, QStringLiteral("y.CompanyCode"));
+        periodAccumulated(c, h.company, h.periodDate) ? employeesOfPeriod(c, h.company, h.periodDate) : QStringList();
+    const QString yearScope = companyClause(h.company, QStringLiteral("y.CompanyCode"));
     for (const auto &[month, year] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
         c.execute(QStringLiteral("DELETE FROM %2 AS y WHERE y.PeriodDate = ?%3 AND (y.Source <> 'M' OR EXISTS (SELECT 1 FROM "
@@ -1032,18 +1104,21 @@ Rowset accumulation(ProcedureContext &c)
                                  "y.Empnum AND m.Code = y.Code AND m.DepartmentCode = y.DepartmentCode AND m.Source = 'M' "
                                  "AND m.Active = 1))")
                       .arg(month, year, yearScope),
-                  scope);
+                  h.scope);
     }
-    const QString employees = employeeClause(company, QStringLiteral("Empnum"));
+    const QString employees = employeeClause(h.company, QStringLiteral("Empnum"));
     c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET PostedPeriodDate = NULL, RowVersion = RowVersion + 1 WHERE "
                              "PostedPeriodDate = ?%1").arg(employees),
-              scope);
+              h.scope);
     c.execute(QStringLiteral("UPDATE tbpLongevityPay SET PostedPeriodDate = NULL WHERE PostedPeriodDate = ?%1").arg(employees),
-              scope);
+              h.scope);
+    return earlierEmployees;
+}
 
-    // A3: copy the lines; a key a manual year line holds keeps that line.
-    const LinesCopy copy = copyPeriodLines(c, company, periodDate, monthLines, lineScope, scope);
-    const int conflicts = copy.linesInScope - copy.linesCopied;
+// The lines copied into the year tables; a key a manual year line holds keeps that line.
+LinesCopy copyHalfLines(ProcedureContext &c, const HalfToAccumulate &h, const PeriodLines &monthLines)
+{
+    const LinesCopy copy = copyPeriodLines(c, h.company, h.periodDate, monthLines, h.lineScope, h.scope);
     // The server plans the reads of the year (the 13th month's, the annual tax's) by what it last
     // sampled of the year's lines: the half just copied lies beyond that range until the table is
     // sampled again, and those reads then take the wrong index (the 13th month of a 2,000-employee
@@ -1052,25 +1127,83 @@ Rowset accumulation(ProcedureContext &c)
     // move as the year's lines grow, and the server's own sampling keeps them.
     if (c.db.isPostgres())
         c.execute(QStringLiteral("ANALYZE tbpDataYear (PeriodDate)"));
+    return copy;
+}
 
-    // A4: special payrolls and longevity pay of the window.
-    const QString halfCode = firstHalf ? QStringLiteral("F") : QStringLiteral("S");
-    const SpecialPostingResult specials = postSpecialPayrolls(c, company, periodDate, window, halfCode);
-
-    // A6: the period log.
+// The period log: who accumulated the half, when, how often, and what its copy held.
+void logAccumulatedPeriod(ProcedureContext &c, const Profile &p, const HalfToAccumulate &h, const QString &halfCode,
+                          const LinesCopy &copy)
+{
     c.execute(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, AccumulatedBy, "
                              "AccumCount, LinesCopied, AmountCopied) VALUES (?, ?, ?, CURRENT_TIMESTAMP, ?, 1, ?, ?) "
                              "ON CONFLICT (CompanyCode, PeriodDate) DO UPDATE SET Half = excluded.Half, AccumulatedAt = "
                              "excluded.AccumulatedAt, AccumulatedBy = excluded.AccumulatedBy, AccumCount = "
                              "tbhPayrollPeriod.AccumCount + 1, LinesCopied = excluded.LinesCopied, AmountCopied = "
                              "excluded.AmountCopied"),
-              {company, periodDate, p.sameHalf ? QStringLiteral("M") : halfCode, userOf(c), copy.linesCopied,
+              {h.company, h.periodDate, p.sameHalf ? QStringLiteral("M") : halfCode, userOf(c), copy.linesCopied,
                QVariant(copy.amountCopied)});
+}
 
-    refreshAnnualTaxOfEmployeesTakenAway(c, company, periodDate, p.currentPeriod(), earlierEmployees);
+// The accumulated flag of the half (both halves of a monthly period).
+void markHalfAccumulated(ProcedureContext &c, const Profile &p)
+{
+    QString flags;
+    if (p.sameHalf)
+        flags = QStringLiteral("AccumulationStatus = 1, AccumulationStatus2 = 1");
+    else
+        flags = p.firstHalf ? QStringLiteral("AccumulationStatus = 1") : QStringLiteral("AccumulationStatus2 = 1");
+    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, UpdatedAt = "
+                             "CURRENT_TIMESTAMP WHERE Code = ?")
+                  .arg(flags),
+              {userOf(c), p.code});
+}
 
-    // A7: audit.
-    audit(c, c.signature.name, QStringLiteral("Company=%1;PeriodDate=%2").arg(company, periodDate.toString(Qt::ISODate)),
+// Every line of the whole site's period copied as it stands, and no posting joined a copy: the
+// annual tax refresh that follows need not check the copies line by line. Called last, so that no
+// write of the accumulation comes after the note.
+void noteWholeCopy(ProcedureContext &c, const HalfToAccumulate &h, const LinesCopy &copy,
+                   const SpecialPostingResult &specials)
+{
+    if (!h.company.isEmpty() || !copy.yearLinesOnDates.isEmpty() || copy.keptLines != 0 || specials.joined != 0)
+        return;
+    QSet<QString> ofPeriod = copy.employeesCopied;
+    ofPeriod.unite(specials.employees);
+    for (const QString &empnum : copy.leftEmployees)
+        ofPeriod.insert(empnum);
+    QStringList employeesInOrder(ofPeriod.cbegin(), ofPeriod.cend());
+    employeesInOrder.sort();
+    noteCopiesStand(c, h.periodDate, std::move(employeesInOrder));
+}
+
+// The active half's lines become year data: the checks that refuse a half not ready or a figure out
+// of date first, then the writes, each a step of its own in the order it runs.
+Rowset accumulation(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const Profile p = loadLockedProfile(c, company);
+    const HalfToAccumulate h = readyHalf(c, p, company);
+    if (!anyProcessedLine(c, h.company, h.periodDate, h.periodDate, LineState::Active))
+        c.refuse(QStringLiteral("There is no processed payroll data for %1.").arg(h.shown), kQuorvel);
+    refuseInputsChangedSinceRun(c, p, h);
+    const PeriodLines monthLines = periodLines(c, QStringLiteral("tbpDataMonth"), h.lineScope, h.scope, h.company.isEmpty());
+    refuseNetPaysBelowMinimum(c, h, monthLines);
+    refuseBonusHalfWithoutThirteenth(c, h);
+    refuseMarkedOutOfDate(c, p, h.company, h.periodDate, h.shown);
+    refuseRecomputedOutOfDate(c, h.company, h.periodDate, h.window, h.shown);
+
+    // Standing items are posted before the lines are copied: on SQLite every write that follows the
+    // copy in this procedure's savepoint goes through the savepoint's journal of the pages the copy
+    // changed, which makes each of the hundreds of small postings cost as much as the journal is long.
+    // The postings read the month lines and the entries, nothing the copy writes.
+    const StorePostingResult store = postStandingItems(c, h.company, h.periodDate);
+    const QStringList earlierEmployees = undoEarlierCopy(c, h);
+    const LinesCopy copy = copyHalfLines(c, h, monthLines);
+    const int conflicts = copy.linesInScope - copy.linesCopied;
+    const QString halfCode = p.firstHalf ? QStringLiteral("F") : QStringLiteral("S");
+    const SpecialPostingResult specials = postSpecialPayrolls(c, h.company, h.periodDate, h.window, halfCode);
+    logAccumulatedPeriod(c, p, h, halfCode, copy);
+    refreshAnnualTaxOfEmployeesTakenAway(c, p, h.company, h.periodDate, earlierEmployees);
+    audit(c, c.signature.name, QStringLiteral("Company=%1;PeriodDate=%2").arg(h.company, h.periodDate.toString(Qt::ISODate)),
           QStringLiteral("lines=%1; conflicts=%2; specials=%3; collections=%4; closed=%5; amount=%6")
               .arg(copy.linesCopied)
               .arg(conflicts)
@@ -1078,32 +1211,10 @@ Rowset accumulation(ProcedureContext &c)
               .arg(store.posted)
               .arg(store.closed)
               .arg(copy.amountCopied.toString(2)));
-
-    // A8: the accumulated flag of the half (both halves of a monthly period).
-    QString flags;
-    if (p.sameHalf)
-        flags = QStringLiteral("AccumulationStatus = 1, AccumulationStatus2 = 1");
-    else
-        flags = firstHalf ? QStringLiteral("AccumulationStatus = 1") : QStringLiteral("AccumulationStatus2 = 1");
-    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, UpdatedAt = "
-                             "CURRENT_TIMESTAMP WHERE Code = ?")
-                  .arg(flags),
-              {userOf(c), p.code});
+    markHalfAccumulated(c, p);
     // The entries it closed and the collections it posted are the accumulation's, no change of pay.
     forgetPayInputChanges(c);
-
-    // Every line of the whole site's period copied as it stands, and no posting joined a copy: the
-    // annual tax refresh that follows need not check the copies line by line (the last step, so that
-    // no write of this procedure comes after the note).
-    if (company.isEmpty() && copy.yearLinesOnDates.isEmpty() && copy.keptLines == 0 && specials.joined == 0) {
-        QSet<QString> ofPeriod = copy.employeesCopied;
-        ofPeriod.unite(specials.employees);
-        for (const QString &empnum : copy.leftEmployees)
-            ofPeriod.insert(empnum);
-        QStringList employeesInOrder(ofPeriod.cbegin(), ofPeriod.cend());
-        employeesInOrder.sort();
-        noteCopiesStand(c, periodDate, std::move(employeesInOrder));
-    }
+    noteWholeCopy(c, h, copy, specials);
 
     Rowset result = c.result();
     result.appendRow({qint64(copy.linesCopied), qint64(copy.employeesCopied.size()), qint64(conflicts), qint64(store.posted),
@@ -1127,7 +1238,7 @@ Rowset accumulationPart3(ProcedureContext &c)
     // The employees of the period: as the accumulation that has just copied it knows them, else read.
     const std::optional<QStringList> noted = company.isEmpty() ? notedEmployeesOfPeriod(c, periodDate) : std::nullopt;
     const QStringList empnums = noted ? *noted : employeesOfPeriod(c, company, periodDate);
-    refreshAnnualTax(c, company, periodDate.year(), empnums, p.currentPeriod(), false);
+    followYearLines(c, p, company, periodDate.year(), empnums);
     return {};
 }
 
@@ -1150,14 +1261,7 @@ Rowset setPayrollDate(ProcedureContext &c)
     const QDate monthEnd = core::monthEnd(p.payrollDate);
     db::Values month{monthStart, monthEnd};
     bindCompany(month, company);
-    const QString lineScope = companyClause(company, QStringLiteral("CompanyCode"));
-    const bool anyLine =
-        !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE PeriodDate BETWEEN ? AND ?%1 UNION ALL SELECT 1 FROM "
-                                "tbpDataMonth_Cash WHERE PeriodDate BETWEEN ? AND ?%1")
-                     .arg(lineScope),
-                 month + month, {col("x", ColumnType::Integer)})
-             .isEmpty();
-    if (anyLine) {
+    if (anyProcessedLine(c, company, monthStart, monthEnd, LineState::Any)) {
         bool complete = p.sameHalf ? p.accumulation == 1 : p.accumulation2 == 1;
         complete = complete && periodAccumulated(c, company, p.payrollDate);
         if (!p.sameHalf)
@@ -1189,45 +1293,11 @@ Rowset setPayrollDate(ProcedureContext &c)
 // ---------------------------------------------------------------------------------------------
 // sp_YearEndProcedure (PayrollDate)
 
-Rowset yearEndProcedure(ProcedureContext &c)
+// The first date of the year's special payrolls and longevity pay that no accumulation has posted
+// (invalid when every one is posted): they would never reach the year data once the year is closed.
+QDate firstUnpostedPay(ProcedureContext &c, const QString &company, int year)
 {
-    const QString company = companyOf(c);
-    const QDate d = dateArgument(c, 0);
-    if (!d.isValid())
-        refuseInvalidDate(c, 0, kQuorvel);
-    if (d.month() != 12)
-        c.refuse(QStringLiteral("The Year-End procedure can only be run for December."), kQuorvel);
-    const int year = d.year();
-    const Profile p = loadLockedProfile(c, company);
-    if (yearClosed(c, company, year))
-        return {}; // closed already: nothing changes
-
-    QList<QDate> december{QDate(year, 12, 15)};
-    if (!p.sameHalf)
-        december << QDate(year, 12, 31);
-    for (const QDate &half : december) {
-        if (!periodAccumulated(c, company, half))
-            c.refuse(QStringLiteral("Please accumulate both halves of December %1 before the Year-End procedure.").arg(year),
-                     kQuorvel);
-    }
-    const QDate first(year, 1, 1);
-    const QDate last(year, 12, 31);
-    db::Values yearScope{first, last};
-    bindCompany(yearScope, company);
-    const QString lineScope = companyClause(company, QStringLiteral("CompanyCode"));
-    const Rowset periods = c.query(QStringLiteral("SELECT PeriodDate FROM tbpDataMonth WHERE PeriodDate BETWEEN ? AND ?%1 "
-                                                  "UNION SELECT PeriodDate FROM tbpDataMonth_Cash WHERE PeriodDate BETWEEN "
-                                                  "? AND ?%1 ORDER BY PeriodDate")
-                                       .arg(lineScope),
-                                   yearScope + yearScope, {col("PeriodDate", ColumnType::Date)});
-    const QSet<QDate> accumulated = accumulatedPeriods(c, company);
-    for (int i = 0; i < periods.size(); ++i) {
-        if (!accumulated.contains(periods.date(i, 0)))
-            c.refuse(QStringLiteral("Payroll data of %1 is not accumulated.").arg(core::formatDate(periods.date(i, 0))), kQuorvel);
-    }
-    // Special payrolls and longevity pay of the year that no accumulation has posted would never
-    // reach the year data once the year is closed.
-    db::Values dates{first, last};
+    db::Values dates{QDate(year, 1, 1), QDate(year, 12, 31)};
     bindCompany(dates, company);
     const QString employees = employeeClause(company, QStringLiteral("Empnum"));
     const Rowset unposted = c.query(QStringLiteral("SELECT MIN(PayrollDate) FROM tbpSpecialPayroll WHERE PostedPeriodDate IS "
@@ -1242,20 +1312,52 @@ Rowset yearEndProcedure(ProcedureContext &c)
         if (found.isValid() && (!firstUnposted.isValid() || found < firstUnposted))
             firstUnposted = found;
     }
-    if (firstUnposted.isValid())
+    return firstUnposted;
+}
+
+// The year the clerk closes is ready: both halves of December accumulated (December in a monthly
+// period), every period of the year with processed lines accumulated, every special payroll and
+// longevity pay of it posted, and no other long action runs.
+void refuseUnlessYearReady(ProcedureContext &c, const Profile &p, const QString &company, int year)
+{
+    QList<QDate> december{QDate(year, 12, 15)};
+    if (!p.sameHalf)
+        december << QDate(year, 12, 31);
+    for (const QDate &half : december) {
+        if (!periodAccumulated(c, company, half))
+            c.refuse(QStringLiteral("Please accumulate both halves of December %1 before the Year-End procedure.").arg(year),
+                     kQuorvel);
+    }
+    db::Values yearScope{QDate(year, 1, 1), QDate(year, 12, 31)};
+    bindCompany(yearScope, company);
+    const Rowset periods = c.query(QStringLiteral("SELECT PeriodDate FROM tbpDataMonth WHERE PeriodDate BETWEEN ? AND ?%1 "
+                                                  "UNION SELECT PeriodDate FROM tbpDataMonth_Cash WHERE PeriodDate BETWEEN "
+                                                  "? AND ?%1 ORDER BY PeriodDate")
+                                       .arg(companyClause(company, QStringLiteral("CompanyCode"))),
+                                   yearScope + yearScope, {col("PeriodDate", ColumnType::Date)});
+    const QSet<QDate> accumulated = accumulatedPeriods(c, company);
+    for (int i = 0; i < periods.size(); ++i) {
+        if (!accumulated.contains(periods.date(i, 0)))
+            c.refuse(QStringLiteral("Payroll data of %1 is not accumulated.").arg(core::formatDate(periods.date(i, 0))), kQuorvel);
+    }
+    if (const QDate firstUnposted = firstUnpostedPay(c, company, year); firstUnposted.isValid())
         c.refuse(QStringLiteral("Payroll data of %1 is not accumulated.").arg(core::formatDate(firstUnposted)), kQuorvel);
     refuseIfLocked(c, company, kPeriodLocks, kQuorvel);
+}
 
-    // 1. The year's annual tax, kind 1 frozen.
-    const QStringList empnums = employeesWithLinesInYear(c, company, year);
-    const AnnualTotals totals = refreshAnnualTax(c, company, year, empnums, p.currentPeriod(), true);
-
-    // 2. The year's month lines go (they live on in the year tables).
+// The year's month lines go (they live on in the year tables), and with an employee's lines how his
+// run of those periods treated the clerk's adjustments and what it read. Returns the lines purged.
+int purgeMonthLinesOfYear(ProcedureContext &c, const QString &company, int year)
+{
+    const QDate first(year, 1, 1);
+    const QDate last(year, 12, 31);
+    db::Values yearScope{first, last};
+    bindCompany(yearScope, company);
+    const QString lineScope = companyClause(company, QStringLiteral("CompanyCode"));
     int purged = c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate BETWEEN ? AND ?%1").arg(lineScope),
                            yearScope);
     purged += c.execute(QStringLiteral("DELETE FROM tbpDataMonth_Cash WHERE PeriodDate BETWEEN ? AND ?%1").arg(lineScope),
                         yearScope);
-    // How each employee's run of those periods treated the clerk's adjustments goes with his lines.
     c.execute(QStringLiteral("DELETE FROM tbpPayrollReapply WHERE PeriodDate BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM "
                              "tbpDataMonth m WHERE m.PeriodDate = tbpPayrollReapply.PeriodDate AND m.Empnum = "
                              "tbpPayrollReapply.Empnum)"),
@@ -1264,6 +1366,29 @@ Rowset yearEndProcedure(ProcedureContext &c)
                              "tbpDataMonth m WHERE m.PeriodDate = tbpRunInputDigest.PeriodDate AND m.Empnum = "
                              "tbpRunInputDigest.Empnum)"),
               {first, last});
+    return purged;
+}
+
+Rowset yearEndProcedure(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const QDate d = dateArgument(c, 0);
+    if (!d.isValid())
+        refuseInvalidDate(c, 0, kQuorvel);
+    if (d.month() != 12)
+        c.refuse(QStringLiteral("The Year-End procedure can only be run for December."), kQuorvel);
+    const int year = d.year();
+    const Profile p = loadLockedProfile(c, company);
+    if (yearClosed(c, company, year))
+        return {}; // closed already: nothing changes
+    refuseUnlessYearReady(c, p, company, year);
+
+    // 1. The year's annual tax, kind 1 frozen.
+    const QStringList empnums = employeesWithLinesInYear(c, company, year);
+    const AnnualTotals totals = followYearLines(c, p, company, year, empnums, true);
+
+    // 2. The year's month lines go.
+    const int purged = purgeMonthLinesOfYear(c, company, year);
 
     // 3. The company's projected-tax settings start the new year.
     c.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
@@ -1382,7 +1507,7 @@ Rowset restoreCurrentTaxData(ProcedureContext &c)
     const int year = p.payrollDate.year();
     refuseIfYearClosed(c, company, year, kQuorvel);
     const QStringList empnums = employeesWithLinesInYear(c, company, year);
-    const AnnualTotals totals = refreshAnnualTax(c, company, year, empnums, p.currentPeriod(), false);
+    const AnnualTotals totals = followYearLines(c, p, company, year, empnums);
     c.execute(QStringLiteral("UPDATE tbcCompanySetup SET AnnualYear = PayrollDate, RowVersion = RowVersion + 1, "
                              "UpdatedBy = ?, UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?"),
               {userOf(c), p.code});

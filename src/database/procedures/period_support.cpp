@@ -477,6 +477,21 @@ void analyseMonthLines(ProcedureContext &c)
     }
 }
 
+bool anyProcessedLine(ProcedureContext &c, const QString &company, const QDate &from, const QDate &through,
+                      LineState state)
+{
+    const QString where = QStringLiteral("PeriodDate BETWEEN ? AND ?%1%2")
+                              .arg(state == LineState::Active ? QStringLiteral(" AND Active = 1") : QString(),
+                                   companyClause(company, QStringLiteral("CompanyCode")));
+    db::Values values{from, through};
+    bindCompany(values, company);
+    return !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE %1 UNION ALL SELECT 1 FROM tbpDataMonth_Cash WHERE %1 "
+                                   "LIMIT 1")
+                        .arg(where),
+                    values + values, {col("x", ColumnType::Integer)})
+                .isEmpty();
+}
+
 QString namedEmployees(const QStringList &empnums)
 {
     constexpr qsizetype kNamed = 10;
@@ -928,8 +943,8 @@ QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company
     return empnums;
 }
 
-AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int year, const QStringList &empnums,
-                              const QDate &currentPeriod, bool final)
+AnnualTotals followYearLines(ProcedureContext &c, const Profile &p, const QString &company, int year,
+                             const QStringList &empnums, bool final)
 {
     AnnualTotals totals;
     if (empnums.isEmpty())
@@ -991,7 +1006,7 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
 
     EarnedRead read;
     read.summed = true;
-    forEachEarnedYear(c, empnums, year, currentPeriod, accumulatedPeriods(c, company),
+    forEachEarnedYear(c, empnums, year, p.currentPeriod(), accumulatedPeriods(c, company),
                       [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
                           payroll::AnnualTaxInput input;
                           input.lines = lines;

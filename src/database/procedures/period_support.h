@@ -182,6 +182,13 @@ void audit(const ProcedureContext &c, const QString &action, const QString &keyT
 // automatic analysis refines them later. Inside the caller's transaction.
 void analyseMonthLines(ProcedureContext &c);
 
+// Which month lines a look takes: those that count in the pay (Active), or every one.
+enum class LineState { Active, Any };
+// Whether the company ('' = the whole site) has processed lines, in either month table, of a period
+// from `from` through `through`.
+bool anyProcessedLine(ProcedureContext &c, const QString &company, const QDate &from, const QDate &through,
+                      LineState state);
+
 // Employee numbers as a refusal names them: the first ten, then "and N more".
 QString namedEmployees(const QStringList &empnums);
 
@@ -235,15 +242,19 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
 // The employees with pay lines whose period falls in the year, in number order.
 QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company, int year);
 
-// Recomputes and stores the annual tax (kinds 1 and 2) of the year for the employees; kind 3 is
-// read, never written. `final` freezes kind 1 (the year end). Returns the year's control totals.
+// The annual tax follows the year's lines: the stored annual tax (kinds 1 and 2) of tax year `year`
+// of the employees, computed again from their lines as the current period of the company's profile
+// `p` reads them; kind 3 is read, never written. Every refresh goes through here: after an
+// accumulation copied, undid or posted lines, after a year line written or deleted by hand, when the
+// clerk restores the year's figures, and at the year end, where `final` freezes kind 1. Returns the
+// year's control totals.
 struct AnnualTotals {
     int employees = 0;
     core::Decimal grossCompensation;
     core::Decimal taxWithheld;
 };
-AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int year, const QStringList &empnums,
-                              const QDate &currentPeriod, bool final);
+AnnualTotals followYearLines(ProcedureContext &c, const Profile &p, const QString &company, int year,
+                             const QStringList &empnums, bool final = false);
 
 // Every employee of the company: "Skip this date" cleared and every switch in the grey state (off
 // for one date) back to on. Returns the number of switches changed.
