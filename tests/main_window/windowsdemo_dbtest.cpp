@@ -397,6 +397,86 @@ private slots:
         QVERIFY2(listed.contains(QStringLiteral("1,900.00")), qPrintable(listed.join(u'|')));
     }
 
+    // ---- the keyboard back in data entry ----
+
+    // Data entry on an employee, F11 (every employee), F12 (the employee picked again), then a window
+    // opened from its pop-up menu's keys (Ctrl+E Other Earnings, Ctrl+A Add Allowance) and closed with
+    // Esc: data entry is the active inner window of the active main window again, the keyboard in it,
+    // and its own keys act at once, wherever the keys now land: F6 goes to its next tab, F2 asks its
+    // save, Esc closes it. No Tab first.
+    void dataEntryHasTheKeyboardBackWhenAWindowItOpenedCloses_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("Ctrl+E, Other Earnings") << int(Qt::Key_E) << "frmOtherEarnings";
+        QTest::newRow("Ctrl+A, Add Allowance") << int(Qt::Key_A) << "frmAllowance";
+    }
+
+    void dataEntryHasTheKeyboardBackWhenAWindowItOpenedCloses()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, opened);
+        const QString entryName = QStringLiteral("frmPayrollDataEntry");
+        QVERIFY(open(entryName));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QMdiArea *area = m_window->findChild<QMdiArea *>();
+        const auto entry = [&] { return qobject_cast<frmPayrollDataEntry *>(host().form(entryName)); };
+        QTRY_COMPARE(area->activeSubWindow(), entry()->frame());
+        // Where the clerk's keys land: the control with the focus, else the active window (once the
+        // box answered before has given the activation back).
+        const auto press = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTRY_VERIFY2(QApplication::focusWidget() || QApplication::activeWindow(),
+                         qPrintable(QKeySequence(QKeyCombination(modifiers, k)).toString()
+                                    + QStringLiteral(": no window of the program takes the keys")));
+            QWidget *to = QApplication::focusWidget();
+            QTest::keyClick(to ? to : QApplication::activeWindow(), k, modifiers);
+        };
+        modal::MessageBoxAnswers answers; // No where a box asks, else OK
+        const auto closeQuestions = qScopeGuard([] {
+            if (QTest::currentTestFailed())
+                modal::closeDialogsLater();
+        });
+        entry()->box(QStringLiteral("001"), 0)->setFocus();
+        QTRY_VERIFY(entry()->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_F11);
+        QTRY_VERIFY(entry() && entry()->frame()->isVisible());
+        member("objEmployee").pick(m_empnum);
+        press(Qt::Key_F12);
+        QTRY_COMPARE(member("objEmployee").pendingScripts(), 0);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        press(Qt::Key(key), Qt::ControlModifier);
+        QTRY_VERIFY(host().isLoaded(opened));
+        QTRY_COMPARE(area->activeSubWindow(), host().form(opened)->frame());
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!host().isLoaded(opened));
+
+        // What the clerk sees: the main window active, data entry's inner window active (not pale),
+        // a box of data entry with the keyboard.
+        frmPayrollDataEntry *back = entry();
+        QVERIFY(back);
+        QTRY_VERIFY(m_window->isActiveWindow());
+        QTRY_COMPARE(area->activeSubWindow(), back->frame());
+        QTRY_VERIFY2(back->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                            : QStringLiteral("no control has the focus")));
+        // F6: the next tab.
+        auto *tabs = back->findChild<QTabWidget *>();
+        QVERIFY(tabs);
+        const int tab = tabs->currentIndex();
+        press(Qt::Key_F6);
+        QTRY_VERIFY(tabs->currentIndex() != tab);
+        // F2: the save is asked (No).
+        const qsizetype shown = answers.shown().size();
+        press(Qt::Key_F2);
+        QTRY_VERIFY(answers.shown().size() > shown);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // Esc: data entry closes.
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!host().isLoaded(entryName));
+    }
+
     // ---- Alt access keys ----
 
     // A window's buttons answer their Alt access keys before the main window's menu bar (&Setup,

@@ -330,9 +330,10 @@ private slots:
         }
     }
 
-    // Every dialog of a fixed size shows as a utility window, the type to which openbox offers no
-    // full screen (it offers it to every dialog, whatever its size hints and Motif functions); a
-    // dialog the clerk may size stays a dialog.
+    // Every dialog of a fixed size shows as a toolbar window, the type openbox draws with its close
+    // button alone and offers no full screen (it draws a maximise button on every dialog and offers
+    // it full screen, whatever its size hints and Motif hints); a dialog the clerk may size stays a
+    // dialog.
     void aFixedDialogOffersNoFullScreen_data()
     {
         QTest::addColumn<QString>("kind");
@@ -353,7 +354,7 @@ private slots:
         bool seen = false;
         const QString shown = showModal(kind, [&](QWidget *modal) {
             QCOMPARE(ui::isFixedDialog(modal), fixed);
-            QCOMPARE(modal->testAttribute(Qt::WA_X11NetWmWindowTypeUtility), fixed);
+            QCOMPARE(modal->testAttribute(Qt::WA_X11NetWmWindowTypeToolBar), fixed);
             QCOMPARE(modal->windowType(), Qt::Dialog);
             seen = true;
             modal->close();

@@ -11,9 +11,9 @@ namespace ui {
 Qt::WindowFlags fixedDialogFlags();
 
 // Whether `window` is a dialog of a fixed size (a dialog, a question, a message box): its least and
-// most sizes are one. Such a window is never maximised or full screen: it shows as a utility window,
-// to which the window manager offers no full screen, and a request of the window manager's (a key
-// of its own, wmctrl) is turned back at once (windowsinview.h).
+// most sizes are one. Such a window is never maximised or full screen: it shows as a toolbar window,
+// to which the window manager offers no maximise, minimise or full screen, and a request of the
+// window manager's (a key of its own, wmctrl) is turned back at once (windowsinview.h).
 bool isFixedDialog(const QWidget *window);
 
 // The width a text box needs to show `length` characters whole (of the widest, capped at 100), with

@@ -130,8 +130,9 @@ public:
 
 // The title bar a form's declared border asks for (Qt turns it into the window's Motif hints, which
 // most window managers follow). openbox draws the minimise and maximise buttons of every decorated
-// window whatever the hints say: there the maximise of a dialog (of a fixed size) does nothing, and
-// a window minimised where it asks for no minimise button comes back (windowsinview.h).
+// dialog whatever the hints say: a dialog of a fixed size is shown to it as a toolbar window, which
+// it draws with its close button alone, and a window minimised where it asks for no minimise button
+// comes back (windowsinview.h).
 Qt::WindowFlags titleBarFlags(const WindowBorder &border, FormKind kind)
 {
     Qt::WindowFlags flags = (kind == FormKind::Dialog ? Qt::Dialog : Qt::SubWindow) | Qt::CustomizeWindowHint

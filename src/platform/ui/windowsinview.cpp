@@ -166,14 +166,18 @@ bool standsBehindModal(const QWidget *w)
     return false;
 }
 
-// A dialog of a fixed size is a utility window to the window manager (a dialog to one that knows no
-// utility window): openbox offers full screen to every window of the dialog type whatever its size
-// hints and Motif functions, and to no utility window. A native window made anew starts with the
-// type its flags give, so the mark is written again on every show.
+// A dialog of a fixed size is a toolbar window to the window manager, ahead of its dialog type (which
+// a window manager that knows no toolbar window takes): openbox draws the minimise and maximise
+// buttons of every dialog and utility window whatever its size hints and Motif decorations say, and
+// offers them full screen, though a window of a fixed size can take neither; a toolbar window it
+// draws with its close button alone, and offers it no full screen. The window is still a dialog to
+// the program and to openbox's focus and placement (a helper window of its owner, as a utility
+// window is). A native window made anew starts with the type its flags give, so the mark is written
+// again on every show.
 void markFixed(QWidget *w)
 {
-    w->setAttribute(Qt::WA_X11NetWmWindowTypeUtility, false);
-    w->setAttribute(Qt::WA_X11NetWmWindowTypeUtility, true);
+    w->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, false);
+    w->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
 }
 
 // A dialog opens whole on the screen, its title bar and its buttons within the screen's free area:
