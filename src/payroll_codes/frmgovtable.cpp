@@ -286,11 +286,15 @@ void GovTableForm::cmdSave_Click()
     const GovTableLayout *layout = layoutOf(m_table);
     if (pickMode() || (!layout && !isSalaryTable()))
         return;
+    // Off while the clerk is asked; a No leaves it as it was, the edits still there to save.
+    const bool saveWasOn = m_cmdSave->isEnabled();
     m_cmdSave->setEnabled(false);
     const QString question = layout ? layout->question
                                     : QStringLiteral("Are you sure you want to update the Salary Grade table?");
-    if (ui::ShowMessage(question, ui::vbYesNo, QString()) != ui::vbYes)
+    if (ui::ShowMessage(question, ui::vbYesNo, QString()) != ui::vbYes) {
+        m_cmdSave->setEnabled(saveWasOn);
         return;
+    }
     const auto refuse = [this](const QString &text) {
         ui::ShowMessage(text, ui::vbOKOnly + ui::vbExclamation, windowTitle());
         m_cmdSave->setEnabled(true);

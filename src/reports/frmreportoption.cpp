@@ -5,6 +5,7 @@
 #include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/lookup/memberdefinition.h"
 #include "platform/reporting/reportdocument.h"
 #include "platform/reporting/reportoutput.h"
 #include "platform/ui/datebox.h"
@@ -13,6 +14,7 @@
 #include "platform/files/fixedline.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
+#include "platform/ui/textboxes.h"
 #include "remittance_files/clsdiskette.h"
 #include "remittance_files/frmpbrdateentrymonthly.h"
 #include "remittance_files/pagibigfiles.h"
@@ -317,6 +319,10 @@ void frmReportOption::buildScope(int index, QWidget *tab, const QString &caption
     s.code->setEnabled(false);
     s.code->setMaximumWidth(110);
     s.code->installEventFilter(this);
+    // The box of a chosen code holds the length of its list's codes.
+    if (const lookup::MemberDefinition *definition = lookup::findMember(member))
+        ui::holdColumnLength(s.code, definition->table,
+                             definition->source == lookup::Source::Employee ? QStringLiteral("Empnum") : QStringLiteral("Code"));
     grid->addWidget(s.all, 0, 0, 1, 2);
     grid->addWidget(s.choose, 0, 2, 1, 2);
     grid->addWidget(s.code, 1, 0);

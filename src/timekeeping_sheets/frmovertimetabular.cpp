@@ -34,6 +34,12 @@ timekeeping_sheets::SheetSpec overtimeSpec()
         c.figure = true;
         return c;
     };
+    // A code typed as text, of the length of the stored column.
+    const auto code = [](int width, const char *tip, const char *column) {
+        SheetColumn c{width, false, false, QString::fromLatin1(tip)};
+        c.column = QString::fromLatin1(column);
+        return c;
+    };
     timekeeping_sheets::SheetSpec s;
     s.caption = QStringLiteral("Tabular Overtime Data Entry");
     s.title = QStringLiteral("Overtime Entry");
@@ -59,9 +65,9 @@ timekeeping_sheets::SheetSpec overtimeSpec()
         count(600, "Enter # of minutes with pay."),
         count(600, "Enter # of hours without pay."),
         count(600, "Enter # of minutes without pay."),
-        editable(300, "Enter day code: O-Off  L-Legal  S-Special  R-Regular."),
+        code(300, "Enter day code: O-Off  L-Legal  S-Special  R-Regular.", "Code"),
         editable(800, "Total overtime amount.", true),
-        editable(300, "Overtime type: S-Scheduled  E-Emergency  HA-Hospital Administrator"),
+        code(300, "Overtime type: S-Scheduled  E-Emergency  HA-Hospital Administrator", "OTType"),
         SheetColumn{1300, true, false,
                     QStringLiteral("Enter the Payroll Date for this overtime record as MM/DD/YYYY.")},
         SheetColumn{1300, true, false, QString()},

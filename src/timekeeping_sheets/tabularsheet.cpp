@@ -251,6 +251,8 @@ void TabularSheet::buildWindow()
     // Digits only; a count the sheet has no room for is refused when it is added.
     m_addRows->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), m_addRows));
+    m_addRows->setMaxLength(9);
+    ui::holdFigureLength(m_addRows);
     auto *add = new QPushButton(QStringLiteral("Add Rows"));
     m_position = new QLineEdit;
     m_position->setReadOnly(true);
@@ -887,9 +889,10 @@ bool TabularSheet::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
-        // The edit box takes any character (the grid only the sheet's own), upper-cased.
+        // The edit box takes any character (the grid only the sheet's own), upper-cased; a key with
+        // Ctrl (a paste, a copy) is the box's own.
         const QString text = key->text();
-        if (text.size() == 1 && text.at(0).isPrint()) {
+        if (text.size() == 1 && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
             const QString upper = text.toUpper();
             if (m_spec.timeColumns.contains(column())) {
                 m_edit->insert(upper);

@@ -1,7 +1,8 @@
 // The windows of the payroll codes on a real database, with scripted messages and look-ups: the
 // build-file editor (stored values in the boxes, the save right after New, the refusals, search,
 // the projected-tax buttons, the unsaved question, the window keys), the government-table editors
-// (a new schedule beside the old one, the schedule shown, the ALERT rows, a text cell), the
+// (a new schedule beside the old one, the schedule shown, the ALERT rows, a text cell, Save as it
+// was after a refused paste or a No), the
 // salary-grade picker and the withholding-tax grid's cell editor.
 
 #include "database/procedures/registerall.h"
@@ -22,6 +23,8 @@
 
 #include <QtTest>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -551,6 +554,51 @@ private slots:
         QTRY_COMPARE(grid->item(5, 4)->text(), QString("900000000000.50"));
         const int needed = grid->fontMetrics().horizontalAdvance(QStringLiteral("900000000000.50"));
         QVERIFY2(grid->columnWidth(4) > needed, qPrintable(QStringLiteral("%1 for %2").arg(grid->columnWidth(4)).arg(needed)));
+    }
+
+    // A paste the cell's editor refuses (a page of emoji, more digits than a figure holds) and a No
+    // to the save's question leave the cell and Save as they were: Save off over a table not
+    // edited, on over an edit still to save.
+    void refusalsLeaveSaveAsItWas()
+    {
+        GovTableForm *form = openTable("frmSSSTable");
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        auto *save = form->findChild<QPushButton *>("cmdSave");
+        const QStringList pages{QString::fromUtf8("\U0001F600").repeated(3000), QString(10000, u'9')};
+        const auto pasteInto = [grid](int row, int column, const QString &page) {
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->setCurrentCell(row, column);
+            QTest::keyClick(grid, Qt::Key_F2);
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *open : grid->viewport()->findChildren<QLineEdit *>())
+                editor = open->isVisible() ? open : editor;
+            QVERIFY(editor);
+            QCOMPARE(editor->text(), grid->item(row, column)->text());
+            editor->selectAll();
+            QGuiApplication::clipboard()->setText(page);
+            QTest::keySequence(editor, QKeySequence::Paste);
+            QTest::keyClick(editor, Qt::Key_Return);
+        };
+        QVERIFY(!save->isEnabled());
+        const QString shown = grid->item(5, 4)->text();
+        for (const QString &page : pages) {
+            pasteInto(5, 4, page);
+            QCOMPARE(grid->item(5, 4)->text(), shown);
+            QVERIFY(!save->isEnabled());
+        }
+        grid->item(1, 3)->setText("280.00");
+        QVERIFY(save->isEnabled());
+        for (const QString &page : pages) {
+            pasteInto(5, 4, page);
+            QCOMPARE(grid->item(5, 4)->text(), shown);
+            QVERIFY(save->isEnabled());
+        }
+        FakeMessages messages;
+        messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbNo);
+        form->cmdSave_Click();
+        QVERIFY(save->isEnabled());
+        QCOMPARE(grid->item(1, 3)->text(), QString("280.00"));
     }
 
     void alertRowsAndTextCellsBeforeAnyWrite()

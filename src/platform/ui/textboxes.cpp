@@ -6,6 +6,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -150,8 +153,14 @@ public:
     // says so.
     bool takesFigure(const QString &input, bool lengthOnly = false) const
     {
-        const bool tooLong = m_limit > 0 && input.size() > m_limit && input.size() > m_shown;
-        if (!tooLong && (lengthOnly || !pastesNoFigure(broughtIn(m_shownText, input))))
+        return takesFigure(input, lengthOnly, m_shownText);
+    }
+
+    // The same, of a change to the box that shows `shown`.
+    bool takesFigure(const QString &input, bool lengthOnly, const QString &shown) const
+    {
+        const bool tooLong = m_limit > 0 && input.size() > m_limit && input.size() > shown.size();
+        if (!tooLong && (lengthOnly || !pastesNoFigure(broughtIn(shown, input))))
             return true;
         tellAtBox(m_box, QStringLiteral("This box holds a figure of up to %1 characters: what was typed or pasted was left out.")
                              .arg(m_limit));
@@ -210,6 +219,45 @@ private:
     QString m_shownText;
     int m_limit = 0;
     bool m_figure = false;
+};
+
+// A figure box's paste is the box's own to judge before any window's key filter sees the key: a
+// window that takes the typed characters of its box itself (capitals, digits only) would read the
+// paste's key as a letter typed. A paste the figure box cannot take is refused here, with the line
+// at the box; one it takes goes on to the window's filter and the box as any key does.
+class FigurePaste final : public QObject {
+public:
+    static FigurePaste &instance()
+    {
+        static FigurePaste *filter = new FigurePaste(qApp);
+        return *filter;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!box || box->isReadOnly() || !key->matches(QKeySequence::Paste))
+            return false;
+        const auto *rule = dynamic_cast<const OneLineText *>(box->validator());
+        if (!rule || !rule->figure())
+            return false;
+        const QString pasted = QGuiApplication::clipboard()->text();
+        if (pasted.isEmpty())
+            return false;
+        QString after = box->text();
+        if (box->hasSelectedText())
+            after.replace(box->selectionStart(), box->selectedText().size(), pasted);
+        else
+            after.insert(box->cursorPosition(), pasted);
+        return !rule->takesFigure(after, false, box->text());
+    }
+
+private:
+    using QObject::QObject;
 };
 
 // The rule of a box of several lines: once a change has brought text in, the unmeant characters are
@@ -331,6 +379,8 @@ void holdFigureText(QLineEdit *box, int length, bool figure)
         return;
     }
     rule->setFigure(true);
+    // In front of the window's own key filters, the latest installed first.
+    box->installEventFilter(&FigurePaste::instance());
     // A box the window gave a shorter maximum of its own keeps it, under the same rule.
     if (box->maxLength() < 32767)
         length = qMin(length, box->maxLength());

@@ -1,0 +1,406 @@
+// Every figure box of every window the main window opens holds a figure's length: a paste of a page
+// of emoji or of digits leaves the figure as it was, and a line at the box says so. The windows are
+// every form the main window registers; their figure boxes are found, not listed: every box made a
+// figure box, and every other box the clerk's keys show to be one (a letter typed is refused, a digit
+// taken); a grid's figure columns the same way, through the editor the grid opens on a cell.
+
+#include "core/numbers.h"
+#include "database/procedures/registerall.h"
+#include "main_window/forms.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/application.h"
+#include "platform/ui/entryboxes.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/textboxes.h"
+#include "platform/ui/windowsinview.h"
+#include "session/components.h"
+#include "session/sessionstate.h"
+#include "support/demosession.h"
+#include "support/modal.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QDoubleValidator>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolTip>
+
+namespace {
+
+const QDate kToday(2026, 3, 10); // the demo's open half: March 1-15, 2026
+
+// OK to every message; No (or Cancel) to every question until the window may go, then Yes.
+class Answers final : public ui::MessageService {
+public:
+    Answers() { m_previous = ui::setMessageService(this); }
+    ~Answers() override { ui::setMessageService(m_previous); }
+
+    bool mayGo = false;
+
+    int showMessage(const QString &, int buttons, const QString &) override
+    {
+        const QList<int> answers = ui::messageStyle(buttons).answers();
+        if (mayGo && answers.contains(ui::vbYes))
+            return ui::vbYes;
+        for (const int keeps : {ui::vbCancel, ui::vbNo}) {
+            if (answers.contains(keeps))
+                return keeps;
+        }
+        return answers.value(0, ui::vbOK);
+    }
+
+private:
+    ui::MessageService *m_previous = nullptr;
+};
+
+class ProgramWindow : public QMainWindow {
+public:
+    QMdiArea *area = new QMdiArea;
+    ui::FormHost host{area};
+
+    ProgramWindow()
+    {
+        setCentralWidget(area);
+        resize(1366, 720);
+    }
+};
+
+// While it lives, closes every window the clerk's keys open over the form (a pick list, a question
+// of the program's own), so that the walk goes on.
+class ClosesWhatOpens {
+public:
+    explicit ClosesWhatOpens(QWidget *own) : m_own(own)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *opened = QApplication::activeModalWidget();
+            if (!opened || opened == m_own)
+                return;
+            if (auto *dialog = qobject_cast<QDialog *>(opened))
+                dialog->reject();
+            else
+                opened->close();
+        });
+        m_timer.start();
+    }
+
+private:
+    QPointer<QWidget> m_own;
+    QTimer m_timer;
+};
+
+const QString &emojiPage()
+{
+    static const QString page = QString::fromUtf8("\U0001F600").repeated(3000);
+    return page;
+}
+
+const QString &digitPage()
+{
+    static const QString page(10000, u'9');
+    return page;
+}
+
+// Whether the keys show `box` to be a figure box: every letter typed over its text is refused (a code
+// of letters takes some), a digit taken. The box shows its text again afterwards.
+bool takesFiguresOnly(QPointer<QLineEdit> box)
+{
+    const QString shown = box->text();
+    box->setFocus();
+    bool letterTaken = false;
+    for (char letter = 'A'; letter <= 'Z' && box && !letterTaken; ++letter) {
+        box->selectAll();
+        QTest::keyClick(box, letter);
+        letterTaken = box && box->text().contains(QLatin1Char(letter), Qt::CaseInsensitive);
+    }
+    if (!box)
+        return false;
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_7);
+    const bool digitTaken = box && box->text().contains(u'7');
+    if (box)
+        box->setText(shown);
+    return !letterTaken && digitTaken;
+}
+
+// Whether `box` shows itself a figure box by what it holds or how: a validator of numbers, a number
+// loaded into it that no stored text column holds, or its text aligned right (the program's figures
+// are, in boxes and in grids).
+bool looksLikeAFigure(const QLineEdit *box, const QString &loaded, Qt::Alignment alignment)
+{
+    if (qobject_cast<const QIntValidator *>(box->validator()) || qobject_cast<const QDoubleValidator *>(box->validator()))
+        return true;
+    if (ui::heldTextLength(box) > 0 && !ui::isFigureBox(box))
+        return false;
+    return alignment.testFlag(Qt::AlignRight) || (!loaded.trimmed().isEmpty() && core::isNumeric(loaded));
+}
+
+bool noticeShown()
+{
+    return QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().startsWith(QStringLiteral("This box holds")); }, 400);
+}
+
+// Pastes each page into the figure box; what went wrong, "" when the box held.
+QString pastesHeld(QLineEdit *box)
+{
+    QStringList faults;
+    for (const auto &[page, what] : {std::pair{emojiPage(), QStringLiteral("3,000 emoji")},
+                                     std::pair{digitPage(), QStringLiteral("10,000 digits")}}) {
+        if (!box)
+            break;
+        QToolTip::hideText();
+        [[maybe_unused]] const bool hidden = QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 200);
+        // A paste is keyed into the box that has the focus, in the window on view (a window just
+        // opened becomes the active one a moment later).
+        box->activateWindow();
+        box->setFocus();
+        [[maybe_unused]] const bool focused = QTest::qWaitFor([&box] { return !box || box->hasFocus(); }, 1000);
+        if (!box)
+            break;
+        const QString before = box->text();
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(page);
+        QTest::keySequence(box, QKeySequence::Paste);
+        if (!box)
+            break;
+        // A box of a stored text that takes only digits (a number of a code) holds its column's
+        // length, as every text box does; a figure box holds the figure as it was.
+        const int held = ui::isFigureBox(box) ? 0 : ui::heldTextLength(box);
+        if (held > 0 ? box->text().size() > held : box->text() != before)
+            faults << QStringLiteral("%1 pasted over \"%2\" left %3 characters").arg(what, before.left(20)).arg(box->text().size());
+        else if (!noticeShown())
+            faults << QStringLiteral("%1 refused without the line at the box").arg(what);
+    }
+    QToolTip::hideText();
+    return faults.join(QStringLiteral("; "));
+}
+
+QString nameOf(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+bool isGridEditor(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView *>(p))
+            return true;
+    }
+    return false;
+}
+
+// Brings forward the tab or page that holds `w`; whether it is on view then.
+bool bringForward(QWidget *w)
+{
+    if (w->isVisible())
+        return true;
+    for (QWidget *page = w; page && !page->isWindow(); page = page->parentWidget()) {
+        if (auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget()))
+            stack->setCurrentWidget(page);
+    }
+    return w->isVisible();
+}
+
+// Whether `w` is hidden by itself or by a part of the window other than a tab or page not on view.
+bool hiddenForGood(const QWidget *w, const QWidget *form)
+{
+    for (const QWidget *p = w; p && p != form; p = p->parentWidget()) {
+        if (p->isHidden() && !qobject_cast<const QStackedWidget *>(p->parentWidget()))
+            return true;
+    }
+    return false;
+}
+
+// The boxes of `form` the clerk types into, in the order the form made them.
+QList<QPointer<QLineEdit>> typedBoxes(ui::Form *form)
+{
+    QList<QPointer<QLineEdit>> boxes;
+    for (QLineEdit *edit : form->findChildren<QLineEdit *>()) {
+        if (hiddenForGood(edit, form) || !edit->isEnabled() || edit->isReadOnly() || !edit->inputMask().isEmpty()
+            || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()) || qobject_cast<QComboBox *>(edit->parentWidget())
+            || isGridEditor(edit))
+            continue;
+        boxes << edit;
+    }
+    return boxes;
+}
+
+QList<QPointer<QTableView>> grids(ui::Form *form)
+{
+    QList<QPointer<QTableView>> found;
+    for (QTableView *grid : form->findChildren<QTableView *>()) {
+        if (!hiddenForGood(grid, form) && grid->isEnabled() && grid->model() && grid->model()->rowCount() > 0
+            && grid->focusPolicy() != Qt::NoFocus)
+            found << grid;
+    }
+    return found;
+}
+
+} // namespace
+
+class FigureBoxesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    QString m_employee;
+    QStringList m_faults;
+    QStringList m_found;
+
+    void walkBoxes(const QString &name, ui::Form *form)
+    {
+        for (const QPointer<QLineEdit> &box : typedBoxes(form)) {
+            if (!box || !bringForward(box) || !box->isEnabled() || box->isReadOnly())
+                continue;
+            const bool figure = ui::isFigureBox(box) || looksLikeAFigure(box, box->text(), box->alignment())
+                                || takesFiguresOnly(box);
+            if (!figure || !box)
+                continue;
+            m_found << name + u'.' + nameOf(box);
+            if (const QString fault = pastesHeld(box); !fault.isEmpty())
+                m_faults << name + u'.' + nameOf(box) + QStringLiteral(": ") + fault;
+        }
+    }
+
+    void walkGrids(const QString &name, ui::Form *form)
+    {
+        for (const QPointer<QTableView> &grid : grids(form)) {
+            if (!grid || !bringForward(grid))
+                continue;
+            for (int column = 0; grid && column < grid->model()->columnCount(); ++column) {
+                if (grid->isColumnHidden(column) || !grid->isVisible() || !grid->isEnabled())
+                    continue;
+                const QModelIndex cell = grid->model()->index(0, column);
+                if (!(grid->model()->flags(cell) & Qt::ItemIsEnabled))
+                    continue;
+                grid->setCurrentIndex(cell);
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_7);
+                QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                if (!editor || !grid || !form->isAncestorOf(editor) || !editor->text().contains(u'7'))
+                    continue;
+                const QString loaded = grid->model()->index(0, column).data().toString();
+                const QVariant alignment = cell.data(Qt::TextAlignmentRole);
+                const Qt::Alignment aligned = alignment.metaType() == QMetaType::fromType<Qt::Alignment>()
+                                                  ? alignment.value<Qt::Alignment>()
+                                                  : Qt::Alignment(alignment.toInt());
+                const bool figure = ui::isFigureBox(editor) || looksLikeAFigure(editor, loaded, aligned)
+                                    || takesFiguresOnly(editor);
+                const QString header = grid->model()->headerData(column, Qt::Horizontal).toString();
+                if (figure && editor) {
+                    m_found << name + u'.' + nameOf(grid) + u'[' + header + u']';
+                    if (const QString fault = pastesHeld(editor); !fault.isEmpty())
+                        m_faults << name + u'.' + nameOf(grid) + u'[' + header + QStringLiteral("]: ") + fault;
+                }
+                // The cell as it was: its own text back, committed where the grid commits.
+                if (editor && editor->isVisible()) {
+                    editor->setText(loaded);
+                    QTest::keyClick(editor, Qt::Key_Return);
+                }
+            }
+        }
+    }
+
+    void walk(ProgramWindow &window, const QString &name)
+    {
+        ui::FormHost &host = window.host;
+        host.properties(name).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host.properties(name).set(QStringLiteral("ModeKey"), m_employee);
+        Answers answers;
+        const auto act = [&](ui::Form *form) {
+            if (!form || !form->frame()->isVisible())
+                return;
+            ClosesWhatOpens closing(form->frame()->window());
+            QPointer<ui::Form> alive = form;
+            // The window settles before the first key, as the clerk meets it: the activation its
+            // opening and the last window's closing set off comes from the window system a moment
+            // later, and would take the focus (and the line at a box) away from a box just pasted into.
+            QTest::qWait(50);
+            if (!alive)
+                return;
+            walkBoxes(name, form);
+            if (alive)
+                walkGrids(name, form);
+        };
+        if (host.kindOf(name) == ui::FormKind::Dialog)
+            modal::showModalWith(host, name, act);
+        else
+            act(host.show(name));
+        answers.mayGo = true;
+        if (host.isLoaded(name))
+            host.unload(name, ui::UnloadMode::Code);
+        if (!window.isVisible())
+            window.show();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        ui::installWindowsInView();
+        database::registerAll();
+        m_db = openDemoSession(12, kToday);
+        gUserName = gUserCode;
+        m_employee = m_db->db()
+                         .query(QStringLiteral("SELECT MIN(Empnum) FROM tbcMaster WHERE Empnum NOT LIKE 'C%'"), {},
+                                {db::col("e")})
+                         .text(0, 0);
+        QVERIFY(!m_employee.isEmpty());
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+    }
+
+    void cleanupTestCase()
+    {
+        gPayrollBuild.reset();
+        m_db.reset();
+    }
+
+    void everyFigureBoxHoldsAFiguresLength()
+    {
+        ProgramWindow window;
+        registerForms(window.host);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList forms = window.host.registeredForms();
+        QVERIFY(!forms.isEmpty());
+        for (const QString &name : forms) {
+            walk(window, name);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        qInfo().noquote() << "Figure boxes:\n  " + m_found.join(QStringLiteral("\n  "));
+        if (!m_faults.isEmpty())
+            qInfo().noquote() << "Figure boxes that do not hold:\n  " + m_faults.join(QStringLiteral("\n  "));
+        QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("%1 figure boxes do not hold a figure's length").arg(m_faults.size())));
+        // The walk reaches the figure boxes at all: the employee's rates on their tab, a sheet's
+        // figure columns.
+        for (const QString &known : {QStringLiteral("frmEmployeeFile.txtFileValue_35"), QStringLiteral("frmOvertimeTabular.")})
+            QVERIFY2(!m_found.filter(known).isEmpty(), qPrintable(known));
+    }
+};
+
+// The program's own application: an exception out of a window's handling of a key is shown, as the
+// program shows it, and does not end the walk.
+int main(int argc, char **argv)
+{
+    ui::Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    FigureBoxesTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "figureboxes_dbtest.moc"
