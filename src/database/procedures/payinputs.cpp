@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "database/payroll/periodcalendar.h"
+#include "database/procedures/bankfileswritten.h"
 #include "database/procedures/period_support.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/runinputs.h"
@@ -479,11 +480,17 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     QHash<QString, QSet<QString>> computedNow;
     // The figures this transaction marked out of date, said once it is settled.
     NewMarksByCompany marks;
+    // The companies whose half a run of this transaction processed.
+    QSet<QString> runsEnded;
     for (int i = 0; i < rows.size(); ++i) {
         const PayChange change{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5),
                                rows.text(i, 6), rows.text(i, 7), static_cast<int>(rows.integer(i, 8))};
         if (change.table.startsWith(kComputedMarker)) {
             computedNow[change.table.mid(kComputedMarker.size())].insert(change.empnum);
+            continue;
+        }
+        if (isRunForBankFiles(change.table)) {
+            runsEnded.insert(change.empnum);
             continue;
         }
         if (change.table.startsWith(kMarkedMarker)) {
@@ -620,8 +627,11 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
                             .arg(company, core::formatLongDate(p.activeHalfDate()),
                                  everyone ? QStringLiteral("all employees") : changedEmployeesText(reached)),
                         kPayChangeTitle});
+        noticeBankFilesOfChangedHalf(c, key, p.activeHalfDate(), reached, everyone, notices);
     }
     noticeMarks(c, marks, several, notices);
+    for (const QString &company : std::as_const(runsEnded))
+        noticeBankFilesAfterRun(c, company, notices);
 }
 
 void forgetPayInputChanges(db::ProcedureContext &c)
