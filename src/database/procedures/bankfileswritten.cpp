@@ -6,8 +6,6 @@
 #include "database/procedures/subsystems.h"
 #include "platform/db/db.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace database::period {
@@ -15,7 +13,6 @@ namespace database::period {
 using db::col;
 using db::ColumnType;
 using db::Rowset;
-using db::Values;
 
 namespace {
 
