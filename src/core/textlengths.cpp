@@ -263,6 +263,7 @@ QList<TextLength> buildLengths()
         entry("NewValue", "New Value", 1000),
         // A digest of what a run read: a SHA-256 in hexadecimal.
         entry("tbpRunInputDigest.Digest", "Digest", 64),
+        entry("tbhBankFileWritten.FileName", "Bank File", 1000),
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #include "employees/employeefilesave.h"
 
+#include "platform/db/loadedrows.h"
 #include "session/clscompanysetup.h"
 
 namespace {
@@ -50,6 +51,7 @@ EmployeeFileSaveResult saveEmployeeFile(const EmployeeFileEntries &entries)
         if (calls.exec(QStringLiteral("employee.claim"), {number, e.rowVersion}) == 0) {
             result.outcome = EmployeeFileSaveResult::Stale;
             result.empNum = number;
+            result.changedBy = db::lastWriter(calls, QStringLiteral("tbcMaster"), number);
             return result;
         }
         e.identification.Mode = QStringLiteral("0");

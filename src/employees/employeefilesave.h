@@ -43,6 +43,8 @@ struct EmployeeFileSaveResult {
     Outcome outcome = Saved;
     // The number saved under (a new employee with an automatic number may get a later one).
     QString empNum;
+    // Stale: who changed the employee since it was shown, and when.
+    QString changedBy;
 };
 
 // Saves the entries; a database failure rolls back and throws.

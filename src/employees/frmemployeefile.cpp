@@ -1623,8 +1623,9 @@ void frmEmployeeFile::cmdSaveAll_Click()
         return;
     }
     if (result.outcome == EmployeeFileSaveResult::Stale) {
-        if (ui::ShowMessage(QStringLiteral("This employee has been changed by another user since it was shown. Nothing "
-                                           "was saved. Do you wish to reload it? Your changes will be lost."),
+        if (ui::ShowMessage(QStringLiteral("This employee has been changed by %1 since it was shown. Nothing "
+                                           "was saved. Do you wish to reload it? Your changes will be lost.")
+                                .arg(result.changedBy),
                             ui::vbYesNo + ui::vbExclamation, kTitle)
             == ui::vbYes) {
             m_remembered = m_txt.value(0)->text();

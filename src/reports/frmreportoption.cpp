@@ -1049,8 +1049,12 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
             return;
         db::Transaction tx(db::calls());
         refusal = fileChangeRefusal(code, false);
-        if (refusal.isEmpty() && WriteDiskText(report->layout(), file, cleanup, &refusal))
+        if (refusal.isEmpty() && WriteDiskText(report->layout(), file, cleanup, &refusal)) {
+            // The net-pay file is remembered by the name it was written under, with what it pays.
+            if (paysCurrentPeriod(code))
+                db::calls().exec(QStringLiteral("sp_BankFileWritten"), {QDir::toNativeSeparators(file)});
             tx.commit();
+        }
     }
     if (!refusal.isEmpty()) {
         ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Message"));

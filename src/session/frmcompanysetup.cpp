@@ -9,6 +9,7 @@
 #include "core/textlengths.h"
 #include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
+#include "platform/db/loadedrows.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/entryboxes.h"
@@ -601,8 +602,9 @@ bool frmCompanySetup::shownProfileIsCurrent()
     gCompanySetup->RefreshCompany();
     if (gCompanyCode == m_shownCompany && gCompanySetup->rowVersion() == m_shownVersion)
         return true;
-    if (ui::ShowMessage(QStringLiteral("The company profile has been changed since this window was opened. Nothing "
-                                       "was saved. Do you wish to reload it? Your changes will be lost."),
+    if (ui::ShowMessage(QStringLiteral("The company profile has been changed by %1 since this window was opened. "
+                                       "Nothing was saved. Do you wish to reload it? Your changes will be lost.")
+                            .arg(db::lastWriter(db::calls(), QStringLiteral("tbcCompanySetup"), gCompanyCode)),
                         ui::vbYesNo + ui::vbExclamation, kCompanySetupTitle)
         == ui::vbYes)
         formLoad();

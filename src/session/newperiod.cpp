@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/flags.h"
+#include "platform/db/loadedrows.h"
 #include "session/clscompanysetup.h"
 #include "session/sessionstate.h"
 
@@ -86,7 +87,8 @@ void applyNewPeriod(const QDate &newFirst, const QDate &newSecond, bool yearEnd)
     const int changed = db::calls().exec(QStringLiteral("company.savePeriodState"),
                                          newPeriodArguments(profile, newFirst, newSecond, yearEnd));
     if (changed == 0)
-        throw db::Refusal(QStringLiteral("The company profile was changed by another user; reload and try again."),
+        throw db::Refusal(QStringLiteral("The company profile was changed by %1; reload and try again.")
+                              .arg(db::lastWriter(db::calls(), QStringLiteral("tbcCompanySetup"), sessionCompanyKey())),
                           kPayrollDateTitle);
     profile.RefreshCompany();
 }

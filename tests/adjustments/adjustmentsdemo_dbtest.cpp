@@ -279,12 +279,13 @@ private slots:
     void lineChangedElsewhereRefused()
     {
         QFETCH(QString, action);
-        const Rowset line = d().query(QStringLiteral("SELECT m.Empnum, m.Amount, e.Lastname || ', ' || e.Firstname FROM "
-                                                     "tbpDataMonth m JOIN tbcMaster e ON e.Empnum = m.Empnum WHERE "
-                                                     "m.PayrollDate = ? AND m.Code = '302' AND m.Amount > 100 ORDER BY "
-                                                     "m.Empnum LIMIT 1"),
+        const Rowset line = d().query(QStringLiteral("SELECT m.Empnum, m.Amount, e.Lastname || ', ' || e.Firstname, "
+                                                     "m.LineId FROM tbpDataMonth m JOIN tbcMaster e ON e.Empnum = m.Empnum "
+                                                     "WHERE m.PayrollDate = ? AND m.Code = '302' AND m.Amount > 100 ORDER "
+                                                     "BY m.Empnum LIMIT 1"),
                                       {kHalf},
-                                      {db::col("Empnum"), db::col("Amount", db::ColumnType::Numeric), db::col("Name")});
+                                      {db::col("Empnum"), db::col("Amount", db::ColumnType::Numeric), db::col("Name"),
+                                       db::col("LineId", db::ColumnType::Integer)});
         QVERIFY(!line.isEmpty());
         const QString empnum = line.text(0, 0);
         auto *f = qobject_cast<frmViewProcessedData *>(open(QStringLiteral("frmViewProcessedData"), empnum));
@@ -316,10 +317,13 @@ private slots:
             messages.expect(action == u"save" ? QStringLiteral("Are you sure you want to save the changes?")
                                               : QStringLiteral("Are you sure you want to delete this record??"),
                             ui::vbYesNo + ui::vbQuestion, title, ui::vbYes);
-            messages.expect(QStringLiteral("The row of employee # %1 (%2) was changed by another workstation after this "
-                                           "sheet was loaded. Nothing was saved: reload the sheet to see the change, "
-                                           "then enter yours again.")
-                                .arg(empnum, line.text(0, 2)),
+            // The refusal names who adjusted the line meanwhile, and when.
+            const QString writer = d().call(QStringLiteral("sp_GetLastWriter"), {QStringLiteral("tbpDataMonth"), line.integer(0, 3)})
+                                       .text(0, 0);
+            QVERIFY2(writer.startsWith(QStringLiteral("CLERK")) && writer.contains(QStringLiteral(" on ")), qPrintable(writer));
+            messages.expect(QStringLiteral("The row of employee # %1 (%2) was changed by %3 after this sheet was loaded. "
+                                           "Nothing was saved: reload the sheet to see the change, then enter yours again.")
+                                .arg(empnum, line.text(0, 2), writer),
                             48, QStringLiteral("Warning!"));
             if (action == u"save")
                 f->save();

@@ -153,7 +153,7 @@ private slots:
                  [&] { d().call("sp_SaveReceivables", {"E1", kFirst, "200", loaded}); },
                  [&] { d().call("sp_DeleteReceivables", {"E1", kFirst, loaded}); }}) {
             const QString refused = refusalOf(stale);
-            QVERIFY2(refused.contains("E1 (SANTOS, ANA) was changed by another workstation"), qPrintable(refused));
+            QVERIFY2(refused.contains("E1 (SANTOS, ANA) was changed by CLERK on "), qPrintable(refused));
             QCOMPARE(spread(d(), "E1", kFirst), (QList<Decimal>{dec("100"), Decimal()}));
         }
         d().call("sp_DeleteReceivables", {"E1", kFirst, saved});

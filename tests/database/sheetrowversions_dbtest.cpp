@@ -5,9 +5,12 @@
 // the employee among them, rather than by an id), each loaded through its own window on its
 // own connection. A save writes only the rows the clerk changed; a row that the other clerk saved after
 // this sheet was loaded is refused, naming the employee, with nothing of the save kept and the typed
-// values left on the sheet; a row this clerk did not touch never goes back to what the sheet showed.
+// values left on the sheet; the refusal names the clerk who saved the row and when. A row this clerk
+// did not touch never goes back to what the sheet showed.
 
+#include "core/dates.h"
 #include "database/procedures/registerall.h"
+#include "database/procedures/rowversions.h"
 #include "platform/db/db.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/form.h"
@@ -178,6 +181,22 @@ class SheetRowVersionsTest : public QObject {
         std::unique_ptr<QMdiArea> area;
         std::unique_ptr<ui::FormHost> host;
     };
+
+    // The refusal of B's save of a row of the employee's that A saved after B's sheet was loaded: it
+    // names A and when he saved, by the program's one clock.
+    QString refusedAfter(const QString &table, const QString &empnum, const QString &name, const QString &user)
+    {
+        const database::rowversions::VersionedTable &t = database::rowversions::versionedTable(table);
+        const db::Rowset at = d().query(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE Empnum = ?")
+                                            .arg(QLatin1String(t.atColumn), QLatin1String(t.table)),
+                                        {empnum}, {col("At", db::ColumnType::Timestamp)});
+        const QString writer = at.isEmpty() || !at.value(0, 0).toDateTime().isValid()
+                                   ? QStringLiteral("another user")
+                                   : QStringLiteral("%1 on %2").arg(user, core::formatInstant(at.value(0, 0).toDateTime()));
+        return QStringLiteral("The row of employee # %1 (%2) was changed by %3 after this sheet was loaded. Nothing was "
+                              "saved: reload the sheet to see the change, then enter yours again.")
+            .arg(empnum, name, writer);
+    }
 
     void act(Clerk &clerk)
     {
@@ -436,9 +455,7 @@ private slots:
         type(sheetB, s, kFirst, s.typed.at(1));
         type(sheetB, s, kSecond, s.typed.at(2));
         save(b, sheetB,
-             QStringLiteral("The row of employee # S0001 (SANTOS, LEA) was changed by another workstation after this "
-                            "sheet was loaded. Nothing was saved: reload the sheet to see the change, then enter yours "
-                            "again."),
+             refusedAfter(s.table, kFirst, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
         QCOMPARE(value(valueSql, {kFirst}), s.stored.at(0));
         QVERIFY(value(s.stampSql, {kFirst}).startsWith(QStringLiteral("CLERKA")));
@@ -487,19 +504,14 @@ private slots:
             setCell(form, model->rowCount() - 1, s.empColumn, kSecond);
             setCell(form, model->rowCount() - 1, s.column, text);
         };
-        const QString refusedSecond =
-            QStringLiteral("The row of employee # S0002 (REYES, ANA) was changed by another workstation after this "
-                           "sheet was loaded. Nothing was saved: reload the sheet to see the change, then enter yours "
-                           "again.");
-        const QString refusedFirst = QString(refusedSecond).replace(QStringLiteral("S0002 (REYES, ANA)"),
-                                                                    QStringLiteral("S0001 (SANTOS, LEA)"));
 
         add(sheetA, s.typed.at(0));
         save(a, sheetA, s.savedText, s.savedButtons, s.savedTitle);
         QCOMPARE(value(valueSql, {kSecond}), s.stored.at(0));
 
         add(sheetB, s.typed.at(1));
-        save(b, sheetB, refusedSecond, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
+        save(b, sheetB, refusedAfter(s.table, kSecond, QStringLiteral("REYES, ANA"), QStringLiteral("CLERKA")),
+             ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
         QCOMPARE(value(valueSql, {kSecond}), s.stored.at(0));
         QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kSecond), s.column), s.typed.at(1));
 
@@ -511,7 +523,8 @@ private slots:
         // B's sheet still shows it; B's change of it is refused and does not bring it back.
         modelOf(sheetB)->removeRowAt(rowOf(sheetB, kSecond));
         setCell(sheetB, rowOf(sheetB, kFirst), s.column, s.typed.at(2));
-        save(b, sheetB, refusedFirst, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
+        save(b, sheetB, refusedAfter(s.table, kFirst, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
+             ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
         QCOMPARE(value(valueSql, {kFirst}), QStringLiteral("<none>"));
         QCOMPARE(value(valueSql, {kSecond}), s.stored.at(0));
         act(a);
@@ -560,9 +573,7 @@ private slots:
         modelOf(sheetB)->setText(rowOfDepartment(sheetB, QStringLiteral("NUR")), kDaysColumn, QStringLiteral("5.00"));
         modelOf(sheetB)->setText(rowOfDepartment(sheetB, QStringLiteral("LAB")), kDaysColumn, QStringLiteral("6.00"));
         save(b, sheetB,
-             QStringLiteral("The row of employee # S0001 (SANTOS, LEA) was changed by another workstation after this "
-                            "sheet was loaded. Nothing was saved: reload the sheet to see the change, then enter yours "
-                            "again."),
+             refusedAfter(QStringLiteral("tbpWorkpay_Buffer"), kFirst, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
         QCOMPARE(days("NUR", "W01"), QStringLiteral("4"));
         QCOMPARE(days("LAB", "W01"), QStringLiteral("3"));
@@ -584,9 +595,7 @@ private slots:
         }
         save(a, sheetA, saved, informed, title);
         save(b, sheetB,
-             QStringLiteral("The row of employee # S0001 (SANTOS, LEA) was changed by another workstation after this "
-                            "sheet was loaded. Nothing was saved: reload the sheet to see the change, then enter yours "
-                            "again."),
+             refusedAfter(QStringLiteral("tbpWorkpay_Buffer"), kFirst, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
         QCOMPARE(days("LAB", "W02"), QStringLiteral("1"));
         act(a);

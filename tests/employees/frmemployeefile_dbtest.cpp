@@ -854,10 +854,18 @@ private slots:
         frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
         type(f->txtFileValue(44), QStringLiteral("99"));
         std::unique_ptr<db::Db> other = m_db->connect();
-        other->execute(QStringLiteral("UPDATE tbcMaster SET Height = '5.9', RowVersion = RowVersion + 1 WHERE Empnum = ?"),
+        other->execute(QStringLiteral("UPDATE tbcMaster SET Height = '5.9', EncodedBy = 'CLERKB', UpdatedAt = "
+                                      "CURRENT_TIMESTAMP, RowVersion = RowVersion + 1 WHERE Empnum = ?"),
                        {empnum});
-        const QString stale = QStringLiteral("This employee has been changed by another user since it was shown. Nothing "
-                                             "was saved. Do you wish to reload it? Your changes will be lost.");
+        // The refusal names who saved the employee meanwhile, and when.
+        const QDateTime savedAt = d().query(QStringLiteral("SELECT UpdatedAt FROM tbcMaster WHERE Empnum = ?"), {empnum},
+                                            {db::col("UpdatedAt", db::ColumnType::Timestamp)})
+                                      .value(0, 0)
+                                      .toDateTime();
+        QVERIFY(savedAt.isValid());
+        const QString stale = QStringLiteral("This employee has been changed by CLERKB on %1 since it was shown. Nothing "
+                                             "was saved. Do you wish to reload it? Your changes will be lost.")
+                                  .arg(core::formatInstant(savedAt));
         FakeMessages m;
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
         m.expect(stale, ui::vbYesNo + ui::vbExclamation, kTitle, ui::vbNo);

@@ -587,10 +587,17 @@ private slots:
                             ui::vbYes);
             expectBackupDeclined(messages);
             // Under the program's name, as every message of the year end from the menu.
-            messages.expect("The company profile was changed by another user; reload and try again.",
-                            ui::vbOKOnly + ui::vbExclamation, "Quorvel");
-            SaveOnQuestion saveMeanwhile([this] { profile("RowVersion = RowVersion + 1"); });
+            // The refusal names who saved the profile meanwhile, and when.
+            messages.expectAny();
+            SaveOnQuestion saveMeanwhile(
+                [this] { profile("RowVersion = RowVersion + 1, UpdatedBy = 'CLERKB', UpdatedAt = CURRENT_TIMESTAMP"); });
             dispatch("keyCloseYear");
+            const FakeMessages::Message refusal = messages.shown().constLast();
+            QVERIFY2(refusal.prompt.startsWith("The company profile was changed by CLERKB on ")
+                         && refusal.prompt.endsWith("; reload and try again."),
+                     qPrintable(refusal.prompt));
+            QCOMPARE(refusal.buttons, ui::vbOKOnly + ui::vbExclamation);
+            QCOMPARE(refusal.title, QStringLiteral("Quorvel"));
         }
         QCOMPARE(periodDates(), (QStringList{"12/15/2025", "12/31/2025", "11/15/2025", "11/30/2025", "12/15/2025",
                                              "01/01/2025", "12/31/2025", "0", "False"}));

@@ -488,10 +488,14 @@ private slots:
         const QString amountSql =
             QStringLiteral("SELECT CAST(CAST(Amount AS INTEGER) AS TEXT) FROM tbpEmployeeAllowance WHERE Empnum = ?");
         f->txtFileValue(1)->setText(QStringLiteral("3,000.00"));
-        const QString refused = QStringLiteral("The row of employee # %1 (DELA CRUZ, JUAN) was changed by another "
-                                               "workstation after this sheet was loaded. Nothing was saved: reload the "
-                                               "sheet to see the change, then enter yours again.")
-                                    .arg(empnum);
+        // Named: who changed the grant meanwhile, and when.
+        const QString writer =
+            d().call(QStringLiteral("sp_GetLastWriter"), {QStringLiteral("tbpEmployeeAllowance"), id}).text(0, 0);
+        QVERIFY2(writer.startsWith(QStringLiteral("CLERK on ")), qPrintable(writer));
+        const QString refused = QStringLiteral("The row of employee # %1 (DELA CRUZ, JUAN) was changed by %2 after this "
+                                               "sheet was loaded. Nothing was saved: reload the sheet to see the change, "
+                                               "then enter yours again.")
+                                    .arg(empnum, writer);
         {
             FakeMessages messages;
             if (remove) {

@@ -28,6 +28,28 @@ namespace {
 
 const QString kNetPayFile = QStringLiteral("sp_Report_BankRemittance_Disk");
 
+// What the database told the clerk since the last look.
+QList<db::Notice> &told()
+{
+    static QList<db::Notice> notices;
+    return notices;
+}
+void collect(const QList<db::Notice> &notices)
+{
+    told() += notices;
+}
+
+// The notices told since the last look that speak of the net-pay bank file, and forgets them all.
+QStringList bankFileNotices()
+{
+    QStringList out;
+    for (const db::Notice &n : std::as_const(told()))
+        if (n.text.contains(QStringLiteral("bank file")))
+            out << n.text;
+    told().clear();
+    return out;
+}
+
 } // namespace
 
 class NetPayFileTest : public QObject {
@@ -147,6 +169,26 @@ class NetPayFileTest : public QObject {
         tx.commit();
     }
 
+    // The file written as the report dialog writes it: made, then named, in one transaction.
+    File written(const QString &name)
+    {
+        db::Transaction tx(d());
+        const File f = file();
+        if (f.refusal.isEmpty())
+            d().exec(QStringLiteral("sp_BankFileWritten"), {name});
+        tx.commit();
+        return f;
+    }
+
+    // A change of the employee's pay that the record of changes keeps, as a window's save writes it.
+    void payChanged(const QString &empnum)
+    {
+        db::Transaction tx(d());
+        exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = MonthRate + 1000, DayRate = DayRate + 50 WHERE Empnum = ?"),
+             {empnum});
+        tx.commit();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -154,9 +196,15 @@ private slots:
         database::registerAll();
     }
 
-    void init() { m_db = openDemoSession(30, QDate(2026, 12, 10)); }
+    void init()
+    {
+        m_db = openDemoSession(30, QDate(2026, 12, 10));
+        told().clear();
+        db::setNoticeObserver(&collect);
+    }
     void cleanup()
     {
+        db::setNoticeObserver(nullptr);
         m_db.reset();
         resetSessionState();
     }
@@ -514,6 +562,63 @@ private slots:
         const File f = file();
         QVERIFY2(f.refusal.isEmpty(), qPrintable(f.refusal));
         QCOMPARE(f.amounts.value(empnum), Decimal::fromUnits(500 * Decimal::Unit));
+    }
+
+    // The file written for a half is remembered by its name, with what it pays each employee. A save
+    // that changes the pay of an employee it pays, on the processed half, says that the file already
+    // written pays the old figures and names it; the run that processes the half again says so too,
+    // with his figure in the file and now. A change of one the file does not pay says nothing of the
+    // file, nor does a run after the file was written again under its name.
+    void aFileWrittenBeforeTheHalfIsProcessedAgain()
+    {
+        // The last employee the file would pay is paid in cash: the file leaves him out.
+        run(false);
+        const File before = file();
+        QStringList paid = before.amounts.keys();
+        std::sort(paid.begin(), paid.end());
+        QVERIFY(paid.size() >= 2);
+        const QString cash = paid.takeLast();
+        exec(QStringLiteral("UPDATE tbcMaster SET IsCash = 1 WHERE Empnum = ?"), {cash});
+        run(false);
+        const QString name = QStringLiteral("D:\\BANK\\ATM1231.TXT");
+        const File inFile = written(name);
+        QVERIFY2(inFile.refusal.isEmpty(), qPrintable(inFile.refusal));
+        QVERIFY(!inFile.amounts.contains(cash));
+        const QString empnum = paid.first();
+        QVERIFY(inFile.amounts.contains(empnum));
+        told().clear();
+
+        payChanged(cash);
+        QCOMPARE(bankFileNotices(), QStringList());
+        run(false);
+        QCOMPARE(bankFileNotices(), QStringList());
+
+        payChanged(empnum);
+        const QStringList saved = bankFileNotices();
+        QCOMPARE(saved.size(), 1);
+        QVERIFY2(saved.first().startsWith(QStringLiteral("WARNING! The net-pay bank file of %1 was already written: %2 (by ")
+                                              .arg(core::formatLongDate(half()), name))
+                     && saved.first().contains(QStringLiteral("It pays the old figures of employee # %1.").arg(empnum)),
+                 qPrintable(saved.first()));
+
+        run(false);
+        const File now = file();
+        QVERIFY2(now.refusal.isEmpty(), qPrintable(now.refusal));
+        QVERIFY(now.amounts.value(empnum) != inFile.amounts.value(empnum));
+        const QStringList processed = bankFileNotices();
+        QCOMPARE(processed.size(), 1);
+        QVERIFY2(processed.first().startsWith(QStringLiteral("WARNING! The net-pay bank file of %1 already written pays "
+                                                             "the old figures: %2 (by ")
+                                                  .arg(core::formatLongDate(half()), name))
+                     && processed.first().contains(QStringLiteral("# %1: %2 in the file, %3 now")
+                                                       .arg(empnum, inFile.amounts.value(empnum).toString(2, true),
+                                                            now.amounts.value(empnum).toString(2, true))),
+                 qPrintable(processed.first()));
+
+        // Written again under its name: it pays what the half holds.
+        QVERIFY(written(name).refusal.isEmpty());
+        run(false);
+        QCOMPARE(bankFileNotices(), QStringList());
     }
 };
 

@@ -196,7 +196,10 @@ private slots:
             gCompanySetup->SaveCompanyProfile();
             QFAIL("a stale profile was saved");
         } catch (const db::Refusal &r) {
-            QCOMPARE(r.text(), QString("The company profile was changed by another user; reload and try again."));
+            // Named: the clerk who saved it meanwhile, and when.
+            QVERIFY2(r.text().startsWith("The company profile was changed by CLERK2 on ")
+                         && r.text().endsWith("; reload and try again."),
+                     qPrintable(r.text()));
         }
         QCOMPARE(gCompanySetup->CompanyName, QString("Theirs"));
         gCompanySetup->CompanyName = "Mine";

@@ -205,8 +205,6 @@ private slots:
     void aProfileStoredMeanwhileIsNotOverwritten()
     {
         QFETCH(bool, elsewhere);
-        const QString changed = QStringLiteral("The company profile has been changed since this window was opened. "
-                                               "Nothing was saved. Do you wish to reload it? Your changes will be lost.");
         QVERIFY(m_host->show(m_name));
         if (elsewhere) {
             auto other = m_db->connect();
@@ -220,6 +218,14 @@ private slots:
         } else {
             gCompanySetup->SetPayrollStatus(true, false, false);
         }
+        // The question names who stored the profile meanwhile, and when.
+        const QString writer = m_db->db().call(QStringLiteral("sp_GetLastWriter"), {QStringLiteral("tbcCompanySetup"), QString()})
+                                   .text(0, 0);
+        QVERIFY2(writer.contains(QStringLiteral(" on ")) && (!elsewhere || writer.startsWith(QStringLiteral("CLERK2 on "))),
+                 qPrintable(writer));
+        const QString changed = QStringLiteral("The company profile has been changed by %1 since this window was opened. "
+                                               "Nothing was saved. Do you wish to reload it? Your changes will be lost.")
+                                    .arg(writer);
         txt(41)->setText("POBLACION");
         for (int attempt = 0; attempt < 2; ++attempt) { // kept: asked again on the next save
             FakeMessages messages;

@@ -322,7 +322,7 @@ private slots:
             << "company.savePeriodState" << "The company profile was changed by another user; reload and try again."
             << "Payroll Date"
             << QStringList({"begin", "sp_SetPayrollDate@1", "sp_YearEndProcedure@1", "company.savePeriodState@1",
-                            "rollback", "sp_GetCompanyProfile@0"});
+                            "sp_GetLastWriter@1", "rollback", "sp_GetCompanyProfile@0"});
     }
 
     void aFailingYearEndChangesNothing()

@@ -966,8 +966,8 @@ private slots:
     void entryChangedElsewhereRefused_data() { addActions(); }
 
     // An entry another workstation saved after the window showed it: the window's save, its delay
-    // save and its delete are refused, telling the clerk to reload; nothing is written and the
-    // typed remarks stay. Shown again, the entry saves.
+    // save and its delete are refused, naming who saved it and when and telling the clerk to
+    // reload; nothing is written and the typed remarks stay. Shown again, the entry saves.
     void entryChangedElsewhereRefused()
     {
         QFETCH(QString, action);
@@ -985,10 +985,14 @@ private slots:
         {
             FakeMessages messages;
             expectQuestion(action, messages);
-            messages.expect(QStringLiteral("This entry of employee # %1 (DELA CRUZ, JUAN) was changed by another "
-                                           "workstation after it was shown. Nothing was saved: refresh the list to "
-                                           "see the change, then enter yours again.")
-                                .arg(empnum),
+            // Named: who saved the entry meanwhile, and when.
+            const QString writer =
+                d().call(QStringLiteral("sp_GetLastWriter"), {QStringLiteral("tbpEmployeeStore"), key}).text(0, 0);
+            QVERIFY2(writer.startsWith(QStringLiteral("OTHER on ")), qPrintable(writer));
+            messages.expect(QStringLiteral("This entry of employee # %1 (DELA CRUZ, JUAN) was changed by %2 after it "
+                                           "was shown. Nothing was saved: refresh the list to see the change, then "
+                                           "enter yours again.")
+                                .arg(empnum, writer),
                             48, title);
             clickAction(f, action);
             QCOMPARE(messages.pending(), 0);

@@ -126,10 +126,10 @@ void refreshHoldLine(ProcedureContext &c, const QString &empnum, const QDate &da
     const Rowset net = c.query(QStringLiteral("SELECT NetPay FROM vwNetPay WHERE Empnum = ? AND PayrollDate = ?"),
                                {empnum, date}, {col("NetPay", ColumnType::Numeric)});
     const Decimal netPay = net.isEmpty() ? Decimal() : net.amount(0, 0);
-    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, RowVersion = RowVersion + 1 WHERE Empnum = ? AND "
-                             "PayrollDate = ? AND Code IN "
+    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP, "
+                             "RowVersion = RowVersion + 1 WHERE Empnum = ? AND PayrollDate = ? AND Code IN "
                              "(SELECT Code FROM tbcPayCodeRole WHERE Role = 'SALARY_HOLD')"),
-              {std::max(netPay, Decimal()), empnum, date});
+              {std::max(netPay, Decimal()), period::userOf(c), empnum, date});
 }
 
 // A month line the clerk sets anew no longer carries what the absorption of a negative net pay took
@@ -228,8 +228,9 @@ Rowset saveAdjustment(ProcedureContext &c)
               {empnum, date, code, change, c.flag(4), period::userOf(c)});
     // The adjustment is made in the processed data itself (with sp_SavePayrollData): the half stays
     // processed, and every later run keeps it on the line as long as adjustments are re-applied.
-    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Adjustment = ?, RowVersion = RowVersion + 1 WHERE LineId = ?"),
-              {line.adjustment + change, line.lineId});
+    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Adjustment = ?, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP, "
+                             "RowVersion = RowVersion + 1 WHERE LineId = ?"),
+              {line.adjustment + change, period::userOf(c), line.lineId});
     period::markThirteenthMonthLine(c, empnum, code);
     period::audit(c, c.signature.name, keyText(empnum, code, date),
                   QStringLiteral("Adjustment %1 -> %2").arg(amountText(line.adjustment), amountText(line.adjustment + change)));

@@ -127,17 +127,7 @@ void refuseChangedSinceLoad(ProcedureContext &c, const QString &empnum, const QD
         changed = !stored.contains(it.key());
     if (!changed)
         return;
-    QString who = QStringLiteral("another workstation");
-    const QString user = latest ? latest->user : QString();
-    if (!user.isEmpty()) {
-        const Rowset name = c.query(QStringLiteral("SELECT Lastname || ', ' || Firstname FROM password.tbPasswordMain "
-                                                   "WHERE EmployeeID = ?"),
-                                    {user}, {col(QStringLiteral("Name"))});
-        who = name.isEmpty() || name.text(0, 0).trimmed() == u"," ? user
-                                                                  : QStringLiteral("%1 (%2)").arg(user, name.text(0, 0));
-        if (latest->at.isValid())
-            who += QStringLiteral(" on %1").arg(core::formatInstant(latest->at));
-    }
+    const QString who = latest ? rowversions::writerText(c, latest->user, latest->at) : rowversions::writerText(c, {}, {});
     c.refuse(QStringLiteral("The entries of employee # %1 were changed by %2 after this employee was loaded. Nothing "
                             "was saved: open the employee again to see the change, then enter yours again.")
                  .arg(empnum, who),
@@ -291,11 +281,11 @@ Rowset saveComputeStatus(ProcedureContext &c)
     Values values{c.flag(1), c.flag(2), c.flag(3), c.flag(4), c.flag(5), c.flag(6), c.flag(7), c.flag(8)};
     if (cash != 2)
         values << cash;
-    values << c.flag(10) << c.flag(11) << c.text(12) << c.flag(13) << c.text(0);
+    values << c.flag(10) << c.flag(11) << c.text(12) << c.flag(13) << period::userOf(c) << c.text(0);
     c.execute(QStringLiteral("UPDATE tbcMaster SET ComputeTax = ?, ComputeSSS = ?, ComputePHIC = ?, ComputePAGIBIG = ?, "
                              "Compute13thMonth = ?, ComputeUnion = ?, ComputePERA = ?, ComputeSkip = ?, %1"
                              "ComputeLongevity = ?, ComputeRetirement = ?, Remarks = ?, ComputeUnionAgency = ?, "
-                             "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?")
+                             "EncodedBy = ?, RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?")
                   .arg(cash != 2 ? QStringLiteral("IsCash = ?, ") : QString()),
               values);
     raiseEntryVersion(c, c.text(0));

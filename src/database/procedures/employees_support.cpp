@@ -5,6 +5,7 @@
 #include "core/flags.h"
 #include "core/formats.h"
 #include "core/numbers.h"
+#include "database/procedures/period_support.h"
 #include "platform/db/db.h"
 
 #include <QDate>
@@ -158,6 +159,11 @@ bool writeMaster(const ProcedureContext &c, const QString &empnum, const QString
     for (const QString &name : columns)
         sets << name + QStringLiteral(" = ?");
     Values params = values;
+    // Who changed the record last, as a save from the employee file shown before names him.
+    if (!columns.contains(QStringLiteral("EncodedBy"), Qt::CaseInsensitive)) {
+        sets << QStringLiteral("EncodedBy = ?");
+        params << period::userOf(c);
+    }
     params << empnum;
     const int changed = c.execute(QStringLiteral("UPDATE tbcMaster SET %1, RowVersion = RowVersion + 1, "
                                                  "UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?")

@@ -139,16 +139,16 @@ Rowset setEmployeeState(ProcedureContext &c)
     const QString notOnFile = QStringLiteral("Employee # %1 is not on file: nothing was changed.").arg(empnum);
     if (state == u"ACTIVATE") {
         c.executeOne(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = '1', DateResigned = NULL, "
-                                    "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?"),
-                     {empnum}, notOnFile, kSelectionTitle);
+                                    "EncodedBy = ?, RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?"),
+                     {period::userOf(c), empnum}, notOnFile, kSelectionTitle);
     } else if (state == u"RESIGN") {
         const Rowset code = c.query(QStringLiteral("SELECT MIN(Code) FROM tbcEmployeeStatus WHERE UPPER(Description) = "
                                                    "'RESIGNED' HAVING COUNT(*) > 0"),
                                     {}, {col("Code")});
         const QString resigned = code.isEmpty() ? QStringLiteral("2") : code.text(0, 0);
         c.executeOne(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = ?, DateResigned = COALESCE(DateResigned, ?), "
-                                    "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?"),
-                     {resigned, core::today(), empnum}, notOnFile, kSelectionTitle);
+                                    "EncodedBy = ?, RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?"),
+                     {resigned, core::today(), period::userOf(c), empnum}, notOnFile, kSelectionTitle);
     } else {
         throw DbError(("sp_SetEmployeeState: unknown state '" + state + "'").toStdString());
     }

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "database/payroll/periodcalendar.h"
+#include "database/procedures/bankfileswritten.h"
 #include "database/procedures/period_support.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/runinputs.h"
@@ -473,6 +474,8 @@ struct SortedChanges {
     QHash<QString, QSet<QString>> computedNow;
     // The figures this transaction marked out of date, said once it is settled.
     NewMarksByCompany marks;
+    // The companies whose half a run of this transaction processed.
+    QSet<QString> runsEnded;
 };
 
 SortedChanges sortPayChanges(db::ProcedureContext &c, const Rowset &rows, bool several)
@@ -484,6 +487,10 @@ SortedChanges sortPayChanges(db::ProcedureContext &c, const Rowset &rows, bool s
                                rows.text(i, 6), rows.text(i, 7), static_cast<int>(rows.integer(i, 8))};
         if (change.table.startsWith(kComputedMarker)) {
             sorted.computedNow[change.table.mid(kComputedMarker.size())].insert(change.empnum);
+            continue;
+        }
+        if (isRunForBankFiles(change.table)) {
+            sorted.runsEnded.insert(change.empnum);
             continue;
         }
         if (change.table.startsWith(kMarkedMarker)) {
@@ -642,6 +649,7 @@ void markHalfToRunAgain(db::ProcedureContext &c, const QString &key, const Profi
                         .arg(company, core::formatLongDate(p.activeHalfDate()),
                              reach.everyone ? QStringLiteral("all employees") : changedEmployeesText(reach.reached)),
                     kPayChangeTitle});
+    noticeBankFilesOfChangedHalf(c, key, p.activeHalfDate(), reach.reached, reach.everyone, notices);
 }
 
 // One company's share of the changes: the figures computed before them and its half marked out of
@@ -690,6 +698,8 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     for (auto it = sorted.byCompany.cbegin(); it != sorted.byCompany.cend(); ++it)
         settleCompanyChanges(c, it.key(), it.value(), sorted, catalogue, several, notices);
     noticeMarks(c, sorted.marks, several, notices);
+    for (const QString &company : std::as_const(sorted.runsEnded))
+        noticeBankFilesAfterRun(c, company, notices);
 }
 
 void forgetPayInputChanges(db::ProcedureContext &c)

@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "database/payroll/employeehalf.h"
+#include "database/procedures/bankfileswritten.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/payroll_run.h"
 #include "database/procedures/period_support.h"
@@ -143,6 +144,7 @@ Rowset finalizeIndividual(ProcedureContext &c)
     const QDate date = period::dateArgument(c, 1);
     period::forgetPayInputChanges(c);
     period::settleThirteenthMonthAfterRun(c, period::companyOf(c));
+    period::recordRunForBankFiles(c, period::companyOf(c));
     const Rowset r = c.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN b.PayType = 'E' THEN m.Amount WHEN "
                                             "b.PayType = 'D' THEN -m.Amount ELSE 0 END), 0) FROM tbpDataMonth m JOIN "
                                             "tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 AND m.Empnum = ? AND "

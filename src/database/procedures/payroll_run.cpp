@@ -8,6 +8,7 @@
 #include "core/timekeepingformulas.h"
 #include "database/payroll/employeehalf.h"
 #include "database/payroll/storepostings.h"
+#include "database/procedures/bankfileswritten.h"
 #include "database/procedures/connectioncache.h"
 #include "database/procedures/employees_support.h"
 #include "database/procedures/payinputs.h"
@@ -1117,6 +1118,7 @@ db::Rowset finalize(ProcedureContext &c)
     // What the run read for each employee it processed, as its writes leave it.
     period::keepRunInputDigests(c, runCompany, processed);
     period::settleThirteenthMonthAfterRun(c, company);
+    period::recordRunForBankFiles(c, company);
     const period::Profile profile = period::loadProfile(c, company);
     const QDate periodDate = profile.currentPeriod();
     db::Values filter{periodDate};

@@ -1580,7 +1580,7 @@ void registerPeriodProcedures(db::Registry &registry)
                        "AccumulationStatus = 0, DataEntryStatus2 = 0, DataProcessStatus2 = 0, AccumulationStatus2 = 0, "
                        "YearEndStatus = ?, AnnualYear = ?, AnnualStart = ?, AnnualEnd = ?, BonusFirstDate = ?, BonusSecondDate = ?, "
                        "RowVersion = RowVersion + 1, "
-                       "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = COALESCE(NULLIF(CAST(? AS TEXT), ''), "
+                       "UpdatedBy = '', UpdatedAt = CURRENT_TIMESTAMP WHERE Code = COALESCE(NULLIF(CAST(? AS TEXT), ''), "
                        "(SELECT MIN(Code) FROM tbcCompanySetup)) AND RowVersion = ?"));
 
     registerPeriodBonusProcedures(registry);

@@ -136,7 +136,10 @@ void refuseIfChanged(ProcedureContext &c, const QString &empnum, const QDate &da
     const Rowset name = c.query(QStringLiteral("SELECT COALESCE(Lastname, '') || ', ' || COALESCE(Firstname, '') FROM "
                                                "tbcMaster WHERE Empnum = ?"),
                                 {empnum}, {col("Name")});
-    c.refuse(rowversions::changedText(empnum, name.isEmpty() ? QString() : name.text(0, 0)), QStringLiteral("Warning!"));
+    c.refuse(rowversions::changedText(empnum, name.isEmpty() ? QString() : name.text(0, 0),
+                                      rowversions::lastWriter(c, QStringLiteral("tbhSalaryDeduction"),
+                                                              QStringLiteral("EmpNum = ? AND PayrollDate = ?"), {empnum, date})),
+             QStringLiteral("Warning!"));
 }
 
 Rowset loadEmployeeReceivablesNew(ProcedureContext &c)
@@ -565,7 +568,7 @@ Rowset saveSpecialPayroll(ProcedureContext &c)
                            "DO NOTHING"),
             rowversions::keyValues(key) + Values{QVariant::fromValue(amount)} + manual + Values{encodedBy});
         if (added != 1)
-            rowversions::refuseChanged(c, key);
+            rowversions::refuseChanged(c, kSpecialTable, key);
         return Rowset();
     }
     rowversions::claim(c, kSpecialTable, key, version);
@@ -756,7 +759,7 @@ Rowset saveSpecialProjects(ProcedureContext &c)
             .arg(dayColumnList(QString()), QStringLiteral("?, ").repeated(kDayColumns), updates.join(", ")),
         values);
     if (written != 1)
-        rowversions::refuseChanged(c, key);
+        rowversions::refuseChanged(c, QStringLiteral("tbpSpecialProjects"), key);
     return Rowset();
 }
 

@@ -37,6 +37,7 @@ void registerAll()
     registerReceivablesProcedures(registry);
     registerAdjustmentProcedures(registry);
     registerRemittanceFileProcedures(registry);
+    registerBankFileProcedures(registry);
     // Every commit of every connection passes the rule on changes of a processed half's pay.
     db::setCommitCheck(&period::settlePayInputChanges);
 }

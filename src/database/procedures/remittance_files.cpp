@@ -3,6 +3,7 @@
 #include "database/procedures/connectioncache.h"
 
 #include "database/procedures/payinputs.h"
+#include "database/procedures/bankfileswritten.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/recomputedpay.h"
 
@@ -760,6 +761,12 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     if (!problems.isEmpty())
         c.refuse(problems.message(), QStringLiteral("Message"));
     fillDiskText(c, lines);
+    if (pay == BankPay::NetPay && !fileOnlyShown(c)) {
+        QHash<QString, Decimal> paysEach;
+        for (const BankEmployee &e : std::as_const(employees))
+            paysEach.insert(e.empnum, e.amount);
+        period::keepWhatTheBankFilePays(c, remittanceCompany(c, 29), profile.activeHalfDate(), paysEach);
+    }
     return Rowset();
 }
 

@@ -5,6 +5,7 @@
 
 #include "database/procedures/rowversions.h"
 
+#include "core/dates.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
 #include "platform/db/calls.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <stdexcept>
 
 namespace database {
 
@@ -61,31 +63,112 @@ Rowset claimSheetRow(ProcedureContext &c)
     c.refuse(QStringLiteral("There is no sheet named '%1'.").arg(sheet), kTitle);
 }
 
+// Who changed a record last and when, for the windows that refuse a save from a record shown
+// earlier themselves (the employee file, the company profile and the payroll dates).
+Rowset getLastWriter(ProcedureContext &c)
+{
+    const VersionedTable &t = versionedTable(c.text(0));
+    if (!t.keyColumn)
+        throw DbError(("sp_GetLastWriter: the rows of " + c.text(0) + " are not known by one column").toStdString());
+    // The profile of a site of one company is known by '' (the one profile row); the rows of the
+    // other tables by a code or by a number.
+    const QLatin1String keyColumn(t.keyColumn);
+    QVariant key = c.value(1);
+    if (QLatin1String(t.table) == u"tbcCompanySetup")
+        key = period::resolveCompany(c, c.text(1));
+    else if (keyColumn != u"Empnum")
+        key = c.text(1).toLongLong();
+    Rowset result = c.result();
+    result.appendRow({lastWriter(c, QLatin1String(t.table), QStringLiteral("%1 = ?").arg(keyColumn), {key})});
+    return result;
+}
+
+// A claim raises the row's version and records who made it and when, whatever the save writes after
+// it: the refusal of a save from a window loaded earlier names them.
+QString claimSet(const VersionedTable &t)
+{
+    return QStringLiteral("RowVersion = RowVersion + 1, %1 = ?, %2 = CURRENT_TIMESTAMP")
+        .arg(QLatin1String(t.writerColumn), QLatin1String(t.atColumn));
+}
+
 } // namespace
 
-QString changedText(const QString &empnum, const QString &name, bool record)
+const QList<VersionedTable> &versionedTables()
+{
+    static const QList<VersionedTable> tables{
+        {"tbcMaster", "EncodedBy", "UpdatedAt", "Empnum"},
+        {"tbcCompanySetup", "UpdatedBy", "UpdatedAt", "Code"},
+        {"tbpEmployeeStore", "UserID", "UpdatedAt", "SequenceNum"},
+        {"tbpAttendance_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
+        {"tbpOvertime_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
+        {"tbpNightDiff_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
+        {"tbpWorkpay_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
+        {"tbpEmployeeAllowance", "EncodedBy", "EncodedAt", "AllowanceId"},
+        {"tbpDataMonth", "EncodedBy", "EncodedAt", "LineId"},
+        {"tbpSpecialPayroll", "EncodedBy", "EncodedAt", nullptr},
+        {"tbpSpecialProjects", "EncodedBy", "EncodedAt", nullptr},
+        {"tbhSalaryDeduction", "EncodedBy", "EncodedAt", "DeductionId"},
+    };
+    return tables;
+}
+
+const VersionedTable &versionedTable(const QString &table)
+{
+    for (const VersionedTable &t : versionedTables())
+        if (table.compare(QLatin1String(t.table), Qt::CaseInsensitive) == 0)
+            return t;
+    throw std::logic_error(("No version check is kept for the rows of " + table + ".").toStdString());
+}
+
+QString writerText(const ProcedureContext &c, const QString &user, const QDateTime &at)
+{
+    const QString code = user.trimmed();
+    const QString when = at.isValid() ? QStringLiteral(" on %1").arg(core::formatInstant(at)) : QString();
+    if (code.isEmpty())
+        return QStringLiteral("another user") + when;
+    const Rowset name = c.query(QStringLiteral("SELECT COALESCE(Lastname, '') || ', ' || COALESCE(Firstname, '') FROM "
+                                               "password.tbPasswordMain WHERE EmployeeID = ?"),
+                                {code}, {col("Name")});
+    const QString full = name.isEmpty() ? QString() : name.text(0, 0).trimmed();
+    return (full.isEmpty() || full == u"," ? code : QStringLiteral("%1 (%2)").arg(code, full)) + when;
+}
+
+QString lastWriter(const ProcedureContext &c, const QString &table, const QString &where, const Values &values)
+{
+    const VersionedTable &t = versionedTable(table);
+    const Rowset row = c.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY CASE WHEN %2 IS NULL THEN 1 ELSE 0 "
+                                              "END, %2 DESC LIMIT 1")
+                                   .arg(QLatin1String(t.writerColumn), QLatin1String(t.atColumn), QLatin1String(t.table),
+                                        where),
+                               values, {col("Writer"), col("At", ColumnType::Timestamp)});
+    if (row.isEmpty())
+        return writerText(c, QString(), QDateTime());
+    return writerText(c, row.text(0, 0), row.value(0, 1).toDateTime());
+}
+
+QString changedText(const QString &empnum, const QString &name, const QString &writer, bool record)
 {
     const QString employee = name.trimmed().isEmpty() || name.trimmed() == u","
                                  ? empnum
                                  : QStringLiteral("%1 (%2)").arg(empnum, name);
     if (record)
-        return QStringLiteral("This entry of employee # %1 was changed by another workstation after it was shown. "
+        return QStringLiteral("This entry of employee # %1 was changed by %2 after it was shown. "
                               "Nothing was saved: refresh the list to see the change, then enter yours again.")
-            .arg(employee);
-    return QStringLiteral("The row of employee # %1 was changed by another workstation after this sheet was loaded. "
+            .arg(employee, writer);
+    return QStringLiteral("The row of employee # %1 was changed by %2 after this sheet was loaded. "
                           "Nothing was saved: reload the sheet to see the change, then enter yours again.")
-        .arg(employee);
+        .arg(employee, writer);
 }
 
 void claim(const ProcedureContext &c, const QString &table, const QString &keyColumn, qint64 key, qint64 version,
            bool record)
 {
+    const VersionedTable &t = versionedTable(table);
     if (key <= 0)
         c.refuse(kRecordNotFound, kTitle);
-    const int changed =
-        c.execute(QStringLiteral("UPDATE %1 SET RowVersion = RowVersion + 1 WHERE %2 = ? AND RowVersion = ?")
-                      .arg(table, keyColumn),
-                  {key, version});
+    const int changed = c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND RowVersion = ?")
+                                      .arg(table, claimSet(t), keyColumn),
+                                  {period::userOf(c), key, version});
     if (changed == 1)
         return;
     const Rowset row = c.query(QStringLiteral("SELECT t.Empnum, COALESCE(m.Lastname, '') || ', ' || "
@@ -95,7 +178,9 @@ void claim(const ProcedureContext &c, const QString &table, const QString &keyCo
                                {key}, {col("Empnum"), col("Name")});
     if (row.isEmpty())
         c.refuse(kRecordNotFound, kTitle);
-    c.refuse(changedText(row.text(0, 0), row.text(0, 1), record), kTitle);
+    c.refuse(changedText(row.text(0, 0), row.text(0, 1),
+                         lastWriter(c, table, QStringLiteral("%1 = ?").arg(keyColumn), {key}), record),
+             kTitle);
 }
 
 QString keyCondition(const RowKey &key)
@@ -114,7 +199,7 @@ db::Values keyValues(const RowKey &key)
     return values;
 }
 
-void refuseChanged(const ProcedureContext &c, const RowKey &key)
+void refuseChanged(const ProcedureContext &c, const QString &table, const RowKey &key)
 {
     QString empnum;
     for (const KeyColumn &k : key)
@@ -123,22 +208,24 @@ void refuseChanged(const ProcedureContext &c, const RowKey &key)
     const Rowset name = c.query(QStringLiteral("SELECT COALESCE(Lastname, '') || ', ' || COALESCE(Firstname, '') FROM "
                                                "tbcMaster WHERE Empnum = ?"),
                                 {empnum}, {col("Name")});
-    c.refuse(changedText(empnum, name.isEmpty() ? QString() : name.text(0, 0)), kTitle);
+    c.refuse(changedText(empnum, name.isEmpty() ? QString() : name.text(0, 0),
+                         lastWriter(c, table, keyCondition(key), keyValues(key))),
+             kTitle);
 }
 
 void claim(const ProcedureContext &c, const QString &table, const RowKey &key, qint64 version)
 {
+    const VersionedTable &t = versionedTable(table);
     const QString where = keyCondition(key);
     if (version <= 0) {
         if (!c.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, where), keyValues(key)).isEmpty())
-            refuseChanged(c, key);
+            refuseChanged(c, table, key);
         return;
     }
-    const int changed =
-        c.execute(QStringLiteral("UPDATE %1 SET RowVersion = RowVersion + 1 WHERE %2 AND RowVersion = ?").arg(table, where),
-                  keyValues(key) << version);
+    const int changed = c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND RowVersion = ?").arg(table, claimSet(t), where),
+                                  Values{period::userOf(c)} + keyValues(key) << version);
     if (changed != 1)
-        refuseChanged(c, key);
+        refuseChanged(c, table, key);
 }
 
 } // namespace rowversions
@@ -152,6 +239,9 @@ void registerSheetRowProcedures(Registry &registry)
                            {},
                            QStringLiteral("sheets")},
                           rowversions::claimSheetRow);
+    registry.addProcedure({QStringLiteral("sp_GetLastWriter"), {T("Table"), T("Key")}, {col("ChangedBy")},
+                           QStringLiteral("sheets")},
+                          rowversions::getLastWriter);
 }
 
 } // namespace database

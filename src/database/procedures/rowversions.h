@@ -2,6 +2,7 @@
 
 #include "platform/db/procedurecontext.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -10,17 +11,40 @@
 // the sheet read, so that a save from a sheet loaded earlier never overwrites another clerk's change.
 namespace database::rowversions {
 
+// A table whose rows a save writes only at the version its window read, with the columns that keep
+// who wrote a row last and when: what the refusal of a save from a window loaded earlier names.
+// Every writer that a version check guards goes through this list.
+struct VersionedTable {
+    const char *table;
+    const char *writerColumn;
+    const char *atColumn;
+    // The column a row is known by alone, nullptr where rows are known by several (their claims name
+    // their key columns themselves).
+    const char *keyColumn;
+};
+const QList<VersionedTable> &versionedTables();
+
+// The versioned table `table`; throws std::logic_error for a table not in the list.
+const VersionedTable &versionedTable(const QString &table);
+
+// Who changed a row and when, as a refusal names it: "ADMIN (Reyes, Maria) on 12/17/2026 04:44 PM",
+// the user alone when he has no name on file, "another user" when nobody is recorded.
+QString writerText(const db::ProcedureContext &c, const QString &user, const QDateTime &at);
+
+// Who wrote last one of the rows of `table` under `where` (bound to `values`), as writerText says it.
+QString lastWriter(const db::ProcedureContext &c, const QString &table, const QString &where, const db::Values &values);
+
 // Claims the row `key` (its key column `keyColumn`) of `table` at `version`, raising its RowVersion,
 // in the caller's transaction (on PostgreSQL the row stays locked until it ends). Refused with
-// db::kRecordNotFound when the row is gone, and naming the row's employee when another workstation
-// changed it since the sheet read it (`record`: the one record a window shows, not a sheet's row).
+// db::kRecordNotFound when the row is gone, and naming the row's employee and who changed it when
+// another workstation changed it since the sheet read it (`record`: the one record a window shows, not a sheet's row).
 // Table and column names come from this program, never from input.
 void claim(const db::ProcedureContext &c, const QString &table, const QString &keyColumn, qint64 key, qint64 version,
            bool record = false);
 
-// The refusal of a row changed elsewhere, naming the employee (number and name); `record` words it
-// for the one record a window shows.
-QString changedText(const QString &empnum, const QString &name, bool record = false);
+// The refusal of a row changed elsewhere, naming the employee (number and name) and `writer` (as
+// writerText says it); `record` words it for the one record a window shows.
+QString changedText(const QString &empnum, const QString &name, const QString &writer, bool record = false);
 
 // One column of a row's key and the value it is bound to.
 struct KeyColumn {
@@ -35,9 +59,9 @@ using RowKey = QList<KeyColumn>;
 // Otherwise as the claim above, except that a row gone since is refused naming the employee too.
 void claim(const db::ProcedureContext &c, const QString &table, const RowKey &key, qint64 version);
 
-// Refuses the save of the row under `key` as changed elsewhere, naming its employee: for an insert
-// of a row the sheet loaded none of, that found one stored.
-[[noreturn]] void refuseChanged(const db::ProcedureContext &c, const RowKey &key);
+// Refuses the save of the row under `key` of `table` as changed elsewhere, naming its employee and
+// who changed it: for an insert of a row the sheet loaded none of, that found one stored.
+[[noreturn]] void refuseChanged(const db::ProcedureContext &c, const QString &table, const RowKey &key);
 
 // "Col1 = ? AND Col2 = ? ..." over the key's columns, and the key's values in the same order.
 QString keyCondition(const RowKey &key);

@@ -9,6 +9,7 @@
 #include "core/profilefigures.h"
 #include "core/typedtext.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/rowversions.h"
 #include "database/procedures/timekeeping_dayhours.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -128,8 +129,12 @@ Rowset getCompanyProfile(ProcedureContext &c)
                    {company});
 }
 
-const QString kStaleProfile =
-    QStringLiteral("The company profile was changed by another user; reload and try again.");
+// The refusal of a save from a profile read before another save of it.
+QString staleProfile(const ProcedureContext &c, const QString &company)
+{
+    return QStringLiteral("The company profile was changed by %1; reload and try again.")
+        .arg(rowversions::lastWriter(c, QStringLiteral("tbcCompanySetup"), QStringLiteral("Code = ?"), {company}));
+}
 
 Rowset saveCompanyProfile(ProcedureContext &c)
 {
@@ -171,7 +176,7 @@ Rowset saveCompanyProfile(ProcedureContext &c)
         return {};
     }
     if (versionGiven && current.integer(0, kProfileSize) != c.integer(versionArg))
-        c.refuse(kStaleProfile, QStringLiteral("Company Setup"));
+        c.refuse(staleProfile(c, company), QStringLiteral("Company Setup"));
     const timekeeping::DayFactors before = timekeeping::storedDayFactors(c, company);
     QStringList sets;
     for (const ProfileColumn &col : kProfile)

@@ -31,5 +31,6 @@ void registerSheetRowProcedures(db::Registry &registry);        // the claim of 
 void registerReceivablesProcedures(db::Registry &registry); // receivables, remittance receipts, special payrolls, projects
 void registerAdjustmentProcedures(db::Registry &registry);  // payslip lines, adjustments, manual lines, annual tax
 void registerRemittanceFileProcedures(db::Registry &registry); // disk text, SSS quarter rows, Pag-IBIG file rows
+void registerBankFileProcedures(db::Registry &registry);       // the net-pay bank files written
 
 } // namespace database

@@ -41,4 +41,10 @@ void LoadedRows::claim(Calls &calls, qint64 key) const
     calls.call(QStringLiteral("sp_ClaimSheetRow"), {m_sheet, key, version(key)});
 }
 
+QString lastWriter(Calls &calls, const QString &table, const QString &key)
+{
+    const Rowset row = calls.call(QStringLiteral("sp_GetLastWriter"), {table, key});
+    return row.isEmpty() ? QStringLiteral("another user") : row.text(0, 0);
+}
+
 } // namespace db

@@ -63,4 +63,8 @@ private:
     QHash<QString, Loaded> m_rows;
 };
 
+// Who changed the record `key` of the versioned table `table` last, and when ("ADMIN (Reyes, Maria)
+// on 12/17/2026 04:44 PM"): what a window that refuses the save of a record shown earlier names.
+QString lastWriter(Calls &calls, const QString &table, const QString &key);
+
 } // namespace db

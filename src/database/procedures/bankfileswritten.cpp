@@ -1,0 +1,204 @@
+#include "database/procedures/bankfileswritten.h"
+
+#include "core/dates.h"
+#include "database/procedures/period_support.h"
+#include "database/procedures/rowversions.h"
+#include "database/procedures/subsystems.h"
+#include "platform/db/db.h"
+
+#include <algorithm>
+
+namespace database::period {
+
+using db::col;
+using db::ColumnType;
+using db::Rowset;
+
+namespace {
+
+const QString kNoticeTitle = QStringLiteral("Quorvel");
+
+// What tbhPayInputChange holds for a run that processed a company's half: its table's name.
+const QString kRunMarker = QStringLiteral("#BANKFILES");
+
+// The files written for the company's half, latest first: id, name, writer.
+struct WrittenFile {
+    qint64 id = 0;
+    QString name;
+    QString writer;
+};
+
+QList<WrittenFile> filesOfHalf(db::ProcedureContext &c, const QString &company, const QDate &payrollDate)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT FileId, FileName, EncodedBy, EncodedAt FROM tbhBankFileWritten WHERE "
+                                            "CompanyCode = ? AND PayrollDate = ? AND FileName <> '' ORDER BY EncodedAt "
+                                            "DESC, FileId DESC"),
+                             {company, payrollDate},
+                             {col("FileId", ColumnType::Integer), col("FileName"), col("EncodedBy"),
+                              col("EncodedAt", ColumnType::Timestamp)});
+    QList<WrittenFile> files;
+    for (int i = 0; i < r.size(); ++i)
+        files.append({r.integer(i, 0), r.text(i, 1), rowversions::writerText(c, r.text(i, 2), r.value(i, 3).toDateTime())});
+    return files;
+}
+
+QHash<QString, core::Decimal> paidBy(db::ProcedureContext &c, qint64 fileId)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT Empnum, Amount FROM tbhBankFilePaid WHERE FileId = ?"), {fileId},
+                             {col("Empnum"), col("Amount", ColumnType::Numeric)});
+    QHash<QString, core::Decimal> paid;
+    for (int i = 0; i < r.size(); ++i)
+        paid.insert(r.text(i, 0), r.amount(i, 1));
+    return paid;
+}
+
+void forgetFile(db::ProcedureContext &c, qint64 fileId)
+{
+    c.execute(QStringLiteral("DELETE FROM tbhBankFilePaid WHERE FileId = ?"), {fileId});
+    c.execute(QStringLiteral("DELETE FROM tbhBankFileWritten WHERE FileId = ?"), {fileId});
+}
+
+// The file written is named in the transaction that wrote it: what it pays was kept under no name.
+Rowset bankFileWritten(db::ProcedureContext &c)
+{
+    const QString name = c.text(0);
+    if (name.trimmed().isEmpty())
+        c.refuse(QStringLiteral("sp_BankFileWritten: the bank file has no name."), kNoticeTitle);
+    const Rowset kept = c.query(QStringLiteral("SELECT FileId, CompanyCode, PayrollDate FROM tbhBankFileWritten WHERE "
+                                               "FileName = ''"),
+                                {}, {col("FileId", ColumnType::Integer), col("CompanyCode"), col("PayrollDate", ColumnType::Date)});
+    if (kept.isEmpty())
+        return {};
+    const Rowset older = c.query(QStringLiteral("SELECT FileId FROM tbhBankFileWritten WHERE CompanyCode = ? AND "
+                                                "PayrollDate = ? AND FileName = ?"),
+                                 {kept.text(0, 1), kept.date(0, 2), name}, {col("FileId", ColumnType::Integer)});
+    for (int i = 0; i < older.size(); ++i)
+        forgetFile(c, older.integer(i, 0));
+    c.execute(QStringLiteral("UPDATE tbhBankFileWritten SET FileName = ?, EncodedAt = CURRENT_TIMESTAMP WHERE FileId = ?"),
+              {name, kept.integer(0, 0)});
+    return {};
+}
+
+QString employeeList(const QStringList &empnums)
+{
+    constexpr int kNamed = 5;
+    QStringList named = empnums.mid(0, kNamed);
+    QString text = named.join(QStringLiteral(", "));
+    if (empnums.size() > kNamed)
+        text += QStringLiteral(" and %1 more").arg(empnums.size() - kNamed);
+    return text;
+}
+
+} // namespace
+
+void keepWhatTheBankFilePays(db::ProcedureContext &c, const QString &company, const QDate &payrollDate,
+                             const QHash<QString, core::Decimal> &paid)
+{
+    const Rowset unnamed = c.query(QStringLiteral("SELECT FileId FROM tbhBankFileWritten WHERE FileName = ''"), {},
+                                   {col("FileId", ColumnType::Integer)});
+    for (int i = 0; i < unnamed.size(); ++i)
+        forgetFile(c, unnamed.integer(i, 0));
+    c.execute(QStringLiteral("INSERT INTO tbhBankFileWritten (CompanyCode, PayrollDate, FileName, EncodedBy, EncodedAt) "
+                             "VALUES (?, ?, '', ?, CURRENT_TIMESTAMP)"),
+              {company.isEmpty() ? QStringLiteral("") : company, payrollDate, userOf(c)});
+    const qint64 id = c.query(QStringLiteral("SELECT MAX(FileId) FROM tbhBankFileWritten WHERE FileName = ''"), {},
+                              {col("FileId", ColumnType::Integer)})
+                          .integer(0, 0);
+    for (auto it = paid.cbegin(); it != paid.cend(); ++it)
+        c.execute(QStringLiteral("INSERT INTO tbhBankFilePaid (FileId, Empnum, Amount) VALUES (?, ?, ?)"),
+                  {id, it.key(), QVariant::fromValue(it.value())});
+}
+
+void noticeBankFilesOfChangedHalf(db::ProcedureContext &c, const QString &company, const QDate &payrollDate,
+                                  const QStringList &reached, bool everyone, QList<db::Notice> &notices)
+{
+    const QString key = company.isEmpty() ? QStringLiteral("") : company;
+    for (const WrittenFile &file : filesOfHalf(c, key, payrollDate)) {
+        const QHash<QString, core::Decimal> paid = paidBy(c, file.id);
+        QStringList changed;
+        for (const QString &empnum : reached)
+            if (paid.contains(empnum))
+                changed << empnum;
+        if (!everyone && changed.isEmpty())
+            continue;
+        std::sort(changed.begin(), changed.end());
+        notices.append({QStringLiteral("WARNING! The net-pay bank file of %1 was already written: %2 (by %3). It pays the "
+                                       "old figures%4. Once the payroll is processed again, write the bank file again and "
+                                       "give the bank the new one.")
+                            .arg(core::formatLongDate(payrollDate), file.name, file.writer,
+                                 everyone || changed.isEmpty()
+                                     ? QString()
+                                     : QStringLiteral(" of employee # %1").arg(employeeList(changed))),
+                        kNoticeTitle});
+    }
+}
+
+void recordRunForBankFiles(db::ProcedureContext &c, const QString &company)
+{
+    if (c.query(QStringLiteral("SELECT 1 FROM tbhBankFileWritten LIMIT 1")).isEmpty())
+        return;
+    c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) VALUES "
+                             "(?, NULL, 'A', ?, '', 1)"),
+              {company.isEmpty() ? QStringLiteral("") : company, kRunMarker});
+}
+
+bool isRunForBankFiles(const QString &table)
+{
+    return table == kRunMarker;
+}
+
+void noticeBankFilesAfterRun(db::ProcedureContext &c, const QString &company, QList<db::Notice> &notices)
+{
+    const Profile p = loadProfile(c, company);
+    const QDate payrollDate = p.activeHalfDate();
+    if (!payrollDate.isValid())
+        return;
+    const QString key = company.isEmpty() ? QStringLiteral("") : company;
+    const QList<WrittenFile> files = filesOfHalf(c, key, payrollDate);
+    if (files.isEmpty())
+        return;
+    // What the bank file pays now: the net pay of the half, as the file reads it.
+    const Rowset now = c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwBankNetPay n JOIN tbcMaster m ON m.Empnum = "
+                                              "n.Empnum WHERE n.CompanyCode = ? AND m.IsCash = 0"),
+                               {key}, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
+    QHash<QString, core::Decimal> current;
+    for (int i = 0; i < now.size(); ++i)
+        current.insert(now.text(i, 0), now.amount(i, 1).rounded(2));
+    for (const WrittenFile &file : files) {
+        const QHash<QString, core::Decimal> paid = paidBy(c, file.id);
+        QStringList empnums = paid.keys();
+        std::sort(empnums.begin(), empnums.end());
+        QStringList changed;
+        for (const QString &empnum : std::as_const(empnums)) {
+            const core::Decimal was = paid.value(empnum).rounded(2);
+            const core::Decimal is = current.value(empnum);
+            if (was != is)
+                changed << QStringLiteral("# %1: %2 in the file, %3 now")
+                               .arg(empnum, was.toString(2, true), is.toString(2, true));
+        }
+        if (changed.isEmpty())
+            continue;
+        const qsizetype count = changed.size();
+        constexpr int kNamed = 5;
+        QString list = changed.mid(0, kNamed).join(QStringLiteral("; "));
+        if (count > kNamed)
+            list += QStringLiteral("; and %1 more").arg(count - kNamed);
+        notices.append({QStringLiteral("WARNING! The net-pay bank file of %1 already written pays the old figures: %2 (by "
+                                       "%3). %4. Write the bank file again and give the bank the new one.")
+                            .arg(core::formatLongDate(payrollDate), file.name, file.writer, list),
+                        kNoticeTitle});
+    }
+}
+
+} // namespace database::period
+
+namespace database {
+
+void registerBankFileProcedures(db::Registry &registry)
+{
+    // Names the net-pay bank file just written, in the transaction that wrote it.
+    registry.addProcedure({QStringLiteral("sp_BankFileWritten"), {db::T("FileName")}, {}, QStringLiteral("remittance_files")},
+                          period::bankFileWritten);
+}
+
+} // namespace database

@@ -1,0 +1,39 @@
+#pragma once
+
+// The net-pay bank files written for a half: the file's name as written, who wrote it and when, and
+// what it pays each employee. The bank pays what the file holds; a change of the half's pay after
+// the file was written, and the run that processes the half again, say that the file pays the old
+// figures, naming the file.
+
+#include "core/decimal.h"
+#include "platform/db/calls.h"
+#include "platform/db/procedurecontext.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace database::period {
+
+// What the net-pay bank file being written pays, by employee, for the company's (its key) half
+// `payrollDate`: kept in the transaction that writes the file, until the file is named
+// (sp_BankFileWritten, in the same transaction).
+void keepWhatTheBankFilePays(db::ProcedureContext &c, const QString &company, const QDate &payrollDate,
+                             const QHash<QString, core::Decimal> &paid);
+
+// A save that opened the company's processed half `payrollDate` again, changing the pay of
+// `reached` (`everyone`: all the company's): a notice for each net-pay bank file written for the
+// half that pays one of them.
+void noticeBankFilesOfChangedHalf(db::ProcedureContext &c, const QString &company, const QDate &payrollDate,
+                                  const QStringList &reached, bool everyone, QList<db::Notice> &notices);
+
+// The run of the company's half has processed it again: its commit says which bank files written for
+// the half pay other figures than the half now holds (tbhPayInputChange records that the run ended;
+// settlePayInputChanges reads it back and calls noticeBankFilesAfterRun).
+void recordRunForBankFiles(db::ProcedureContext &c, const QString &company);
+bool isRunForBankFiles(const QString &table);
+void noticeBankFilesAfterRun(db::ProcedureContext &c, const QString &company, QList<db::Notice> &notices);
+
+} // namespace database::period

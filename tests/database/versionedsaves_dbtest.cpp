@@ -1,0 +1,229 @@
+// Two clerks save the same versioned record, each from what his window loaded: the first clerk's
+// save goes through; the second clerk's, from the record as it stood before, is refused, and the
+// refusal names the first clerk (his code and name) and when he saved. Every table on the list of
+// versioned tables has its case here: a table added to the list without one fails.
+
+#include "database/procedures/registerall.h"
+#include "database/procedures/rowversions.h"
+#include "platform/db/db.h"
+#include "platform/db/loadedrows.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
+#include "support/testdatabase.h"
+
+#include "core/dates.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using db::col;
+
+namespace {
+
+const QString kEmp = QStringLiteral("S0001");
+const QString kWriter = QStringLiteral("CLERKA (REYES, MARIA)");
+
+// One table's case: seeds the record, saves it as clerk A through `a`, then as clerk B through `b`
+// from the version both loaded; returns what B is told.
+using Case = std::function<QString(db::Db &a, db::Db &b)>;
+
+QString refusalOf(const std::function<void()> &save)
+{
+    try {
+        save();
+    } catch (const db::Refusal &r) {
+        return r.text();
+    }
+    return QStringLiteral("<saved>");
+}
+
+qint64 newId(db::Db &d, const QString &table, const QString &key)
+{
+    return d.query(QStringLiteral("SELECT MAX(%1) FROM %2").arg(key, table), {}, {col("Id", db::ColumnType::Integer)})
+        .integer(0, 0);
+}
+
+// A row claimed by its id through the sheets' claim, as every sheet and single-record window does
+// before it writes or removes the row.
+Case sheetClaim(const QString &sheet, const QString &table, const QString &key, const QString &insert)
+{
+    return [=](db::Db &a, db::Db &b) {
+        a.execute(insert, {kEmp});
+        const qint64 id = newId(a, table, key);
+        a.call(QStringLiteral("sp_ClaimSheetRow"), {sheet, id, 1});
+        return refusalOf([&] { b.call(QStringLiteral("sp_ClaimSheetRow"), {sheet, id, 1}); });
+    };
+}
+
+QHash<QString, Case> cases()
+{
+    QHash<QString, Case> c;
+    const QString buffer = QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, ApplicablePayrollDate, Source, Flag, "
+                                          "EncodedBy, Code, MonthText, DayText, TimeStart, TimeEnd, WPHours, OTType, "
+                                          "Rate) VALUES (?, '2008-10-15', '2008-10-15', 'S', '1', 'SEED', '%2', '10', "
+                                          "'15', '17:00', '19:00', 2, 'S', 22000)");
+    c.insert(QStringLiteral("tbpOvertime_Buffer"),
+             sheetClaim("OVERTIME", "tbpOvertime_Buffer", "BufferId", buffer.arg("tbpOvertime_Buffer", "008")));
+    c.insert(QStringLiteral("tbpNightDiff_Buffer"),
+             sheetClaim("NIGHTDIFF", "tbpNightDiff_Buffer", "BufferId", buffer.arg("tbpNightDiff_Buffer", "005")));
+    c.insert(QStringLiteral("tbpAttendance_Buffer"),
+             sheetClaim("ATTENDANCE", "tbpAttendance_Buffer", "BufferId",
+                        "INSERT INTO tbpAttendance_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, Flag, "
+                        "EncodedBy, MonthText, DayText, WOPDays, MonthlyRate) VALUES (?, '2008-10-15', '2008-10-15', "
+                        "'S', '1', 'SEED', '10', '15', 1, 22000)"));
+    c.insert(QStringLiteral("tbpWorkpay_Buffer"),
+             sheetClaim("WORKPAY", "tbpWorkpay_Buffer", "BufferId",
+                        "INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, Flag, "
+                        "EncodedBy, Code, Rate, AmountDay) VALUES (?, '2008-10-15', '2008-10-15', 'S', '1', 'SEED', "
+                        "'010', 22000, 1)"));
+    c.insert(QStringLiteral("tbpEmployeeAllowance"),
+             sheetClaim("ALLOWANCE", "tbpEmployeeAllowance", "AllowanceId",
+                        "INSERT INTO tbpEmployeeAllowance (Empnum, AllowCode, DateGranted, Amount, EncodedBy) VALUES "
+                        "(?, 'A1', '2008-01-01', 500, 'SEED')"));
+    c.insert(QStringLiteral("tbpDataMonth"),
+             sheetClaim("PROCESSED", "tbpDataMonth", "LineId",
+                        "INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, Amount, Half, EncodedBy) "
+                        "VALUES (?, '2008-10-15', '2008-10-15', '001', 11000, 'F', 'SEED')"));
+    c.insert(QStringLiteral("tbpEmployeeStore"), [](db::Db &a, db::Db &b) {
+        const QString code = a.query(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll WHERE ClassType = 'L'"), {},
+                                     {col("Code")})
+                                 .text(0, 0);
+        a.call(QStringLiteral("sp_SaveEmployeeStore"), {kEmp, code, "10/15/2008", "12/31/2008", "10/01/2008", "600", "3",
+                                                        "200", "SEEDED", "1", "R-1", "10/15/2008", "", "0", "SEED", "0"});
+        const qint64 id = newId(a, QStringLiteral("tbpEmployeeStore"), QStringLiteral("SequenceNum"));
+        a.call(QStringLiteral("sp_ClaimSheetRow"), {"STORE", id, 1});
+        return refusalOf([&] { b.call(QStringLiteral("sp_ClaimSheetRow"), {"STORE", id, 1}); });
+    });
+    c.insert(QStringLiteral("tbpSpecialPayroll"), [](db::Db &a, db::Db &b) {
+        a.call(QStringLiteral("sp_Save_SpecialPayroll"), {"505", "10/15/2008", kEmp, "1000", "", 0});
+        a.call(QStringLiteral("sp_Save_SpecialPayroll"), {"505", "10/15/2008", kEmp, "1100", "", 1});
+        return refusalOf(
+            [&] { b.call(QStringLiteral("sp_Save_SpecialPayroll"), {"505", "10/15/2008", kEmp, "1200", "", 1}); });
+    });
+    c.insert(QStringLiteral("tbpSpecialProjects"), [](db::Db &a, db::Db &b) {
+        a.execute(QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum, DailyRate, Days1, NoOfDays, "
+                                 "GrossPay, NetPay, EncodedBy) VALUES ('2008-10-15', ?, 350, 1, 1, 350, 350, 'SEED')"),
+                  {kEmp});
+        const auto save = [](db::Db &d, const char *days) {
+            db::Values v{kEmp, "10/15/2008", "350"};
+            for (int i = 1; i <= 50; ++i)
+                v << QString::fromLatin1(i == 1 ? days : "0");
+            v << QString::fromLatin1(days) << "0" << "0" << "0" << "0" << "0" << 1;
+            d.call(QStringLiteral("sp_Save_SpecialProjects"), v);
+        };
+        save(a, "2");
+        return refusalOf([&] { save(b, "3"); });
+    });
+    c.insert(QStringLiteral("tbhSalaryDeduction"), [](db::Db &a, db::Db &b) {
+        a.execute(QStringLiteral("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, RefNum, PatientName, "
+                                 "AccountNum, DcrDate, Balance, RevenueId) VALUES (?, 'H1', 'A1', 'R1', 'PATIENT', 'ACC', "
+                                 "'2008-09-01', 1000, 'PY')"),
+                  {kEmp});
+        a.execute(QStringLiteral("INSERT INTO tbhSalaryDeduction (EmpNum, HospNum, IDNum, RefNum, PayrollDate, "
+                                 "AmountToDeduct, EncodedBy) VALUES (?, 'H1', 'A1', 'R1', '2008-10-15', 50, 'SEED')"),
+                  {kEmp});
+        a.call(QStringLiteral("sp_SaveReceivables"), {kEmp, "10/15/2008", "100", 1});
+        return refusalOf([&] { b.call(QStringLiteral("sp_SaveReceivables"), {kEmp, "10/15/2008", "200", 1}); });
+    });
+    // The employee file claims the record itself and asks who changed it when the claim fails.
+    c.insert(QStringLiteral("tbcMaster"), [](db::Db &a, db::Db &b) {
+        a.call(QStringLiteral("sp_SetEmployeeState"), {kEmp, "RESIGN"});
+        if (b.exec(QStringLiteral("employee.claim"), {kEmp, 1}) != 0)
+            return QStringLiteral("<saved>");
+        return QStringLiteral("This employee has been changed by %1 since it was shown.")
+            .arg(db::lastWriter(b, QStringLiteral("tbcMaster"), kEmp));
+    });
+    c.insert(QStringLiteral("tbcCompanySetup"), [](db::Db &a, db::Db &b) {
+        db::Calls *before = db::installCalls(&b);
+        clsCompanySetup theirs;
+        theirs.RefreshCompany();
+        db::installCalls(&a);
+        clsCompanySetup mine;
+        mine.RefreshCompany();
+        mine.CompanyName = QStringLiteral("FIRST");
+        mine.SaveCompanyProfile();
+        db::installCalls(&b);
+        theirs.CompanyName = QStringLiteral("SECOND");
+        const QString told = refusalOf([&] { theirs.SaveCompanyProfile(); });
+        db::installCalls(before);
+        return told;
+    });
+    return c;
+}
+
+} // namespace
+
+class VersionedSavesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<db::Db> m_other;
+
+    db::Db &d() { return m_db->db(); }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
+
+    void init()
+    {
+        resetSessionState();
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        m_other = m_db->connect();
+        d().setContext({QStringLiteral("CLERKA"), QString()});
+        m_other->setContext({QStringLiteral("CLERKB"), QString()});
+        d().execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, AttendanceDate = ?, IsFirstHalf = 1, "
+                    "IsSameHalf = 0, YearDays = 261, MonthDays = 22, DataEntryStatus = 0, DataProcessStatus = 0, "
+                    "AccumulationStatus = 0",
+                    {QDate(2008, 10, 15), QDate(2008, 10, 31), QDate(2008, 10, 15)});
+        d().execute("INSERT INTO password.tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES ('CLERKA', 'REYES', "
+                    "'MARIA'), ('CLERKB', 'SANTOS', 'BEA')");
+        d().execute("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode) VALUES ('CLERKA', '*', '*'), "
+                    "('CLERKB', '*', '*')");
+        d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, MonthRate, "
+                    "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES (?, 'SANTOS', 'LEA', 'M', "
+                    "'SANTOS, LEA', '1', 22000, 'M', 'R', 'NUR', 0)",
+                    {kEmp});
+        gCompanySetup.release();
+        gPayrollSetup.release();
+        db::installCalls(&d());
+    }
+
+    void cleanup()
+    {
+        db::installCalls(&d());
+        m_other.reset();
+        m_db.reset();
+    }
+
+    void staleSaveNamesWhoSavedAndWhen_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const database::rowversions::VersionedTable &t : database::rowversions::versionedTables())
+            QTest::newRow(t.table) << QString::fromLatin1(t.table);
+    }
+
+    void staleSaveNamesWhoSavedAndWhen()
+    {
+        QFETCH(QString, table);
+        const QHash<QString, Case> all = cases();
+        if (!all.contains(table))
+            QFAIL(qPrintable(QStringLiteral("No case saves %1 twice").arg(table)));
+        // When A saved, by the program's one clock (either side of a minute's turn).
+        const QString from = core::formatInstant(QDateTime::currentDateTimeUtc());
+        const QString told = all.value(table)(d(), *m_other);
+        const QString to = core::formatInstant(QDateTime::currentDateTimeUtc());
+        QVERIFY2(told.contains(QStringLiteral("changed by %1 on %2").arg(kWriter, from))
+                     || told.contains(QStringLiteral("changed by %1 on %2").arg(kWriter, to)),
+                 qPrintable(told));
+    }
+};
+
+QTEST_MAIN(VersionedSavesTest)
+#include "versionedsaves_dbtest.moc"
