@@ -397,282 +397,376 @@ void refuseDaysPastTheHalf(ProcedureContext &c, const Scope &scope, const QDate 
                                         QStringLiteral("Nothing was processed: correct his days first."));
 }
 
-// Reads the period data of every employee of the scope for the run date: one query per table.
-void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDate, const period::Profile &profile,
-                    RunCache &cache, QHash<QString, EmployeePeriodData> &out)
+// The reading of a run date's period data for the employees of a scope. Each step reads one kind of
+// input for the whole scope, one query per table, and adds it to the employees' entries.
+class PeriodDataLoad {
+public:
+    PeriodDataLoad(ProcedureContext &c, const Scope &scope, const QDate &runDate, const period::Profile &profile,
+                   RunCache &cache, QHash<QString, EmployeePeriodData> &out)
+        : m_c(c), m_db(c.db), m_scope(scope), m_runDate(runDate), m_profile(profile), m_cache(cache), m_out(out),
+          m_monthly(profile.sameHalf), m_fifteenth(runDate.year(), runDate.month(), 15),
+          m_monthEnd(runDate.year(), runDate.month(), runDate.daysInMonth()),
+          // In a monthly period data entry may have used either half date of the month.
+          m_inputFrom(m_monthly ? m_fifteenth : runDate), m_inputTo(m_monthly ? m_monthEnd : runDate),
+          m_year(profile.currentPeriod().year())
+    {
+    }
+
+    QStringList employeesOfScope();
+    void readWorkUnits();
+    void readOvertimeAndNightDifferential();
+    void readAbsences();
+    void readStandingItems();
+    void readAllowanceGrants();
+    void readServicePera();
+    void readLongevity();
+    void readReceivables();
+    void readSalaryHolds();
+    void readAdjustments();
+    void readCarriedLines();
+    void readEarnedYear(const QStringList &empnums);
+    void readUnpostedBenefits();
+    void readTaxAdjustments();
+    void readProjectedTax();
+    void readEmployeeFileValues();
+
+private:
+    // The employee's entry. The rows come employee by employee: the last one's entry serves until
+    // another is named (only this adds to `m_out`, so the entry stays where it is until then).
+    EmployeePeriodData &of(const QString &empnum)
+    {
+        if (!m_lastData || empnum != m_lastEmpnum) {
+            m_lastData = &m_out[empnum];
+            m_lastEmpnum = empnum;
+        }
+        return *m_lastData;
+    }
+
+    // The scope's rows of `table` matching `where` (its values `values`), with the columns of the
+    // run's list of inputs, led by the employee's number.
+    Rowset inputRows(const QString &table, const QString &where, const db::Values &values,
+                     const QString &order = QString(), const QString &empnumColumn = QStringLiteral("Empnum"))
+    {
+        return m_db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4%5%6")
+                              .arg(empnumColumn, runInputColumns(table), table, where, m_scope.clause(empnumColumn),
+                                   order),
+                          withScope(values, m_scope));
+    }
+
+    ProcedureContext &m_c;
+    db::Db &m_db;
+    const Scope &m_scope;
+    const QDate m_runDate;
+    const period::Profile &m_profile;
+    RunCache &m_cache;
+    QHash<QString, EmployeePeriodData> &m_out;
+    const bool m_monthly;
+    const QDate m_fifteenth;
+    const QDate m_monthEnd;
+    const QDate m_inputFrom;
+    const QDate m_inputTo;
+    const int m_year; // the tax year of the current period
+    QString m_lastEmpnum;
+    EmployeePeriodData *m_lastData = nullptr;
+};
+
+// The scope's employees (their entries made at once, not grown employee by employee).
+QStringList PeriodDataLoad::employeesOfScope()
 {
-    using runload::at;
-    using runload::label;
-    db::Db &db = c.db;
-    const bool monthly = profile.sameHalf;
-    // The scope's employees (their entries made at once, not grown employee by employee).
     QStringList empnums;
-    if (!scope.empnum.isEmpty()) {
-        empnums << scope.empnum;
+    if (!m_scope.empnum.isEmpty()) {
+        empnums << m_scope.empnum;
     } else {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE 1 = 1%1 ORDER BY Empnum")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
-                                  withScope({}, scope), {col("Empnum")});
+        const Rowset r = m_db.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE 1 = 1%1 ORDER BY Empnum")
+                                        .arg(m_scope.clause(QStringLiteral("Empnum"))),
+                                    withScope({}, m_scope), {col("Empnum")});
         for (int i = 0; i < r.size(); ++i)
             empnums << r.text(i, 0);
     }
-    out.reserve(out.size() + empnums.size());
-    // In a monthly period data entry may have used either half date of the month.
-    const QDate first(runDate.year(), runDate.month(), 15);
-    const QDate last(runDate.year(), runDate.month(), runDate.daysInMonth());
-    const QDate inputFrom = monthly ? first : runDate;
-    const QDate inputTo = monthly ? last : runDate;
-    // The rows come employee by employee: the last one's entry serves until another is named (only
-    // this lambda adds to `out`, so the entry stays where it is until then).
-    QString lastEmpnum;
-    EmployeePeriodData *lastData = nullptr;
-    auto data = [&](const QString &empnum) -> EmployeePeriodData & {
-        if (!lastData || empnum != lastEmpnum) {
-            lastData = &out[empnum];
-            lastEmpnum = empnum;
-        }
-        return *lastData;
-    };
+    m_out.reserve(m_out.size() + empnums.size());
+    return empnums;
+}
 
-    // Units of work, overtime and night differential. A time-keeping row that carries its amount is
-    // paid as stored; data entry's and the workload rows' units are priced by the run.
-    {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpWorkpay_Buffer WHERE PayrollDate BETWEEN ? "
-                                                 "AND ?%1 ORDER BY Empnum, Code, DepartmentCode")
-                                      .arg(scope.clause(QStringLiteral("Empnum")),
-                                           runInputColumns(QStringLiteral("tbpWorkpay_Buffer"))),
-                                  withScope({inputFrom, inputTo}, scope));
-        const int empnum = at(r, "Empnum"), code = at(r, "Code"), department = at(r, "DepartmentCode"),
-                  source = at(r, "Source"), rateAt = at(r, "Rate"), day = at(r, "AmountDay"), hour = at(r, "AmountHour"),
-                  minute = at(r, "AmountMinutes"), amount = at(r, "Amount");
-        for (int i = 0; i < r.size(); ++i) {
-            const QString from = r.text(i, source);
-            const Decimal rowRate = r.amount(i, rateAt);
-            const bool own = from == u"W" && rowRate > Decimal();
-            const std::optional<Decimal> rate = own ? std::optional<Decimal>(rowRate) : std::nullopt;
-            payroll::addUnits(data(r.text(i, empnum)).units, r.text(i, code), r.text(i, department), rate,
-                              core::KeepsItsAmount(from), r.amount(i, day), r.amount(i, hour), r.amount(i, minute),
-                              r.amount(i, amount));
-        }
+// Units of work. A time-keeping row that carries its amount is paid as stored; data entry's and the
+// workload rows' units are priced by the run.
+void PeriodDataLoad::readWorkUnits()
+{
+    using runload::at;
+    const Rowset r = inputRows(QStringLiteral("tbpWorkpay_Buffer"), QStringLiteral("PayrollDate BETWEEN ? AND ?"),
+                               {m_inputFrom, m_inputTo}, QStringLiteral(" ORDER BY Empnum, Code, DepartmentCode"));
+    const int empnum = at(r, "Empnum"), code = at(r, "Code"), department = at(r, "DepartmentCode"),
+              source = at(r, "Source"), rateAt = at(r, "Rate"), day = at(r, "AmountDay"), hour = at(r, "AmountHour"),
+              minute = at(r, "AmountMinutes"), amount = at(r, "Amount");
+    for (int i = 0; i < r.size(); ++i) {
+        const QString from = r.text(i, source);
+        const Decimal rowRate = r.amount(i, rateAt);
+        const bool own = from == u"W" && rowRate > Decimal();
+        const std::optional<Decimal> rate = own ? std::optional<Decimal>(rowRate) : std::nullopt;
+        payroll::addUnits(of(r.text(i, empnum)).units, r.text(i, code), r.text(i, department), rate,
+                          core::KeepsItsAmount(from), r.amount(i, day), r.amount(i, hour), r.amount(i, minute),
+                          r.amount(i, amount));
     }
+}
+
+// Overtime and night differential, units of work priced as the work rows are.
+void PeriodDataLoad::readOvertimeAndNightDifferential()
+{
+    using runload::at;
     for (const char *table : {"tbpOvertime_Buffer", "tbpNightDiff_Buffer"}) {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %3 FROM %1 WHERE PayrollDate BETWEEN ? AND ? AND "
-                                                 "Code <> ''%2 ORDER BY Empnum, Code")
-                                      .arg(QLatin1String(table), scope.clause(QStringLiteral("Empnum")),
-                                           runInputColumns(QLatin1String(table))),
-                                  withScope({inputFrom, inputTo}, scope));
+        const Rowset r = inputRows(QLatin1String(table), QStringLiteral("PayrollDate BETWEEN ? AND ? AND Code <> ''"),
+                                   {m_inputFrom, m_inputTo}, QStringLiteral(" ORDER BY Empnum, Code"));
         const int empnum = at(r, "Empnum"), code = at(r, "Code"), source = at(r, "Source"), hours = at(r, "WPHours"),
                   minutes = at(r, "WPMinutes"), amount = at(r, "Amount");
         for (int i = 0; i < r.size(); ++i)
-            payroll::addUnits(data(r.text(i, empnum)).units, r.text(i, code), {}, std::nullopt,
+            payroll::addUnits(of(r.text(i, empnum)).units, r.text(i, code), {}, std::nullopt,
                               core::KeepsItsAmount(r.text(i, source)), {}, r.amount(i, hours), r.amount(i, minutes),
                               r.amount(i, amount));
     }
-    {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpAttendance_Buffer WHERE PayrollDate BETWEEN ? "
-                                                 "AND ?%1")
-                                      .arg(scope.clause(QStringLiteral("Empnum")),
-                                           runInputColumns(QStringLiteral("tbpAttendance_Buffer"))),
-                                  withScope({inputFrom, inputTo}, scope));
-        for (int i = 0; i < r.size(); ++i) {
-            const auto amount = [&](const char *name) { return r.amount(i, label(name)); };
-            EmployeePeriodData &d = data(r.text(i, label("Empnum")));
-            payroll::addUnits(d.absences, {}, {}, std::nullopt, core::KeepsItsAmount(r.text(i, label("Source"))),
-                              amount("WOPDays"), amount("WOPHours"), amount("WOPMinutes"), amount("BasicAmount"));
-            d.absenceAllowance += amount("AllowanceAmount");
+}
+
+void PeriodDataLoad::readAbsences()
+{
+    using runload::label;
+    const Rowset r = inputRows(QStringLiteral("tbpAttendance_Buffer"), QStringLiteral("PayrollDate BETWEEN ? AND ?"),
+                               {m_inputFrom, m_inputTo});
+    for (int i = 0; i < r.size(); ++i) {
+        const auto amount = [&](const char *name) { return r.amount(i, label(name)); };
+        EmployeePeriodData &d = of(r.text(i, label("Empnum")));
+        payroll::addUnits(d.absences, {}, {}, std::nullopt, core::KeepsItsAmount(r.text(i, label("Source"))),
+                          amount("WOPDays"), amount("WOPHours"), amount("WOPMinutes"), amount("BasicAmount"));
+        d.absenceAllowance += amount("AllowanceAmount");
+    }
+}
+
+void PeriodDataLoad::readStandingItems()
+{
+    const QHash<QString, QList<payroll::StoreItem>> items =
+        loadStoreItems(m_db, m_scope.empnum, m_scope.empnum.isEmpty() ? m_scope.company : QString(), m_runDate);
+    for (auto it = items.cbegin(); it != items.cend(); ++it)
+        of(it.key()).storeItems = it.value();
+}
+
+// The allowances granted by the run date.
+void PeriodDataLoad::readAllowanceGrants()
+{
+    using runload::at;
+    const Rowset r = inputRows(QStringLiteral("tbpEmployeeAllowance"),
+                               QStringLiteral("Status = 1 AND (DateGranted IS NULL OR DateGranted <= ?)"), {m_runDate},
+                               QStringLiteral(" ORDER BY Empnum, AllowanceId"));
+    const int empnum = at(r, "Empnum"), code = at(r, "AllowCode"), amount = at(r, "Amount"), percent = at(r, "IsPercent");
+    for (int i = 0; i < r.size(); ++i)
+        of(r.text(i, empnum)).allowances << payroll::CodeAllowance{r.text(i, code), r.amount(i, amount),
+                                                                    r.integer(i, percent) == 1};
+}
+
+// The PERA of the service row in force for the half paid (at its end).
+void PeriodDataLoad::readServicePera()
+{
+    using runload::at;
+    const Rowset r = employees::serviceRowsInForce(m_db, employees::serviceDayOfHalf(m_runDate, m_monthly),
+                                                   runInput(QStringLiteral("tbpServiceRecord")).read, {},
+                                                   m_scope.clause(QStringLiteral("Empnum")), withScope({}, m_scope));
+    const int empnum = at(r, "Empnum"), pera = at(r, "PERA");
+    for (int i = 0; i < r.size(); ++i)
+        of(r.text(i, empnum)).servicePera = r.amount(i, pera);
+}
+
+// The longevity pay of the half's window not yet posted.
+void PeriodDataLoad::readLongevity()
+{
+    using runload::label;
+    const QDate windowStart = m_monthly || m_runDate.day() == 15 ? QDate(m_runDate.year(), m_runDate.month(), 1)
+                                                                 : QDate(m_runDate.year(), m_runDate.month(), 16);
+    const Rowset r = inputRows(QStringLiteral("tbpLongevityPay"),
+                               QStringLiteral("PayrollDate BETWEEN ? AND ? AND PostedPeriodDate IS NULL"),
+                               {windowStart, m_monthly ? m_monthEnd : m_runDate});
+    for (int i = 0; i < r.size(); ++i)
+        of(r.text(i, label("Empnum"))).longevity += r.amount(i, label("Amount"));
+}
+
+// Receivables: a site of variant 8 deducts its patient accounts (the active posted rows of the
+// date), every other site the salary deductions of the date.
+void PeriodDataLoad::readReceivables()
+{
+    using runload::label;
+    const bool patientAccounts = runOption(m_c, QStringLiteral("ClientType")) == u"8";
+    const Rowset r = patientAccounts
+                         ? inputRows(QStringLiteral("tbpSalaryDeductionPost"),
+                                     QStringLiteral("PayrollDate = ? AND Status = 1"), {m_runDate})
+                         : inputRows(QStringLiteral("tbhSalaryDeduction"), QStringLiteral("PayrollDate = ?"), {m_runDate},
+                                     QString(), QStringLiteral("EmpNum"));
+    const QString amount = patientAccounts ? label("Amount") : label("AmountToDeduct");
+    for (int i = 0; i < r.size(); ++i)
+        of(r.text(i, label("Empnum"))).receivables += r.amount(i, amount);
+}
+
+void PeriodDataLoad::readSalaryHolds()
+{
+    const Rowset r = m_db.query(QStringLiteral("SELECT Empnum FROM tbcHoldSalary WHERE PayrollDate = ? AND Status = "
+                                               "'H'%1")
+                                    .arg(m_scope.clause(QStringLiteral("Empnum"))),
+                                withScope({m_runDate}, m_scope), {col("Empnum")});
+    for (int i = 0; i < r.size(); ++i)
+        of(r.text(i, 0)).salaryHeld = true;
+}
+
+// The users' adjustments of the date (not the system's own).
+void PeriodDataLoad::readAdjustments()
+{
+    const Rowset r = m_db.query(QStringLiteral("SELECT Empnum, Code, Adjustment FROM tbpPayrollAdjustment WHERE "
+                                               "PayrollDate = ? AND Active = 1 AND EncodedBy <> ?%1")
+                                    .arg(m_scope.clause(QStringLiteral("Empnum"))),
+                                withScope({m_runDate, kSystem}, m_scope),
+                                {col("Empnum"), col("Code"), runload::num("Adjustment")});
+    for (int i = 0; i < r.size(); ++i)
+        of(r.text(i, 0)).adjustments[r.text(i, 1)] += r.amount(i, 2);
+}
+
+// Carried lines of the date and, in a second half, the first half's lines.
+void PeriodDataLoad::readCarriedLines()
+{
+    const bool second = !m_monthly && m_runDate.day() != 15;
+    const Rowset r = m_db.query(
+        QStringLiteral("SELECT Empnum, PayrollDate, Code, DepartmentCode, SectionCode, Amount, Adjustment, Days, Hours, "
+                       "Minutes, Rate, Source FROM tbpDataMonth WHERE Active = 1 AND (PayrollDate = ? OR "
+                       "PayrollDate = ?)%1 ORDER BY Empnum, Code, DepartmentCode")
+            .arg(m_scope.clause(QStringLiteral("Empnum"))),
+        withScope({m_runDate, second ? m_fifteenth : m_runDate}, m_scope),
+        {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Code"), col("DepartmentCode"), col("SectionCode"),
+         runload::num("Amount"), runload::num("Adjustment"), runload::num("Days"), runload::num("Hours"),
+         runload::num("Minutes"), runload::num("Rate"), col("Source")});
+    for (int i = 0; i < r.size(); ++i) {
+        PayLine l{r.text(i, 2), r.text(i, 3), r.text(i, 4), r.amount(i, 5), r.amount(i, 6), r.amount(i, 7),
+                  r.amount(i, 8), r.amount(i, 9), r.amount(i, 10), firstChar(r.text(i, 11), u'R')};
+        EmployeePeriodData &d = of(r.text(i, 0));
+        if (r.date(i, 1) == m_runDate) {
+            if (l.source == u'M' || l.source == u'T')
+                d.carriedLines << l;
+        } else {
+            d.otherHalfLines << l;
         }
     }
-    // Standing items.
-    {
-        const QHash<QString, QList<payroll::StoreItem>> items =
-            loadStoreItems(db, scope.empnum, scope.empnum.isEmpty() ? scope.company : QString(), runDate);
-        for (auto it = items.cbegin(); it != items.cend(); ++it)
-            data(it.key()).storeItems = it.value();
-    }
-    // Allowance grants, the PERA of the service record in force, longevity of the half window.
-    {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpEmployeeAllowance WHERE Status = 1 AND "
-                                                 "(DateGranted IS NULL OR DateGranted <= ?)%1 ORDER BY Empnum, AllowanceId")
-                                      .arg(scope.clause(QStringLiteral("Empnum")),
-                                           runInputColumns(QStringLiteral("tbpEmployeeAllowance"))),
-                                  withScope({runDate}, scope));
-        const int empnum = at(r, "Empnum"), code = at(r, "AllowCode"), amount = at(r, "Amount"),
-                  percent = at(r, "IsPercent");
-        for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, empnum)).allowances << payroll::CodeAllowance{r.text(i, code), r.amount(i, amount),
-                                                                          r.integer(i, percent) == 1};
-    }
-    {
-        // The service row in force for the half paid (at its end).
-        const Rowset r = employees::serviceRowsInForce(db, employees::serviceDayOfHalf(runDate, monthly),
-                                                       runInput(QStringLiteral("tbpServiceRecord")).read, {},
-                                                       scope.clause(QStringLiteral("Empnum")), withScope({}, scope));
-        const int empnum = at(r, "Empnum"), pera = at(r, "PERA");
-        for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, empnum)).servicePera = r.amount(i, pera);
-    }
-    {
-        const QDate windowStart = monthly || runDate.day() == 15 ? QDate(runDate.year(), runDate.month(), 1)
-                                                                : QDate(runDate.year(), runDate.month(), 16);
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpLongevityPay WHERE PayrollDate BETWEEN ? "
-                                                 "AND ? AND PostedPeriodDate IS NULL%1")
-                                      .arg(scope.clause(QStringLiteral("Empnum")),
-                                           runInputColumns(QStringLiteral("tbpLongevityPay"))),
-                                  withScope({windowStart, monthly ? last : runDate}, scope));
-        for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, label("Empnum"))).longevity += r.amount(i, label("Amount"));
-    }
-    // Receivables (a site of variant 8 deducts its patient accounts, the active posted rows of the
-    // date), salary holds, the users' adjustments.
-    {
-        const bool patientAccounts = runOption(c, QStringLiteral("ClientType")) == u"8";
-        const Rowset r =
-            patientAccounts
-                ? db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpSalaryDeductionPost WHERE PayrollDate = ? AND "
-                                          "Status = 1%1")
-                               .arg(scope.clause(QStringLiteral("Empnum")),
-                                    runInputColumns(QStringLiteral("tbpSalaryDeductionPost"))),
-                           withScope({runDate}, scope))
-                : db.query(QStringLiteral("SELECT EmpNum, %2 FROM tbhSalaryDeduction WHERE PayrollDate = ?%1")
-                               .arg(scope.clause(QStringLiteral("EmpNum")),
-                                    runInputColumns(QStringLiteral("tbhSalaryDeduction"))),
-                           withScope({runDate}, scope));
-        const QString amount = patientAccounts ? label("Amount") : label("AmountToDeduct");
-        for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, label("Empnum"))).receivables += r.amount(i, amount);
-    }
-    {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum FROM tbcHoldSalary WHERE PayrollDate = ? AND Status = "
-                                                 "'H'%1")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
-                                  withScope({runDate}, scope), {col("Empnum")});
-        for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, 0)).salaryHeld = true;
-    }
-    {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, Code, Adjustment FROM tbpPayrollAdjustment WHERE "
-                                                 "PayrollDate = ? AND Active = 1 AND EncodedBy <> ?%1")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
-                                  withScope({runDate, kSystem}, scope),
-                                  {col("Empnum"), col("Code"), runload::num("Adjustment")});
-        for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, 0)).adjustments[r.text(i, 1)] += r.amount(i, 2);
-    }
-    // Carried lines of the date and, in a second half, the first half's lines.
-    {
-        const bool second = !monthly && runDate.day() != 15;
-        const Rowset r = db.query(
-            QStringLiteral("SELECT Empnum, PayrollDate, Code, DepartmentCode, SectionCode, Amount, Adjustment, Days, Hours, "
-                           "Minutes, Rate, Source FROM tbpDataMonth WHERE Active = 1 AND (PayrollDate = ? OR "
-                           "PayrollDate = ?)%1 ORDER BY Empnum, Code, DepartmentCode")
-                .arg(scope.clause(QStringLiteral("Empnum"))),
-            withScope({runDate, second ? first : runDate}, scope),
-            {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Code"), col("DepartmentCode"), col("SectionCode"),
-             runload::num("Amount"), runload::num("Adjustment"), runload::num("Days"), runload::num("Hours"),
-             runload::num("Minutes"), runload::num("Rate"), col("Source")});
-        for (int i = 0; i < r.size(); ++i) {
-            PayLine l{r.text(i, 2), r.text(i, 3), r.text(i, 4), r.amount(i, 5), r.amount(i, 6), r.amount(i, 7),
-                      r.amount(i, 8), r.amount(i, 9), r.amount(i, 10), firstChar(r.text(i, 11), u'R')};
-            EmployeePeriodData &d = data(r.text(i, 0));
-            if (r.date(i, 1) == runDate) {
-                if (l.source == u'M' || l.source == u'T')
-                    d.carriedLines << l;
-            } else {
-                d.otherHalfLines << l;
-            }
-        }
-    }
-    // The tax year before this period: earned lines, unposted special payrolls of the bucket, the
-    // clerk's adjustments, the projected tax. All the earned lines only for a year-end adjustment
-    // (the year's last period; an employee resigned within the year by the run date); the others'
-    // tax counts the lines of the other-benefits bucket alone.
-    const QDate periodDate = profile.currentPeriod();
-    const int year = periodDate.year();
+}
+
+// The tax year before this period, as its earned lines. All the earned lines only for a year-end
+// adjustment (the year's last period; an employee resigned within the year by the run date); the
+// others' tax counts the lines of the other-benefits bucket alone.
+void PeriodDataLoad::readEarnedYear(const QStringList &empnums)
+{
+    const QDate periodDate = m_profile.currentPeriod();
     QStringList wholeYear;
     QStringList bucketOnly;
-    if (profile.lastPeriodOfYear()) {
+    if (m_profile.lastPeriodOfYear()) {
         wholeYear = empnums;
     } else {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE DateResigned BETWEEN ? AND ?%1")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
-                                  withScope({QDate(year, 1, 1), runDate}, scope), {col("Empnum")});
+        const Rowset r = m_db.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE DateResigned BETWEEN ? AND ?%1")
+                                        .arg(m_scope.clause(QStringLiteral("Empnum"))),
+                                    withScope({QDate(m_year, 1, 1), m_runDate}, m_scope), {col("Empnum")});
         QSet<QString> resigned;
         for (int i = 0; i < r.size(); ++i)
             resigned.insert(r.text(i, 0));
-        for (const QString &empnum : std::as_const(empnums))
+        for (const QString &empnum : empnums)
             (resigned.contains(empnum) ? wholeYear : bucketOnly) << empnum;
     }
-    const QSet<QDate> accumulated = period::accumulatedPeriods(c, scope.company);
+    const QSet<QDate> accumulated = period::accumulatedPeriods(m_c, m_scope.company);
     const auto keep = [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
         if (!lines.isEmpty())
-            data(empnum).yearLines = lines;
+            of(empnum).yearLines = lines;
     };
     // The year's last period reads everyone's whole year: summed per code and part of the year, all
     // employees in one read of each table (line by line, a slice of employees at a time, the read
     // cost more than the employees' count). The year-end adjustment and the benefits' ceiling only
     // add the lines up per code, and every summed line is dated before the period. An employee who
     // resigned within the year is read line by line.
-    period::forEachEarnedYear(c, wholeYear, year, periodDate, accumulated, keep,
-                              {periodDate, std::nullopt, profile.lastPeriodOfYear()});
-    period::forEachEarnedYear(c, bucketOnly, year, periodDate, accumulated, keep,
-                              {periodDate, cache.rules.codes.bucketCodes()});
-    QSet<QString> &whole = cache.wholeYear[runDate];
+    period::forEachEarnedYear(m_c, wholeYear, m_year, periodDate, accumulated, keep,
+                              {periodDate, std::nullopt, m_profile.lastPeriodOfYear()});
+    period::forEachEarnedYear(m_c, bucketOnly, m_year, periodDate, accumulated, keep,
+                              {periodDate, m_cache.rules.codes.bucketCodes()});
+    QSet<QString> &whole = m_cache.wholeYear[m_runDate];
     for (const QString &empnum : std::as_const(wholeYear))
         whole.insert(empnum);
-    {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpSpecialPayroll WHERE PayrollDate "
-                                                 "BETWEEN ? AND ? AND PostedPeriodDate IS NULL%1")
-                                      .arg(scope.clause(QStringLiteral("Empnum")),
-                                           runInputColumns(QStringLiteral("tbpSpecialPayroll"))),
-                                  withScope({QDate(year, 1, 1), runDate}, scope));
-        for (int i = 0; i < r.size(); ++i)
-            if (cache.rules.codes.isBucket(r.text(i, label("Code"))))
-                data(r.text(i, label("Empnum"))).unpostedBenefits += r.amount(i, label("Amount"));
+}
+
+// The special payrolls of the year not yet posted, of the other-benefits bucket.
+void PeriodDataLoad::readUnpostedBenefits()
+{
+    using runload::label;
+    const Rowset r = inputRows(QStringLiteral("tbpSpecialPayroll"),
+                               QStringLiteral("PayrollDate BETWEEN ? AND ? AND PostedPeriodDate IS NULL"),
+                               {QDate(m_year, 1, 1), m_runDate});
+    for (int i = 0; i < r.size(); ++i)
+        if (m_cache.rules.codes.isBucket(r.text(i, label("Code"))))
+            of(r.text(i, label("Empnum"))).unpostedBenefits += r.amount(i, label("Amount"));
+}
+
+// The clerk's adjustments of the year's annual tax (kind 3).
+void PeriodDataLoad::readTaxAdjustments()
+{
+    using runload::label;
+    const Rowset r = inputRows(QStringLiteral("tbpAnnualTax"), QStringLiteral("TaxYear = ? AND Kind = 3"), {m_year});
+    const auto names = payroll::AnnualTaxItems::columnNames();
+    for (int i = 0; i < r.size(); ++i) {
+        payroll::AnnualTaxItems items;
+        for (int k = 0; k < payroll::AnnualTaxItems::Count; ++k)
+            items[k] = r.amount(i, label(names[static_cast<std::size_t>(k)]));
+        of(r.text(i, label("Empnum"))).taxAdjustment = items;
     }
-    {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %1 FROM tbpAnnualTax WHERE TaxYear = ? AND Kind = 3%2")
-                                      .arg(runInputColumns(QStringLiteral("tbpAnnualTax")),
-                                           scope.clause(QStringLiteral("Empnum"))),
-                                  withScope({year}, scope));
-        const auto names = payroll::AnnualTaxItems::columnNames();
-        for (int i = 0; i < r.size(); ++i) {
-            payroll::AnnualTaxItems items;
-            for (int k = 0; k < payroll::AnnualTaxItems::Count; ++k)
-                items[k] = r.amount(i, label(names[static_cast<std::size_t>(k)]));
-            data(r.text(i, label("Empnum"))).taxAdjustment = items;
-        }
+}
+
+// The projected tax per period, the latest of the year by the run date.
+void PeriodDataLoad::readProjectedTax()
+{
+    using runload::label;
+    const Rowset r = inputRows(QStringLiteral("tbpProjectedTax"), QStringLiteral("Payrolldate BETWEEN ? AND ?"),
+                               {QDate(m_year, 1, 1), m_runDate}, QStringLiteral(" ORDER BY Empnum, Payrolldate"));
+    for (int i = 0; i < r.size(); ++i)
+        of(r.text(i, label("Empnum"))).projectedTaxPerPeriod = r.amount(i, label("TaxPerPeriod"));
+}
+
+// Employee-file values the call does not pass.
+void PeriodDataLoad::readEmployeeFileValues()
+{
+    using runload::at;
+    const Rowset r = inputRows(QStringLiteral("tbcMaster"), QStringLiteral("1 = 1"), {});
+    const int empnumAt = at(r, "Empnum"), yearDays = at(r, "YearDays"), isCash = at(r, "IsCash");
+    const std::array<int, 6> rle{at(r, "RLEDayRate"),         at(r, "RLEHourRate"),         at(r, "RLEMinuteRate"),
+                                 at(r, "RLEOverloadDayRate"), at(r, "RLEOverloadHourRate"), at(r, "RLEOverloadMinuteRate")};
+    m_cache.yearDays.reserve(m_cache.yearDays.size() + r.size());
+    m_cache.isCash.reserve(m_cache.isCash.size() + r.size());
+    m_cache.rle.reserve(m_cache.rle.size() + r.size());
+    for (int i = 0; i < r.size(); ++i) {
+        const QString empnum = r.text(i, empnumAt);
+        m_cache.yearDays.insert(empnum, static_cast<int>(r.integer(i, yearDays)));
+        m_cache.isCash.insert(empnum, r.integer(i, isCash) == 1);
+        std::array<Decimal, 6> rates;
+        for (std::size_t k = 0; k < rle.size(); ++k)
+            rates[k] = r.amount(i, rle[k]);
+        m_cache.rle.insert(empnum, rates);
     }
-    {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpProjectedTax WHERE Payrolldate "
-                                                 "BETWEEN ? AND ?%1 ORDER BY Empnum, Payrolldate")
-                                      .arg(scope.clause(QStringLiteral("Empnum")),
-                                           runInputColumns(QStringLiteral("tbpProjectedTax"))),
-                                  withScope({QDate(year, 1, 1), runDate}, scope));
-        for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, label("Empnum"))).projectedTaxPerPeriod = r.amount(i, label("TaxPerPeriod"));
-    }
-    // Employee-file values the call does not pass.
-    {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbcMaster WHERE 1 = 1%1")
-                                      .arg(scope.clause(QStringLiteral("Empnum")),
-                                           runInputColumns(QStringLiteral("tbcMaster"))),
-                                  withScope({}, scope));
-        const int empnumAt = at(r, "Empnum"), yearDays = at(r, "YearDays"), isCash = at(r, "IsCash");
-        const std::array<int, 6> rle{at(r, "RLEDayRate"),         at(r, "RLEHourRate"),         at(r, "RLEMinuteRate"),
-                                     at(r, "RLEOverloadDayRate"), at(r, "RLEOverloadHourRate"), at(r, "RLEOverloadMinuteRate")};
-        cache.yearDays.reserve(cache.yearDays.size() + r.size());
-        cache.isCash.reserve(cache.isCash.size() + r.size());
-        cache.rle.reserve(cache.rle.size() + r.size());
-        for (int i = 0; i < r.size(); ++i) {
-            const QString empnum = r.text(i, empnumAt);
-            cache.yearDays.insert(empnum, static_cast<int>(r.integer(i, yearDays)));
-            cache.isCash.insert(empnum, r.integer(i, isCash) == 1);
-            std::array<Decimal, 6> rates;
-            for (std::size_t k = 0; k < rle.size(); ++k)
-                rates[k] = r.amount(i, rle[k]);
-            cache.rle.insert(empnum, rates);
-        }
-    }
+}
+
+// Reads the period data of every employee of the scope for the run date: one query per table.
+void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDate, const period::Profile &profile,
+                    RunCache &cache, QHash<QString, EmployeePeriodData> &out)
+{
+    PeriodDataLoad load(c, scope, runDate, profile, cache, out);
+    const QStringList empnums = load.employeesOfScope();
+    load.readWorkUnits();
+    load.readOvertimeAndNightDifferential();
+    load.readAbsences();
+    load.readStandingItems();
+    load.readAllowanceGrants();
+    load.readServicePera();
+    load.readLongevity();
+    load.readReceivables();
+    load.readSalaryHolds();
+    load.readAdjustments();
+    load.readCarriedLines();
+    load.readEarnedYear(empnums);
+    load.readUnpostedBenefits();
+    load.readTaxAdjustments();
+    load.readProjectedTax();
+    load.readEmployeeFileValues();
 }
 
 // Deletes the run's output of the period for the scope: run lines, run collections, the

@@ -658,271 +658,394 @@ QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company)
     return periods;
 }
 
-void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year, const QDate &currentPeriod,
-                       const QSet<QDate> &accumulated, const EarnedVisitor &visit, const EarnedRead &read)
+namespace {
+
+// How a read takes the lines of the year tables. The month tables are read line by line in every one.
+enum class YearTableRead {
+    // Line by line, as stored.
+    AsStored,
+    // Summed per employee, code and part of the year by the read where a line is earned and on none
+    // of the current period's dates; the lines on them as stored.
+    Summed,
+    // Every code: the year's totals, kept by the year tables' triggers, less what the read leaves
+    // out (the periods from `before` on, the current period's copies and the lines on its dates),
+    // which are few: the cost stays the same however many periods are accumulated. The lines on the
+    // current period's dates as stored.
+    TotalsLessLeftOut,
+    // The whole year of a period whose month lines all stand in the year tables as their copies (the
+    // accumulation has just made them): the year's totals hold what the period earns, and neither
+    // are its copies taken out of them nor its month lines read again.
+    TotalsAsTheyStand,
+};
+
+// The way a read takes the year tables. Summed only with a current period to tell the lines apart;
+// the copies' standing is asked (and a note of it taken) only where the whole year is summed.
+YearTableRead yearTableReadOf(ProcedureContext &c, const EarnedRead &read, const QDate &currentPeriod)
 {
-    const QDate first = read.after.isValid() ? std::max(QDate(year, 1, 1), read.after.addDays(1)) : QDate(year, 1, 1);
-    const QDate last = read.before.isValid() ? std::min(QDate(year, 12, 31), read.before.addDays(-1)) : QDate(year, 12, 31);
-    if (read.codes && read.codes->isEmpty()) {
-        for (const QString &empnum : empnums)
-            visit(empnum, {});
-        return;
-    }
-    const QList<db::Column> columns{col("Empnum"),
-                                    col("PayrollDate", ColumnType::Date),
-                                    col("PeriodDate", ColumnType::Date),
-                                    col("Code"),
-                                    col("DepartmentCode"),
-                                    col("Amount", ColumnType::Numeric),
-                                    col("Source")};
-    QString ofCodes;
-    db::Values codeValues;
-    if (read.codes) {
-        QStringList marks;
-        for (const QString &code : *read.codes) {
-            marks << QStringLiteral("?");
-            codeValues << code;
-        }
-        ofCodes = QStringLiteral(" AND Code IN (%1)").arg(marks.join(QStringLiteral(", ")));
-    }
-    // Summed (with a current period to tell the lines apart): the dates of the current period's
-    // month lines; a year line on none of them holds no key of those lines (selectEarnedLines).
-    const bool summed = read.summed && currentPeriod.isValid();
-    // The whole year summed, of a period whose month lines all stand in the year tables as their
-    // copies (the accumulation has just made them): the year's totals hold what the period earns, and
-    // neither are its copies taken out of them nor its month lines read again.
-    const bool copiesStand = summed && !read.codes && !read.before.isValid() && !read.after.isValid()
-                             && (takeCopiesStandNote(c, currentPeriod) || periodCopiesStand(c, currentPeriod));
-    QString heldDates;
-    db::Values heldDateValues;
-    if (summed && !copiesStand) {
-        const Rowset dates = c.query(QStringLiteral("SELECT PayrollDate FROM tbpDataMonth WHERE PeriodDate = ? UNION SELECT "
-                                                    "PayrollDate FROM tbpDataMonth_Cash WHERE PeriodDate = ?"),
-                                     {currentPeriod, currentPeriod}, {col("PayrollDate", ColumnType::Date)});
-        for (int i = 0; i < dates.size(); ++i)
-            heldDateValues << dates.date(i, 0);
-        heldDates = QStringList(heldDateValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-    }
-    const QDate novemberEnd(year, 11, 30);
-    const QList<db::Column> summedColumns{col("Empnum"), col("Code"), col("December", ColumnType::Integer),
-                                          col("Amount", ColumnType::Numeric)};
-    // A month line of an accumulated period other than the current one is never earned (its year
-    // copy is): the month lines are read by their periods, the current one and those not accumulated,
-    // each period's employees by its index (a read by employee alone would go through every month
-    // line of the year).
-    QString monthPeriods;
-    db::Values monthPeriodValues;
+    if (!read.summed || !currentPeriod.isValid())
+        return YearTableRead::AsStored;
+    if (read.codes || read.after.isValid())
+        return YearTableRead::Summed;
+    if (!read.before.isValid() && (takeCopiesStandNote(c, currentPeriod) || periodCopiesStand(c, currentPeriod)))
+        return YearTableRead::TotalsAsTheyStand;
+    return YearTableRead::TotalsLessLeftOut;
+}
+
+// " AND <column> IN (?, ...)" for `count` values.
+QString inClause(const char *column, qsizetype count)
+{
+    return QStringLiteral(" AND %1 IN (%2)")
+        .arg(QLatin1String(column), QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+// The employees read together, and the stored lines read for each of them so far.
+struct EarnedSlice {
+    EarnedSlice(const QStringList &slice, bool allAtOnce) : empnums(slice), lines(static_cast<std::size_t>(slice.size()))
     {
-        QList<QDate> periods;
-        if (currentPeriod.isValid() && !copiesStand)
-            periods << currentPeriod;
-        for (const char *table : {"tbpDataMonth", "tbpDataMonth_Cash"}) {
-            for (QDate after = first.addDays(-1);;) {
-                const Rowset next = c.query(QStringLiteral("SELECT MIN(PeriodDate) FROM %1 WHERE PeriodDate > ? AND "
-                                                           "PeriodDate <= ?")
-                                                .arg(QLatin1String(table)),
-                                            {after, last}, {col("PeriodDate", ColumnType::Date)});
-                if (next.isEmpty() || !next.date(0, 0).isValid())
-                    break;
-                after = next.date(0, 0);
-                if (!accumulated.contains(after) && !periods.contains(after) && !(copiesStand && after == currentPeriod))
-                    periods << after;
-            }
-        }
-        for (const QDate &d : std::as_const(periods))
-            monthPeriodValues << d;
-        monthPeriods = periods.isEmpty() ? QStringLiteral(" AND 1 = 0")
-                                         : QStringLiteral(" AND PeriodDate IN (%1)")
-                                               .arg(QStringList(periods.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    }
-    // A slice of employees at a time; the few lines of some codes of many employees, or the summed
-    // year of many, in one read of every table.
-    const bool allAtOnce = (read.codes || summed) && empnums.size() > kSliceSize;
-    const qsizetype sliceSize = allAtOnce ? empnums.size() : kSliceSize;
-    for (qsizetype start = 0; start < empnums.size(); start += sliceSize) {
-        const QStringList slice = empnums.mid(start, sliceSize);
-        // Each employee's place in the slice, which holds his lines: one look-up per line read.
-        QHash<QString, qsizetype> slotOf;
         slotOf.reserve(slice.size());
         for (qsizetype i = 0; i < slice.size(); ++i)
             if (!slotOf.contains(slice.at(i)))
                 slotOf.insert(slice.at(i), i);
         // The slice by its numbers (a range would read everyone between two far-apart employees).
-        const QString range = allAtOnce ? QString()
-                                        : QStringLiteral(" AND Empnum IN (%1)")
-                                              .arg(QStringList(slice.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        std::vector<QList<payroll::StoredLine>> lines(static_cast<std::size_t>(slice.size()));
-        // The slice's year totals of both year tables, read once.
-        std::optional<Rowset> yearTotals;
-        for (const LineTable &table : kLineTables) {
-            db::Values values{first, last};
-            if (!allAtOnce)
-                for (const QString &empnum : slice)
-                    values << empnum;
-            if (!table.year)
-                values += monthPeriodValues;
-            values += codeValues;
-            QString asStored;
-            if (summed && table.year) {
-                // A year line earns when it is of another period or only the year tables hold it
-                // ('M', 'S', 'L'); it can hold the key of a current month line only on one of the
-                // current period's dates. Earned and on none of them: summed in the read; on one of
-                // them: as stored. A line of the current period copied from its month line is neither.
-                const QString earned = QStringLiteral(" AND (PeriodDate <> ? OR Source IN ('M', 'S', 'L'))");
-                const QString onHeldDate = heldDateValues.isEmpty() ? QStringLiteral(" AND 1 = 0")
-                                                                    : QStringLiteral(" AND PayrollDate IN (%1)").arg(heldDates);
-                const QString offHeldDate =
-                    heldDateValues.isEmpty() ? QString() : QStringLiteral(" AND PayrollDate NOT IN (%1)").arg(heldDates);
-                // Per employee, code and December or not, in the order first met; a group that sums to
-                // nothing adds no line.
-                struct Group {
-                    qsizetype slot = 0;
-                    QString code;
-                    bool december = false;
-                    Decimal amount;
-                };
-                QList<Group> groups;
-                QHash<SummedKey, qsizetype> groupAt;
-                // The rows come employee by employee: his place is looked up when the employee changes.
-                QString lastEmpnum;
-                qsizetype lastSlot = -1;
-                const auto slotOfRow = [&](const QString &empnum) {
-                    if (lastSlot < 0 || empnum != lastEmpnum) {
-                        const auto slot = slotOf.constFind(empnum);
-                        lastEmpnum = empnum;
-                        lastSlot = slot == slotOf.cend() ? -2 : *slot;
-                    }
-                    return lastSlot;
-                };
-                const auto add = [&](const QString &empnum, const QString &code, qint64 december, const Decimal &amount) {
-                    const qsizetype slot = slotOfRow(empnum);
-                    if (slot < 0)
-                        return;
-                    const SummedKey key{slot, code, december != 0};
-                    auto at = groupAt.constFind(key);
-                    if (at == groupAt.cend()) {
-                        at = groupAt.insert(key, groups.size());
-                        groups.append({slot, code, december != 0, Decimal()});
-                    }
-                    groups[*at].amount += amount;
-                };
-                // The table's active lines of the periods `from` to `to` matching `where` (its values
-                // `whereValues`), summed per employee, code and December or not, added to the sums
-                // with `sign`.
-                const auto sumLines = [&](const QString &where, const QDate &from, const QDate &to,
-                                          const db::Values &whereValues, int sign) {
-                    db::Values summedValues{novemberEnd};
-                    summedValues += values;
-                    summedValues[1] = from;
-                    summedValues[2] = to;
-                    summedValues += whereValues;
-                    const Rowset summedRows = c.query(
-                        QStringLiteral("SELECT Empnum, Code, CASE WHEN PeriodDate <= ? THEN 0 ELSE 1 END, SUM(Amount) FROM %1 "
-                                       "WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3 GROUP BY 1, 2, 3")
-                            .arg(QLatin1String(table.name), range, where),
-                        summedValues, summedColumns);
-                    for (int i = 0; i < summedRows.size(); ++i)
-                        add(summedRows.text(i, 0), summedRows.text(i, 1), summedRows.integer(i, 2),
-                            sign < 0 ? Decimal() - summedRows.amount(i, 3) : summedRows.amount(i, 3));
-                };
-                if (!read.codes && !read.after.isValid()) {
-                    // Every code: the year's totals, kept by the year tables' triggers, less what the
-                    // read leaves out (the periods from `before` on, the current period's copies and the
-                    // lines on its dates), which are few: the cost stays the same however many periods
-                    // are accumulated.
-                    if (!yearTotals) {
-                        db::Values totalValues{year};
-                        if (!allAtOnce)
-                            for (const QString &empnum : slice)
-                                totalValues << empnum;
-                        yearTotals = c.query(QStringLiteral("SELECT Empnum, Code, December, Units, IsCashTable FROM "
-                                                            "tbpYearLineTotals WHERE TaxYear = ?%1")
-                                                 .arg(range),
-                                             totalValues,
-                                             {col("Empnum"), col("Code"), col("December", ColumnType::Integer),
-                                              col("Units", ColumnType::Integer), col("IsCashTable", ColumnType::Integer)});
-                    }
-                    const Rowset &totals = *yearTotals;
-                    const qint64 cashTable = table.cash ? 1 : 0;
-                    for (int i = 0; i < totals.size(); ++i) {
-                        if (totals.integer(i, 4) != cashTable)
-                            continue;
-                        // The totals hold a group once (their key): where nothing is taken out of them
-                        // after, each row is its own group, found by no look-up.
-                        if (copiesStand) {
-                            const qsizetype slot = slotOfRow(totals.text(i, 0));
-                            if (slot >= 0)
-                                groups.append({slot, totals.text(i, 1), totals.integer(i, 2) != 0,
-                                               Decimal::fromUnits(totals.integer(i, 3))});
-                            continue;
-                        }
-                        add(totals.text(i, 0), totals.text(i, 1), totals.integer(i, 2), Decimal::fromUnits(totals.integer(i, 3)));
-                    }
-                    if (!copiesStand) {
-                        // Left out: the periods after the last one read and the current period's copies
-                        // (read by their periods), then the other lines on the current period's dates
-                        // (by those dates).
-                        const QString leftOut =
-                            QStringLiteral("(PeriodDate > ? OR (PeriodDate = ? AND COALESCE(Source, '') NOT IN ('M', 'S', "
-                                           "'L')))");
-                        const QDate yearEnd(year, 12, 31);
-                        const QDate after = last.addDays(1);
-                        const QDate from = currentPeriod.isValid() ? std::min(after, currentPeriod) : after;
-                        sumLines(QStringLiteral(" AND ") + leftOut, std::max(first, from), yearEnd, {last, currentPeriod},
-                                 -1);
-                        if (!heldDateValues.isEmpty())
-                            sumLines(QStringLiteral(" AND NOT %1 AND PayrollDate IN (%2)").arg(leftOut, heldDates), first,
-                                     yearEnd, db::Values{last, currentPeriod} + heldDateValues, -1);
-                    }
-                } else {
-                    sumLines(ofCodes + earned + offHeldDate, first, last, db::Values{currentPeriod} + heldDateValues, 1);
-                }
-                for (const Group &g : std::as_const(groups)) {
-                    if (g.amount.isZero())
-                        continue;
-                    payroll::StoredLine l;
-                    l.periodDate = QDate(year, g.december ? 12 : 11, 1);
-                    l.code = g.code;
-                    l.amount = g.amount;
-                    l.source = u'R';
-                    l.yearLine = true;
-                    l.cash = table.cash;
-                    lines[static_cast<std::size_t>(g.slot)].append(l);
-                }
-                // The totals hold the lines on the period's dates too, earned or the copies.
-                if (copiesStand)
-                    continue;
-                asStored = earned + onHeldDate;
-                values << currentPeriod;
-                values += heldDateValues;
-            }
-            const Rowset r = c.query(QStringLiteral("SELECT Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, "
-                                                    "Source FROM %1 WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3%4%5")
-                                         .arg(QLatin1String(table.name), range,
-                                              table.year ? QString() : monthPeriods,
-                                              ofCodes, asStored),
-                                     values, columns);
-            for (int i = 0; i < r.size(); ++i) {
-                const auto slot = slotOf.constFind(r.text(i, 0));
-                if (slot == slotOf.cend())
-                    continue;
-                payroll::StoredLine l;
-                l.payrollDate = r.date(i, 1);
-                l.periodDate = r.date(i, 2);
-                l.code = r.text(i, 3);
-                l.departmentCode = r.text(i, 4);
-                l.amount = r.amount(i, 5);
-                const QString source = r.text(i, 6);
-                l.source = source.isEmpty() ? QChar() : source.at(0);
-                l.yearLine = table.year;
-                l.cash = table.cash;
-                lines[static_cast<std::size_t>(*slot)].append(l);
-            }
+        if (!allAtOnce) {
+            range = inClause("Empnum", slice.size());
+            for (const QString &empnum : slice)
+                numbers << empnum;
         }
-        for (const QString &empnum : slice)
-            visit(empnum, payroll::selectEarnedLines(lines[static_cast<std::size_t>(slotOf.value(empnum))], currentPeriod,
-                                                     accumulated));
     }
+
+    QStringList empnums;
+    // Each employee's place in the slice, which holds his lines: one look-up per line read.
+    QHash<QString, qsizetype> slotOf;
+    QString range; // the slice's employees in a read; empty where everyone is read at once
+    db::Values numbers;
+    std::vector<QList<payroll::StoredLine>> lines;
+    std::optional<Rowset> yearTotals; // of both year tables, read once
+};
+
+// A year table's lines of a slice summed per employee, code and December or not, in the order first
+// met.
+class SummedYearLines {
+public:
+    explicit SummedYearLines(const QHash<QString, qsizetype> &slotOf) : m_slotOf(slotOf) {}
+
+    void add(const QString &empnum, const QString &code, bool december, const Decimal &amount)
+    {
+        const qsizetype slot = slotOfRow(empnum);
+        if (slot < 0)
+            return;
+        const SummedKey key{slot, code, december};
+        auto at = m_groupAt.constFind(key);
+        if (at == m_groupAt.cend()) {
+            at = m_groupAt.insert(key, m_groups.size());
+            m_groups.append({slot, code, december, Decimal()});
+        }
+        m_groups[*at].amount += amount;
+    }
+
+    // A group the read holds once (a row of the year's totals): its own, found by no look-up.
+    void addOnce(const QString &empnum, const QString &code, bool december, const Decimal &amount)
+    {
+        const qsizetype slot = slotOfRow(empnum);
+        if (slot >= 0)
+            m_groups.append({slot, code, december, amount});
+    }
+
+    // Each group as a year line dated the 1st of November or of December; a group that sums to
+    // nothing adds no line.
+    void appendTo(EarnedSlice &slice, int year, bool cash) const
+    {
+        for (const Group &g : m_groups) {
+            if (g.amount.isZero())
+                continue;
+            payroll::StoredLine l;
+            l.periodDate = QDate(year, g.december ? 12 : 11, 1);
+            l.code = g.code;
+            l.amount = g.amount;
+            l.source = u'R';
+            l.yearLine = true;
+            l.cash = cash;
+            slice.lines[static_cast<std::size_t>(g.slot)].append(l);
+        }
+    }
+
+private:
+    struct Group {
+        qsizetype slot = 0;
+        QString code;
+        bool december = false;
+        Decimal amount;
+    };
+
+    // The rows come employee by employee: his place is looked up when the employee changes.
+    qsizetype slotOfRow(const QString &empnum)
+    {
+        if (m_lastSlot < 0 || empnum != m_lastEmpnum) {
+            const auto slot = m_slotOf.constFind(empnum);
+            m_lastEmpnum = empnum;
+            m_lastSlot = slot == m_slotOf.cend() ? -2 : *slot;
+        }
+        return m_lastSlot;
+    }
+
+    const QHash<QString, qsizetype> &m_slotOf;
+    QList<Group> m_groups;
+    QHash<SummedKey, qsizetype> m_groupAt;
+    QString m_lastEmpnum;
+    qsizetype m_lastSlot = -1;
+};
+
+// A year line earns when it is of another period or only the year tables hold it ('M', 'S', 'L'); it
+// can hold the key of a current month line only on one of the current period's dates. A line of the
+// current period copied from its month line is not earned.
+const QString kEarnedYearLine = QStringLiteral(" AND (PeriodDate <> ? OR Source IN ('M', 'S', 'L'))");
+
+// One read of the earned year of some employees: the stored lines of the month and year tables,
+// the year tables in the way the read chose, a slice of employees at a time.
+class EarnedYearRead {
+public:
+    EarnedYearRead(ProcedureContext &c, int year, const QDate &currentPeriod, const QSet<QDate> &accumulated,
+                   const EarnedRead &read)
+        : m_c(c), m_year(year), m_currentPeriod(currentPeriod), m_accumulated(accumulated), m_read(read),
+          m_first(read.after.isValid() ? std::max(QDate(year, 1, 1), read.after.addDays(1)) : QDate(year, 1, 1)),
+          m_last(read.before.isValid() ? std::min(QDate(year, 12, 31), read.before.addDays(-1)) : QDate(year, 12, 31)),
+          m_way(yearTableReadOf(c, read, currentPeriod))
+    {
+        if (read.codes) {
+            m_ofCodes = inClause("Code", read.codes->size());
+            for (const QString &code : *read.codes)
+                m_codeValues << code;
+        }
+        if (m_way == YearTableRead::Summed || m_way == YearTableRead::TotalsLessLeftOut)
+            readCurrentPeriodDates();
+        readMonthPeriods();
+    }
+
+    void visitEach(const QStringList &empnums, const EarnedVisitor &visit);
+
+private:
+    void readCurrentPeriodDates();
+    void readMonthPeriods();
+    void readYearTable(EarnedSlice &slice, const LineTable &table);
+    void addTotals(EarnedSlice &slice, SummedYearLines &sums, const LineTable &table);
+    void takeOutLeftOut(EarnedSlice &slice, SummedYearLines &sums, const LineTable &table);
+    void sumLines(const EarnedSlice &slice, SummedYearLines &sums, const LineTable &table, const QString &where,
+                  const QDate &from, const QDate &to, const db::Values &whereValues, int sign);
+    void readAsStored(EarnedSlice &slice, const LineTable &table, const QString &where, const db::Values &whereValues);
+
+    // The year lines earned and on one of the current period's dates, read as stored beside the sums.
+    QString onCurrentDates() const
+    {
+        return kEarnedYearLine
+               + (m_heldDateValues.isEmpty() ? QStringLiteral(" AND 1 = 0")
+                                             : QStringLiteral(" AND PayrollDate IN (%1)").arg(m_heldDates));
+    }
+    db::Values currentPeriodValues() const { return db::Values{m_currentPeriod} + m_heldDateValues; }
+
+    ProcedureContext &m_c;
+    const int m_year;
+    const QDate m_currentPeriod;
+    const QSet<QDate> &m_accumulated;
+    const EarnedRead &m_read;
+    const QDate m_first;
+    const QDate m_last;
+    const YearTableRead m_way;
+    QString m_ofCodes; // the read's codes, where it names them
+    db::Values m_codeValues;
+    QString m_heldDates; // the dates of the current period's month lines
+    db::Values m_heldDateValues;
+    QString m_monthPeriods; // the periods whose month lines are read
+    db::Values m_monthPeriodValues;
+};
+
+// The dates of the current period's month lines: a year line on none of them holds no key of those
+// lines (selectEarnedLines).
+void EarnedYearRead::readCurrentPeriodDates()
+{
+    const Rowset dates = m_c.query(QStringLiteral("SELECT PayrollDate FROM tbpDataMonth WHERE PeriodDate = ? UNION SELECT "
+                                                  "PayrollDate FROM tbpDataMonth_Cash WHERE PeriodDate = ?"),
+                                   {m_currentPeriod, m_currentPeriod}, {col("PayrollDate", ColumnType::Date)});
+    for (int i = 0; i < dates.size(); ++i)
+        m_heldDateValues << dates.date(i, 0);
+    m_heldDates = QStringList(m_heldDateValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+// A month line of an accumulated period other than the current one is never earned (its year copy
+// is): the month lines are read by their periods, the current one and those not accumulated, each
+// period's employees by its index (a read by employee alone would go through every month line of the
+// year). Where the current period's copies stand, its month lines are not read at all.
+void EarnedYearRead::readMonthPeriods()
+{
+    const bool copiesStand = m_way == YearTableRead::TotalsAsTheyStand;
+    QList<QDate> periods;
+    if (m_currentPeriod.isValid() && !copiesStand)
+        periods << m_currentPeriod;
+    for (const char *table : {"tbpDataMonth", "tbpDataMonth_Cash"}) {
+        for (QDate after = m_first.addDays(-1);;) {
+            const Rowset next = m_c.query(QStringLiteral("SELECT MIN(PeriodDate) FROM %1 WHERE PeriodDate > ? AND "
+                                                         "PeriodDate <= ?")
+                                              .arg(QLatin1String(table)),
+                                          {after, m_last}, {col("PeriodDate", ColumnType::Date)});
+            if (next.isEmpty() || !next.date(0, 0).isValid())
+                break;
+            after = next.date(0, 0);
+            if (!m_accumulated.contains(after) && !periods.contains(after) && !(copiesStand && after == m_currentPeriod))
+                periods << after;
+        }
+    }
+    for (const QDate &d : std::as_const(periods))
+        m_monthPeriodValues << d;
+    m_monthPeriods = periods.isEmpty() ? QStringLiteral(" AND 1 = 0") : inClause("PeriodDate", periods.size());
+}
+
+void EarnedYearRead::visitEach(const QStringList &empnums, const EarnedVisitor &visit)
+{
+    // A slice of employees at a time; the few lines of some codes of many employees, or the summed
+    // year of many, in one read of every table.
+    const bool allAtOnce = (m_read.codes || m_way != YearTableRead::AsStored) && empnums.size() > kSliceSize;
+    const qsizetype sliceSize = allAtOnce ? empnums.size() : kSliceSize;
+    for (qsizetype start = 0; start < empnums.size(); start += sliceSize) {
+        EarnedSlice slice(empnums.mid(start, sliceSize), allAtOnce);
+        for (const LineTable &table : kLineTables) {
+            if (table.year)
+                readYearTable(slice, table);
+            else
+                readAsStored(slice, table, QString(), {});
+        }
+        for (const QString &empnum : std::as_const(slice.empnums))
+            visit(empnum, payroll::selectEarnedLines(slice.lines[static_cast<std::size_t>(slice.slotOf.value(empnum))],
+                                                     m_currentPeriod, m_accumulated));
+    }
+}
+
+void EarnedYearRead::readYearTable(EarnedSlice &slice, const LineTable &table)
+{
+    if (m_way == YearTableRead::AsStored) {
+        readAsStored(slice, table, QString(), {});
+        return;
+    }
+    SummedYearLines sums(slice.slotOf);
+    if (m_way == YearTableRead::Summed) {
+        const QString offCurrentDates =
+            m_heldDateValues.isEmpty() ? QString() : QStringLiteral(" AND PayrollDate NOT IN (%1)").arg(m_heldDates);
+        sumLines(slice, sums, table, m_ofCodes + kEarnedYearLine + offCurrentDates, m_first, m_last,
+                 m_codeValues + currentPeriodValues(), 1);
+    } else {
+        addTotals(slice, sums, table);
+        if (m_way == YearTableRead::TotalsLessLeftOut)
+            takeOutLeftOut(slice, sums, table);
+    }
+    sums.appendTo(slice, m_year, table.cash);
+    // The totals hold the lines on the period's dates too, earned or the copies.
+    if (m_way != YearTableRead::TotalsAsTheyStand)
+        readAsStored(slice, table, onCurrentDates(), currentPeriodValues());
+}
+
+// The year's totals of the table's kind (plain or cash) for the slice, read once for both tables.
+void EarnedYearRead::addTotals(EarnedSlice &slice, SummedYearLines &sums, const LineTable &table)
+{
+    if (!slice.yearTotals)
+        slice.yearTotals = m_c.query(QStringLiteral("SELECT Empnum, Code, December, Units, IsCashTable FROM "
+                                                    "tbpYearLineTotals WHERE TaxYear = ?%1")
+                                         .arg(slice.range),
+                                     db::Values{m_year} + slice.numbers,
+                                     {col("Empnum"), col("Code"), col("December", ColumnType::Integer),
+                                      col("Units", ColumnType::Integer), col("IsCashTable", ColumnType::Integer)});
+    const Rowset &totals = *slice.yearTotals;
+    const qint64 cashTable = table.cash ? 1 : 0;
+    for (int i = 0; i < totals.size(); ++i) {
+        if (totals.integer(i, 4) != cashTable)
+            continue;
+        const Decimal amount = Decimal::fromUnits(totals.integer(i, 3));
+        // The totals hold a group once (their key): where nothing is taken out of them after, each
+        // row is its own group.
+        if (m_way == YearTableRead::TotalsAsTheyStand)
+            sums.addOnce(totals.text(i, 0), totals.text(i, 1), totals.integer(i, 2) != 0, amount);
+        else
+            sums.add(totals.text(i, 0), totals.text(i, 1), totals.integer(i, 2) != 0, amount);
+    }
+}
+
+// Takes out of the totals what the read leaves out: the periods after the last one read and the
+// current period's copies (read by their periods), then the other lines on the current period's
+// dates (by those dates).
+void EarnedYearRead::takeOutLeftOut(EarnedSlice &slice, SummedYearLines &sums, const LineTable &table)
+{
+    const QString leftOut =
+        QStringLiteral("(PeriodDate > ? OR (PeriodDate = ? AND COALESCE(Source, '') NOT IN ('M', 'S', 'L')))");
+    const QDate yearEnd(m_year, 12, 31);
+    const QDate after = m_last.addDays(1);
+    const QDate from = m_currentPeriod.isValid() ? std::min(after, m_currentPeriod) : after;
+    sumLines(slice, sums, table, QStringLiteral(" AND ") + leftOut, std::max(m_first, from), yearEnd,
+             {m_last, m_currentPeriod}, -1);
+    if (!m_heldDateValues.isEmpty())
+        sumLines(slice, sums, table, QStringLiteral(" AND NOT %1 AND PayrollDate IN (%2)").arg(leftOut, m_heldDates),
+                 m_first, yearEnd, db::Values{m_last, m_currentPeriod} + m_heldDateValues, -1);
+}
+
+// The table's active lines of the slice in the periods `from` to `to` matching `where` (its values
+// `whereValues`), summed per employee, code and December or not, added to the sums with `sign`.
+void EarnedYearRead::sumLines(const EarnedSlice &slice, SummedYearLines &sums, const LineTable &table,
+                              const QString &where, const QDate &from, const QDate &to, const db::Values &whereValues,
+                              int sign)
+{
+    const Rowset rows = m_c.query(
+        QStringLiteral("SELECT Empnum, Code, CASE WHEN PeriodDate <= ? THEN 0 ELSE 1 END, SUM(Amount) FROM %1 "
+                       "WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3 GROUP BY 1, 2, 3")
+            .arg(QLatin1String(table.name), slice.range, where),
+        db::Values{QDate(m_year, 11, 30), from, to} + slice.numbers + whereValues,
+        {col("Empnum"), col("Code"), col("December", ColumnType::Integer), col("Amount", ColumnType::Numeric)});
+    for (int i = 0; i < rows.size(); ++i)
+        sums.add(rows.text(i, 0), rows.text(i, 1), rows.integer(i, 2) != 0,
+                 sign < 0 ? Decimal() - rows.amount(i, 3) : rows.amount(i, 3));
+}
+
+// The table's active lines of the slice in the read's periods and codes, matching `where` (its
+// values `whereValues`), as stored. A month table's only of the periods whose month lines are read.
+void EarnedYearRead::readAsStored(EarnedSlice &slice, const LineTable &table, const QString &where,
+                                  const db::Values &whereValues)
+{
+    db::Values values = db::Values{m_first, m_last} + slice.numbers;
+    if (!table.year)
+        values += m_monthPeriodValues;
+    values += m_codeValues;
+    values += whereValues;
+    const Rowset r = m_c.query(QStringLiteral("SELECT Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, "
+                                              "Source FROM %1 WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3%4%5")
+                                   .arg(QLatin1String(table.name), slice.range, table.year ? QString() : m_monthPeriods,
+                                        m_ofCodes, where),
+                               values,
+                               {col("Empnum"), col("PayrollDate", ColumnType::Date), col("PeriodDate", ColumnType::Date),
+                                col("Code"), col("DepartmentCode"), col("Amount", ColumnType::Numeric), col("Source")});
+    for (int i = 0; i < r.size(); ++i) {
+        const auto slot = slice.slotOf.constFind(r.text(i, 0));
+        if (slot == slice.slotOf.cend())
+            continue;
+        payroll::StoredLine l;
+        l.payrollDate = r.date(i, 1);
+        l.periodDate = r.date(i, 2);
+        l.code = r.text(i, 3);
+        l.departmentCode = r.text(i, 4);
+        l.amount = r.amount(i, 5);
+        const QString source = r.text(i, 6);
+        l.source = source.isEmpty() ? QChar() : source.at(0);
+        l.yearLine = table.year;
+        l.cash = table.cash;
+        slice.lines[static_cast<std::size_t>(*slot)].append(l);
+    }
+}
+
+} // namespace
+
+void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year, const QDate &currentPeriod,
+                       const QSet<QDate> &accumulated, const EarnedVisitor &visit, const EarnedRead &read)
+{
+    if (read.codes && read.codes->isEmpty()) {
+        for (const QString &empnum : empnums)
+            visit(empnum, {});
+        return;
+    }
+    EarnedYearRead(c, year, currentPeriod, accumulated, read).visitEach(empnums, visit);
 }
 
 QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company, int year)

@@ -457,6 +457,224 @@ int yearsBetween(const QDate &from, const QDate &to)
 // The demo hospital's minimum net pay of a half (code 401).
 const Decimal MinimumNetPay = Decimal::fromInt(5000);
 
+// Whether the employee works in the nursing department, whose lates and night shifts its sheets keep.
+bool inNursing(const Employee &e)
+{
+    return QLatin1String(e.department->code) == QLatin1String("NUR");
+}
+
+// The half's time-keeping prices, as the sheets and the one-employee forms compute them.
+class TimeKeepingPrices {
+public:
+    TimeKeepingPrices(db::Db &db, const Factors &factors)
+        : m_factors(factors), m_companyYearDays(factors.yearDays.toPlainText()),
+          m_companyYearDays2(factors.yearDays2.toPlainText())
+    {
+        const db::Rowset monthDays = db.query(QStringLiteral("SELECT MonthDays FROM tbcCompanySetup WHERE Code = '01'"), {},
+                                              {{QStringLiteral("MonthDays"), db::ColumnType::Numeric}});
+        m_monthDaysZero = monthDays.isEmpty() || monthDays.amount(0, 0).isZero();
+        const db::Rowset rates = db.query(QStringLiteral("SELECT Code, Rate FROM tbpBuildPayroll"), {},
+                                          {{QStringLiteral("Code"), db::ColumnType::Text},
+                                           {QStringLiteral("Rate"), db::ColumnType::Numeric}});
+        for (int i = 0; i < rates.size(); ++i)
+            m_codeRates.insert(rates.text(i, 0), rates.amount(i, 1).toPlainText());
+    }
+
+    QString yearDaysOf(const Employee &e) const
+    {
+        return QString::number(
+            core::EffectiveYearDays(QString::number(e.yearDays), e.group, m_companyYearDays, m_companyYearDays2));
+    }
+    Decimal dayHoursOf(const Employee &e) const
+    {
+        return core::EffectiveDayHours(e.group, m_factors.dayHours, m_factors.dayHours2);
+    }
+
+    // The working-days and lates sheets' rate: the month rate of a daily-paid employee, else the
+    // month rate over the days of the month; the amount from that rate as written.
+    Decimal sheetRate(const Employee &e, const QDate &half) const
+    {
+        return core::WorkPayRate(e.monthRate, e.scheme, half.daysInMonth(), dayHoursOf(e));
+    }
+    Decimal sheetAmount(const Employee &e, const QDate &half, Decimal days, Decimal hours, Decimal minutes) const
+    {
+        return core::ComputeWorkPayAmount(sheetRate(e, half).toPlainText(), days.toPlainText(), hours.toPlainText(),
+                                          minutes.toPlainText(), dayHoursOf(e))
+            .rounded(2, core::Rounding::HalfToEven);
+    }
+
+    // Overtime of whole hours on a regular day, and a night shift of eight hours, before rounding.
+    core::ExactAmount overtimeAmount(const Employee &e, int hours) const
+    {
+        return core::ComputeOvertimeAmount(yearDaysOf(e), QStringLiteral("R"), e.monthRate.toPlainText(),
+                                           QString::number(hours), QString(), e.scheme, payCodeRate(),
+                                           m_monthDaysZero, dayHoursOf(e));
+    }
+    core::ExactAmount nightShiftAmount(const Employee &e) const
+    {
+        return core::ComputeNightDiffAmount(yearDaysOf(e), e.monthRate.toPlainText(), QStringLiteral("8"), QString(),
+                                            e.scheme, payCodeRate(), m_monthDaysZero, dayHoursOf(e));
+    }
+
+private:
+    core::PayCodeRateLookup payCodeRate() const
+    {
+        return [this](const QString &code) -> std::optional<QString> {
+            const auto it = m_codeRates.constFind(code);
+            return it == m_codeRates.constEnd() ? std::nullopt : std::optional<QString>(*it);
+        };
+    }
+
+    const Factors m_factors;
+    const QString m_companyYearDays;
+    const QString m_companyYearDays2;
+    bool m_monthDaysZero = false;
+    QHash<QString, QString> m_codeRates;
+};
+
+// The statements writing the half's time-keeping rows, and the rows each sheet has written so far.
+struct TimeKeepingRows {
+    explicit TimeKeepingRows(db::Db &db)
+        : workpay(db.prepare(QStringLiteral(
+              "INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, RowNum, Flag, Code, "
+              "AmountDay, AmountHour, AmountMinutes) VALUES (?, ?, ?, 'E', ?, '1', ?, ?, ?, ?)"))),
+          overtime(db.prepare(QStringLiteral("INSERT INTO tbpOvertime_Buffer") + timeColumns())),
+          nightDiff(db.prepare(QStringLiteral("INSERT INTO tbpNightDiff_Buffer") + timeColumns())),
+          // The time-keeping sheets' rows (source "S") with their rates and amounts as the sheets
+          // compute them: the working days of one ward, the lates and the night shifts of the nursing
+          // department. They take the place of data entry's rows of those employees, so the half pays
+          // the same.
+          sheetWorkpay(db.prepare(QStringLiteral(
+              "INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, RowNum, Flag, Code, "
+              "Rate, AmountDay, AmountHour, AmountMinutes, Amount) VALUES (?, ?, ?, 'S', ?, '1', ?, ?, ?, ?, ?, ?)"))),
+          sheetNightDiff(db.prepare(QStringLiteral(
+              "INSERT INTO tbpNightDiff_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, RowNum, Flag, "
+              "Code, MonthText, DayText, TimeStart, TimeEnd, WPHours, WPMinutes, Rate, Amount) VALUES (?, ?, ?, 'S', ?, "
+              "'1', '005', ?, ?, '22:00', '06:00', 8, 0, ?, ?)")))
+    {
+    }
+
+    // A row of the working-days or the lates sheet, numbered after the sheet's last (`row`).
+    void sheetWorkpayRow(const TimeKeepingPrices &prices, const Employee &e, const QDate &half, int &row,
+                         const char *code, Decimal days, Decimal hours, Decimal minutes)
+    {
+        sheetWorkpay.execute({e.empnum, half, half, ++row, QString::fromLatin1(code), prices.sheetRate(e, half), days,
+                              hours, minutes, prices.sheetAmount(e, half, days, hours, minutes)});
+    }
+
+    db::Statement workpay;
+    db::Statement overtime;
+    db::Statement nightDiff;
+    db::Statement sheetWorkpay;
+    db::Statement sheetNightDiff;
+    int workDaysRow = 0, latesRow = 0, nightRow = 0;
+
+private:
+    static QString timeColumns()
+    {
+        return QStringLiteral(" (Empnum, PayrollDate, ApplicablePayrollDate, Source, RowNum, Flag, Code, MonthText, "
+                              "DayText, WPHours, WPMinutes, TimeStart, TimeEnd, OTType, Rate) VALUES (?, ?, ?, ?, ?, '1', "
+                              "?, ?, ?, ?, 0, ?, ?, ?, ?)");
+    }
+};
+
+// What data entry holds for an employee's half: days worked, absences and lates.
+struct HalfEntry {
+    Decimal days;
+    int absences = 0;
+    Decimal lateHours, lateMinutes;
+};
+
+// Whether what is entered for an employee pays him at least the minimum net pay of each half, after
+// his contributions and his tax, as the run computes them (his standing items left out: the negative
+// net pay hierarchy absorbs them; his overtime and night shifts left out: they only add).
+class MinimumPayCheck {
+public:
+    MinimumPayCheck(std::vector<payroll::EmployeeInput> inputs, const Employee *firstEmployee,
+                    payroll::PeriodInput firstHalf, payroll::PeriodInput secondHalf, payroll::RuleTables firstRules,
+                    payroll::RuleTables secondRules, const TimeKeepingPrices &prices)
+        : m_inputs(std::move(inputs)), m_firstEmployee(firstEmployee), m_firstHalf(std::move(firstHalf)),
+          m_secondHalf(std::move(secondHalf)), m_firstRules(std::move(firstRules)),
+          m_secondRules(std::move(secondRules)), m_prices(prices)
+    {
+    }
+
+    // The first half's entry, and the second's of a daily-paid employee (paid his days in both).
+    bool covers(const Employee &e, const HalfEntry &first, const std::optional<HalfEntry> &second) const
+    {
+        const payroll::PayResult one = halfPay(e, m_firstHalf, m_firstRules, first, {});
+        if (one.paid && one.netPay < MinimumNetPay)
+            return false;
+        if (!second)
+            return true;
+        const payroll::PayResult two = halfPay(e, m_secondHalf, m_secondRules, *second, one.lines);
+        return !two.paid || two.netPay >= MinimumNetPay;
+    }
+
+private:
+    payroll::PayResult halfPay(const Employee &e, const payroll::PeriodInput &period, const payroll::RuleTables &rules,
+                               const HalfEntry &entry, const QList<payroll::PayLine> &firstHalfLines) const
+    {
+        const QDate half = period.runDate;
+        payroll::EmployeePeriodData data;
+        const bool sheet = e.section == QLatin1String(kSheetWard);
+        payroll::addUnits(data.units, QStringLiteral("001"), {}, std::nullopt, sheet, entry.days, {}, {},
+                          sheet ? m_prices.sheetAmount(e, half, entry.days, {}, {}) : Decimal());
+        if (entry.absences > 0)
+            payroll::addUnits(data.units, QStringLiteral("002"), {}, std::nullopt, false, pesos(entry.absences), {}, {});
+        if (!entry.lateHours.isZero() || !entry.lateMinutes.isZero()) {
+            const bool nursing = inNursing(e);
+            payroll::addUnits(data.units, QStringLiteral("010"), {}, std::nullopt, nursing, {}, entry.lateHours,
+                              entry.lateMinutes,
+                              nursing ? m_prices.sheetAmount(e, half, {}, entry.lateHours, entry.lateMinutes) : Decimal());
+        }
+        for (const auto &[code, value] : grantsOf(e))
+            if (e.dateEmployed <= half)
+                data.allowances << payroll::CodeAllowance{QString::fromLatin1(code), value, false};
+        data.otherHalfLines = firstHalfLines;
+        try {
+            return payroll::computeEmployeeHalf(m_inputs.at(static_cast<std::size_t>(&e - m_firstEmployee)), period,
+                                                rules, data);
+        } catch (const payroll::RunError &error) {
+            throw db::DbError(error.what());
+        }
+    }
+
+    const std::vector<payroll::EmployeeInput> m_inputs;
+    const Employee *m_firstEmployee;
+    const payroll::PeriodInput m_firstHalf;
+    const payroll::PeriodInput m_secondHalf;
+    const payroll::RuleTables m_firstRules;
+    const payroll::RuleTables m_secondRules;
+    const TimeKeepingPrices &m_prices;
+};
+
+// The working days of the open half and the day of its first rest.
+struct HalfCalendar {
+    std::vector<QDate> weekdays; // Monday to Friday
+    std::vector<QDate> sixDays;  // Monday to Saturday
+    QString month;               // as the time-keeping records write it
+    QDate restDay;
+};
+
+// The employees the half's time-keeping names.
+struct TimeKeepers {
+    std::vector<Employee *> monthly; // the active regular employees the run pays
+    Employee *absent = nullptr;      // an absence entered in time-keeping
+    Employee *overtimer = nullptr;   // two overtimes
+    Employee *nightShift = nullptr;  // a night shift
+    QDate absentDay;
+    // One active monthly-paid employee has no period rows yet: the data-entry window offers the
+    // default Regular days for them.
+    const Employee *withoutRows = nullptr;
+};
+
+// A time of the day as the overtime entry writes it ("HH:mm"); past midnight it is the next day's.
+QString clockTime(int hour, int minute)
+{
+    return QTime(hour % 24, minute).toString(QStringLiteral("HH:mm"));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class DemoBuilder {
@@ -484,6 +702,20 @@ private:
     void writeAllowances();
     void writeStandingItems();
     void writePeriodData();
+    HalfCalendar halfCalendar() const;
+    TimeKeepers pickTimeKeepers(const HalfCalendar &half);
+    MinimumPayCheck minimumPayCheck(const TimeKeepingPrices &prices);
+    int coveredFirstHalf(const Employee &e, const TimeKeepers &who, const HalfCalendar &half,
+                         const MinimumPayCheck &check, HalfEntry &first);
+    void writeFirstHalfRows(const Employee &e, const HalfEntry &first, const TimeKeepers &who,
+                            const TimeKeepingPrices &prices, TimeKeepingRows &rows);
+    void writeOvertimeAndNightShifts(const Employee &e, const HalfCalendar &half, const TimeKeepingPrices &prices,
+                                     TimeKeepingRows &rows);
+    void writeSecondHalfDays(const TimeKeepers &who, const QHash<const Employee *, int> &secondHalfDays,
+                             const TimeKeepingPrices &prices, TimeKeepingRows &rows);
+    void writeTimeKeepingForms(const TimeKeepers &who, const HalfCalendar &half, const TimeKeepingPrices &prices,
+                               TimeKeepingRows &rows);
+    void writeRemarkAndHeldSalary(const TimeKeepers &who);
     void writeYearData();
     payroll::PeriodInput runSettings();
     std::vector<payroll::EmployeeInput> runInputs();
@@ -1421,330 +1653,270 @@ void DemoBuilder::writeStandingItems()
     }
 }
 
+// The open half's time-keeping: each active employee's days, absences and lates as data entry and
+// the sheets write them, his overtime and night shifts, the daily-paid workers' second half, the
+// one-employee forms' records, a remark and a held salary.
 void DemoBuilder::writePeriodData()
 {
-    Random &r = m_random;
+    const TimeKeepingPrices prices(m_db, m_factors);
+    TimeKeepingRows rows(m_db);
+    const HalfCalendar half = halfCalendar();
+    const TimeKeepers who = pickTimeKeepers(half);
+    const MinimumPayCheck check = minimumPayCheck(prices);
+    // The days of the second half of each daily-paid worker.
+    QHash<const Employee *, int> secondHalfDays;
+    for (Employee &e : m_employees) {
+        if (!e.active() || &e == who.withoutRows)
+            continue;
+        HalfEntry first;
+        const int days2 = coveredFirstHalf(e, who, half, check, first);
+        if (e.dailyPaid())
+            secondHalfDays.insert(&e, days2);
+        writeFirstHalfRows(e, first, who, prices, rows);
+        writeOvertimeAndNightShifts(e, half, prices, rows);
+    }
+    writeSecondHalfDays(who, secondHalfDays, prices, rows);
+    writeTimeKeepingForms(who, half, prices, rows);
+    writeRemarkAndHeldSalary(who);
+}
+
+HalfCalendar DemoBuilder::halfCalendar() const
+{
     const QDate p = m_payrollDate;
-    db::Statement workpay = m_db.prepare(QStringLiteral(
-        "INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, RowNum, Flag, Code, "
-        "AmountDay, AmountHour, AmountMinutes) VALUES (?, ?, ?, 'E', ?, '1', ?, ?, ?, ?)"));
-    const QString timeColumns = QStringLiteral(
-        " (Empnum, PayrollDate, ApplicablePayrollDate, Source, RowNum, Flag, Code, MonthText, DayText, WPHours, "
-        "WPMinutes, TimeStart, TimeEnd, OTType, Rate) VALUES (?, ?, ?, ?, ?, '1', ?, ?, ?, ?, 0, ?, ?, ?, ?)");
-    db::Statement overtime = m_db.prepare(QStringLiteral("INSERT INTO tbpOvertime_Buffer") + timeColumns);
-    db::Statement nightDiff = m_db.prepare(QStringLiteral("INSERT INTO tbpNightDiff_Buffer") + timeColumns);
+    HalfCalendar half{workingDays(p, false), workingDays(p, true), QString::number(p.month()),
+                      QDate(p.year(), p.month(), p.day() <= 15 ? 1 : 16)};
+    while (half.restDay < p && half.restDay.dayOfWeek() != Qt::Saturday)
+        half.restDay = half.restDay.addDays(1);
+    return half;
+}
 
-    // The time-keeping sheets' rows (source "S") with their rates and amounts as the sheets compute
-    // them: the working days of one ward, the lates and the night shifts of the nursing department.
-    // They take the place of data entry's rows of those employees, so the half pays the same.
-    db::Statement sheetWorkpay = m_db.prepare(QStringLiteral(
-        "INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, RowNum, Flag, Code, Rate, "
-        "AmountDay, AmountHour, AmountMinutes, Amount) VALUES (?, ?, ?, 'S', ?, '1', ?, ?, ?, ?, ?, ?)"));
-    db::Statement sheetNightDiff = m_db.prepare(QStringLiteral(
-        "INSERT INTO tbpNightDiff_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, RowNum, Flag, Code, "
-        "MonthText, DayText, TimeStart, TimeEnd, WPHours, WPMinutes, Rate, Amount) VALUES (?, ?, ?, 'S', ?, '1', '005', "
-        "?, ?, '22:00', '06:00', 8, 0, ?, ?)"));
-    const db::Rowset monthDays = m_db.query(QStringLiteral("SELECT MonthDays FROM tbcCompanySetup WHERE Code = '01'"), {},
-                                            {{QStringLiteral("MonthDays"), db::ColumnType::Numeric}});
-    const bool monthDaysZero = monthDays.isEmpty() || monthDays.amount(0, 0).isZero();
-    QHash<QString, QString> codeRates;
-    {
-        const db::Rowset rates = m_db.query(QStringLiteral("SELECT Code, Rate FROM tbpBuildPayroll"), {},
-                                            {{QStringLiteral("Code"), db::ColumnType::Text},
-                                             {QStringLiteral("Rate"), db::ColumnType::Numeric}});
-        for (int i = 0; i < rates.size(); ++i)
-            codeRates.insert(rates.text(i, 0), rates.amount(i, 1).toPlainText());
-    }
-    const core::PayCodeRateLookup payCodeRate = [&](const QString &code) -> std::optional<QString> {
-        const auto it = codeRates.constFind(code);
-        return it == codeRates.constEnd() ? std::nullopt : std::optional<QString>(*it);
-    };
-    const QString companyYearDays = m_factors.yearDays.toPlainText();
-    const QString companyYearDays2 = m_factors.yearDays2.toPlainText();
-    const auto yearDaysOf = [&](const Employee &e) {
-        return QString::number(
-            core::EffectiveYearDays(QString::number(e.yearDays), e.group, companyYearDays, companyYearDays2));
-    };
-    const auto dayHoursOf = [&](const Employee &e) {
-        return core::EffectiveDayHours(e.group, m_factors.dayHours, m_factors.dayHours2);
-    };
-    int workDaysRow = 0, latesRow = 0, nightRow = 0;
-    // The working-days and lates sheets' rate: the month rate of a daily-paid employee, else the
-    // month rate over the days of the month; the amount from that rate as written.
-    const auto sheetRate = [&](const Employee &e, const QDate &half) {
-        return core::WorkPayRate(e.monthRate, e.scheme, half.daysInMonth(), dayHoursOf(e));
-    };
-    const auto sheetAmount = [&](const Employee &e, const QDate &half, Decimal days, Decimal hours, Decimal minutes) {
-        return core::ComputeWorkPayAmount(sheetRate(e, half).toPlainText(), days.toPlainText(), hours.toPlainText(),
-                                          minutes.toPlainText(), dayHoursOf(e))
-            .rounded(2, core::Rounding::HalfToEven);
-    };
-    const auto sheetWorkpayRow = [&](const Employee &e, const QDate &half, int &row, const char *code, Decimal days,
-                                     Decimal hours, Decimal minutes) {
-        sheetWorkpay.execute({e.empnum, half, half, ++row, QString::fromLatin1(code), sheetRate(e, half), days, hours,
-                              minutes, sheetAmount(e, half, days, hours, minutes)});
-    };
-
-    const std::vector<QDate> weekdays = workingDays(p, false);
-    const std::vector<QDate> sixDays = workingDays(p, true);
-    const QString month = QString::number(p.month());
-    QDate restDay(p.year(), p.month(), p.day() <= 15 ? 1 : 16);
-    while (restDay < p && restDay.dayOfWeek() != Qt::Saturday)
-        restDay = restDay.addDays(1);
-    // A time of the day as the overtime entry writes it ("HH:mm"); past midnight it is the next day's.
-    const auto clockTime = [](int hour, int minute) {
-        return QTime(hour % 24, minute).toString(QStringLiteral("HH:mm"));
-    };
-
-    // Time-keeping records of the one-employee forms: an absence, two overtimes, a night shift.
-    auto monthly = activeOf([](const Employee &e) { return e.kind == Kind::Regular && !e.skip; });
-    auto nurses = activeOf([](const Employee &e) {
-        return e.kind == Kind::Regular && !e.skip && QLatin1String(e.department->code) == QLatin1String("NUR");
-    });
+// The employees of the one-employee time-keeping forms (an absence, two overtimes, a night shift)
+// and the one without period rows.
+TimeKeepers DemoBuilder::pickTimeKeepers(const HalfCalendar &half)
+{
+    Random &r = m_random;
+    TimeKeepers who;
+    who.monthly = activeOf([](const Employee &e) { return e.kind == Kind::Regular && !e.skip; });
+    auto nurses = activeOf([](const Employee &e) { return e.kind == Kind::Regular && !e.skip && inNursing(e); });
     if (nurses.empty())
-        nurses = monthly;
-    Employee *absent = r.pick(monthly);
-    Employee *overtimer = r.pick(monthly);
-    Employee *nightShift = r.pick(nurses);
-    const QDate absentDay = weekdays.empty() ? p : r.pick(weekdays);
-
-    // One active monthly-paid employee has no period rows yet: the data-entry window offers the
-    // default Regular days for them.
-    const Employee *withoutRows = nullptr;
+        nurses = who.monthly;
+    who.absent = r.pick(who.monthly);
+    who.overtimer = r.pick(who.monthly);
+    who.nightShift = r.pick(nurses);
+    who.absentDay = half.weekdays.empty() ? m_payrollDate : r.pick(half.weekdays);
     for (const Employee &e : m_employees) {
-        if (e.active() && e.kind == Kind::Regular && !e.skip && e.scheme == u"M" && &e != absent && &e != overtimer
-            && &e != nightShift)
-            withoutRows = &e;
+        if (e.active() && e.kind == Kind::Regular && !e.skip && e.scheme == u"M" && &e != who.absent
+            && &e != who.overtimer && &e != who.nightShift)
+            who.withoutRows = &e;
     }
+    return who;
+}
 
-    // Each half the demo prepares pays every employee at least the minimum net pay after his
-    // contributions and his tax, as the run computes them from what is entered for him (his standing
-    // items left out: the negative net pay hierarchy absorbs them; his overtime and night shifts left
-    // out: they only add). A daily-paid worker is paid his days, and a half of eight working days at
-    // the minimum wage barely covers them: the half's absences and lates are his only where the pay
-    // left covers them, in both halves of the month, and where the weekdays of the halves alone do
-    // not, he worked their Saturdays too.
-    const std::vector<payroll::EmployeeInput> inputs = runInputs(); // at the rates now: no paid rate is set yet
+// The check of the open half and its month end, at the rates now: no paid rate is set yet.
+MinimumPayCheck DemoBuilder::minimumPayCheck(const TimeKeepingPrices &prices)
+{
+    std::vector<payroll::EmployeeInput> inputs = runInputs();
     payroll::PeriodInput firstHalf = runSettings();
-    firstHalf.runDate = firstHalf.periodDate = p;
+    firstHalf.runDate = firstHalf.periodDate = m_payrollDate;
     payroll::PeriodInput secondHalf = firstHalf;
     secondHalf.runDate = secondHalf.periodDate = m_payrollDate2;
     secondHalf.firstHalf = false;
-    const payroll::RuleTables firstRules = payrollrun::loadRunRules(m_db, p);
-    const payroll::RuleTables secondRules = payrollrun::loadRunRules(m_db, m_payrollDate2);
-    struct Entry {
-        Decimal days;
-        int absences = 0;
-        Decimal lateHours, lateMinutes;
-    };
-    const auto halfPay = [&](const Employee &e, const payroll::PeriodInput &period, const payroll::RuleTables &rules,
-                             const Entry &entry, const QList<payroll::PayLine> &firstHalfLines) {
-        const QDate half = period.runDate;
-        payroll::EmployeePeriodData data;
-        const bool sheet = e.section == QLatin1String(kSheetWard);
-        payroll::addUnits(data.units, QStringLiteral("001"), {}, std::nullopt, sheet, entry.days, {}, {},
-                          sheet ? sheetAmount(e, half, entry.days, {}, {}) : Decimal());
-        if (entry.absences > 0)
-            payroll::addUnits(data.units, QStringLiteral("002"), {}, std::nullopt, false, pesos(entry.absences), {}, {});
-        if (!entry.lateHours.isZero() || !entry.lateMinutes.isZero()) {
-            const bool nursing = QLatin1String(e.department->code) == QLatin1String("NUR");
-            payroll::addUnits(data.units, QStringLiteral("010"), {}, std::nullopt, nursing, {}, entry.lateHours,
-                              entry.lateMinutes,
-                              nursing ? sheetAmount(e, half, {}, entry.lateHours, entry.lateMinutes) : Decimal());
-        }
-        for (const auto &[code, value] : grantsOf(e))
-            if (e.dateEmployed <= half)
-                data.allowances << payroll::CodeAllowance{QString::fromLatin1(code), value, false};
-        data.otherHalfLines = firstHalfLines;
-        try {
-            return payroll::computeEmployeeHalf(inputs.at(static_cast<std::size_t>(&e - m_employees.data())), period,
-                                                rules, data);
-        } catch (const payroll::RunError &error) {
-            throw db::DbError(error.what());
-        }
-    };
-    const auto covers = [&](const Employee &e, const Entry &first, const std::optional<Entry> &second) {
-        const payroll::PayResult one = halfPay(e, firstHalf, firstRules, first, {});
-        if (one.paid && one.netPay < MinimumNetPay)
-            return false;
-        if (!second)
-            return true;
-        const payroll::PayResult two = halfPay(e, secondHalf, secondRules, *second, one.lines);
-        return !two.paid || two.netPay >= MinimumNetPay;
-    };
-    // The days of the second half of each daily-paid worker (writePeriodData's second half below).
-    QHash<const Employee *, int> secondHalfDays;
+    return MinimumPayCheck(std::move(inputs), m_employees.data(), std::move(firstHalf), std::move(secondHalf),
+                           payrollrun::loadRunRules(m_db, m_payrollDate), payrollrun::loadRunRules(m_db, m_payrollDate2),
+                           prices);
+}
 
-    for (Employee &e : m_employees) {
-        if (!e.active() || &e == withoutRows)
-            continue;
-        const bool groupP = e.group == QLatin1String("P");
-        const std::vector<QDate> &days = groupP ? sixDays : weekdays;
-        int row = 0;
-        int absences = r.chance(8) ? r.between(1, 2) : 0;
-        if (&e == absent)
-            absences = 1; // entered in time-keeping, not here
-        const bool nursing = QLatin1String(e.department->code) == QLatin1String("NUR");
-        Entry first{{}, absences, {}, {}};
-        if (r.chance(15)) {
-            first.lateHours = pesos(r.chance(10) ? 1 : 0);
-            first.lateMinutes = pesos(r.between(5, 59));
-        }
-        int weekdays2 = 0, days2 = 0;
-        if (e.dailyPaid()) {
-            weekdays2 = static_cast<int>(workingDays(m_payrollDate2, groupP).size());
-            days2 = weekdays2;
-        }
-        const auto entries = [&](int worked) {
-            first.days = pesos(std::max(0, worked - first.absences));
-            return e.dailyPaid() ? std::optional<Entry>(Entry{pesos(days2), 0, {}, {}}) : std::nullopt;
-        };
-        if (!covers(e, first, entries(static_cast<int>(days.size())))) {
-            if (&e != absent)
-                first.absences = 0;
-            first.lateHours = first.lateMinutes = Decimal();
-            if (!covers(e, first, entries(static_cast<int>(days.size())))) {
-                const int saturdays = e.dailyPaid() ? static_cast<int>(workingDays(m_payrollDate2, true).size()) : 0;
-                days2 = std::max(days2, saturdays);
-                if (!e.dailyPaid() || !covers(e, first, entries(static_cast<int>(sixDays.size()))))
-                    throw db::DbError(QStringLiteral("The demo hospital cannot pay employee %1 the minimum net pay in "
-                                                     "the halves of %2.")
-                                          .arg(e.empnum, QLocale::c().toString(p, QStringLiteral("MMMM yyyy")))
-                                          .toStdString());
-            }
-        }
-        absences = first.absences;
-        if (e.dailyPaid())
-            secondHalfDays.insert(&e, days2);
-        const Decimal worked = first.days;
-        if (e.section == QLatin1String(kSheetWard))
-            sheetWorkpayRow(e, p, workDaysRow, "001", worked, Decimal(), Decimal());
-        else
-            workpay.execute({e.empnum, p, p, ++row, QStringLiteral("001"), worked, Decimal(), Decimal()});
-        ++m_report.periodRows;
-        if (absences > 0 && &e != absent) {
-            workpay.execute({e.empnum, p, p, ++row, QStringLiteral("002"), pesos(absences), Decimal(), Decimal()});
-            ++m_report.periodRows;
-        }
-        if (!first.lateHours.isZero() || !first.lateMinutes.isZero()) {
-            const Decimal hours = first.lateHours;
-            const Decimal minutes = first.lateMinutes;
-            if (nursing)
-                sheetWorkpayRow(e, p, latesRow, "010", Decimal(), hours, minutes);
-            else
-                workpay.execute({e.empnum, p, p, ++row, QStringLiteral("010"), Decimal(), hours, minutes});
-            ++m_report.periodRows;
-        }
-        const QVariant rate = e.monthRate;
-        if (r.chance(12)) {
-            // After the day's work on a working day of the half, as the overtime entry records it.
-            const int hours = r.between(2, 16);
-            const QDate day = weekdays.empty() ? p : weekdays[static_cast<std::size_t>(hours) % weekdays.size()];
-            overtime.execute({e.empnum, p, p, QStringLiteral("E"), 1, QStringLiteral("008"), month,
-                              QString::number(day.day()), pesos(hours), clockTime(17, 0),
-                              clockTime(17 + hours, 0), QStringLiteral("S"), rate});
-            ++m_report.periodRows;
-        }
-        if (r.chance(5)) {
-            // On the half's first rest day, from the morning.
-            const int hours = r.between(4, 8);
-            overtime.execute({e.empnum, p, p, QStringLiteral("E"), 2, QStringLiteral("006"), month,
-                              QString::number(restDay.day()), pesos(hours), clockTime(8, 0), clockTime(8 + hours, 0),
-                              QStringLiteral("S"), rate});
-            ++m_report.periodRows;
-        }
-        if (r.chance(nursing ? 40 : 5)) {
-            const int shifts = r.between(1, 6);
-            if (nursing && !weekdays.empty()) {
-                // One sheet row per night shift of eight hours.
-                const Decimal amount = core::ComputeNightDiffAmount(yearDaysOf(e), e.monthRate.toPlainText(),
-                                                                    QStringLiteral("8"), QString(), e.scheme,
-                                                                    payCodeRate, monthDaysZero, dayHoursOf(e))
-                                           .rounded(2, core::Rounding::HalfToEven);
-                for (int s = 0; s < shifts; ++s) {
-                    const QDate day = weekdays[static_cast<std::size_t>(s) % weekdays.size()];
-                    sheetNightDiff.execute({e.empnum, p, p, ++nightRow, month, QString::number(day.day()), rate,
-                                            amount});
-                    ++m_report.periodRows;
-                }
-            } else {
-                nightDiff.execute({e.empnum, p, p, QStringLiteral("E"), 1, QStringLiteral("005"), QString(), QString(),
-                                   pesos(8 * shifts), QString(), QString(), QString(), rate});
-                ++m_report.periodRows;
-            }
-        }
+// Each half the demo prepares pays every employee at least the minimum net pay. A daily-paid
+// worker is paid his days, and a half of eight working days at the minimum wage barely covers
+// them: the half's absences and lates are his only where the pay left covers them, in both halves
+// of the month, and where the weekdays of the halves alone do not, he worked their Saturdays too.
+// Sets the employee's entry of the first half; returns his days of the second (a daily-paid worker's).
+int DemoBuilder::coveredFirstHalf(const Employee &e, const TimeKeepers &who, const HalfCalendar &half,
+                                  const MinimumPayCheck &check, HalfEntry &first)
+{
+    Random &r = m_random;
+    const bool groupP = e.group == QLatin1String("P");
+    const std::vector<QDate> &days = groupP ? half.sixDays : half.weekdays;
+    first = HalfEntry{};
+    first.absences = r.chance(8) ? r.between(1, 2) : 0;
+    if (&e == who.absent)
+        first.absences = 1; // entered in time-keeping, not here
+    if (r.chance(15)) {
+        first.lateHours = pesos(r.chance(10) ? 1 : 0);
+        first.lateMinutes = pesos(r.between(5, 59));
     }
+    int days2 = e.dailyPaid() ? static_cast<int>(workingDays(m_payrollDate2, groupP).size()) : 0;
+    // Whether `worked` days less the absences (and a daily-paid worker's second half) cover the pay.
+    const auto covered = [&](std::size_t worked) {
+        first.days = pesos(std::max(0, static_cast<int>(worked) - first.absences));
+        return check.covers(e, first,
+                            e.dailyPaid() ? std::optional<HalfEntry>(HalfEntry{pesos(days2), 0, {}, {}}) : std::nullopt);
+    };
+    if (covered(days.size()))
+        return days2;
+    if (&e != who.absent)
+        first.absences = 0;
+    first.lateHours = first.lateMinutes = Decimal();
+    if (covered(days.size()))
+        return days2;
+    const int saturdays = e.dailyPaid() ? static_cast<int>(workingDays(m_payrollDate2, true).size()) : 0;
+    days2 = std::max(days2, saturdays);
+    if (!e.dailyPaid() || !covered(half.sixDays.size()))
+        throw db::DbError(QStringLiteral("The demo hospital cannot pay employee %1 the minimum net pay in the halves of %2.")
+                              .arg(e.empnum, QLocale::c().toString(m_payrollDate, QStringLiteral("MMMM yyyy")))
+                              .toStdString());
+    return days2;
+}
 
-    // The month's time-keeping is in: the daily-paid have their days of the second half too (every
-    // working day of it), entered where their first half was, so that the month end pays them.
+// The first half's days, absences and lates as data entry writes them; the ward's days and the
+// nursing department's lates as their sheets do.
+void DemoBuilder::writeFirstHalfRows(const Employee &e, const HalfEntry &first, const TimeKeepers &who,
+                                     const TimeKeepingPrices &prices, TimeKeepingRows &rows)
+{
+    const QDate p = m_payrollDate;
+    int row = 0;
+    if (e.section == QLatin1String(kSheetWard))
+        rows.sheetWorkpayRow(prices, e, p, rows.workDaysRow, "001", first.days, Decimal(), Decimal());
+    else
+        rows.workpay.execute({e.empnum, p, p, ++row, QStringLiteral("001"), first.days, Decimal(), Decimal()});
+    ++m_report.periodRows;
+    if (first.absences > 0 && &e != who.absent) {
+        rows.workpay.execute({e.empnum, p, p, ++row, QStringLiteral("002"), pesos(first.absences), Decimal(), Decimal()});
+        ++m_report.periodRows;
+    }
+    if (!first.lateHours.isZero() || !first.lateMinutes.isZero()) {
+        if (inNursing(e))
+            rows.sheetWorkpayRow(prices, e, p, rows.latesRow, "010", Decimal(), first.lateHours, first.lateMinutes);
+        else
+            rows.workpay.execute(
+                {e.empnum, p, p, ++row, QStringLiteral("010"), Decimal(), first.lateHours, first.lateMinutes});
+        ++m_report.periodRows;
+    }
+}
+
+// Some employees' overtime and night shifts of the half, as data entry writes them; the nursing
+// department's night shifts as its sheet does.
+void DemoBuilder::writeOvertimeAndNightShifts(const Employee &e, const HalfCalendar &half,
+                                              const TimeKeepingPrices &prices, TimeKeepingRows &rows)
+{
+    Random &r = m_random;
+    const QDate p = m_payrollDate;
+    const std::vector<QDate> &weekdays = half.weekdays;
+    const QVariant rate = e.monthRate;
+    if (r.chance(12)) {
+        // After the day's work on a working day of the half, as the overtime entry records it.
+        const int hours = r.between(2, 16);
+        const QDate day = weekdays.empty() ? p : weekdays[static_cast<std::size_t>(hours) % weekdays.size()];
+        rows.overtime.execute({e.empnum, p, p, QStringLiteral("E"), 1, QStringLiteral("008"), half.month,
+                               QString::number(day.day()), pesos(hours), clockTime(17, 0), clockTime(17 + hours, 0),
+                               QStringLiteral("S"), rate});
+        ++m_report.periodRows;
+    }
+    if (r.chance(5)) {
+        // On the half's first rest day, from the morning.
+        const int hours = r.between(4, 8);
+        rows.overtime.execute({e.empnum, p, p, QStringLiteral("E"), 2, QStringLiteral("006"), half.month,
+                               QString::number(half.restDay.day()), pesos(hours), clockTime(8, 0),
+                               clockTime(8 + hours, 0), QStringLiteral("S"), rate});
+        ++m_report.periodRows;
+    }
+    const bool nursing = inNursing(e);
+    if (!r.chance(nursing ? 40 : 5))
+        return;
+    const int shifts = r.between(1, 6);
+    if (nursing && !weekdays.empty()) {
+        // One sheet row per night shift of eight hours.
+        const Decimal amount = prices.nightShiftAmount(e).rounded(2, core::Rounding::HalfToEven);
+        for (int s = 0; s < shifts; ++s) {
+            const QDate day = weekdays[static_cast<std::size_t>(s) % weekdays.size()];
+            rows.sheetNightDiff.execute(
+                {e.empnum, p, p, ++rows.nightRow, half.month, QString::number(day.day()), rate, amount});
+            ++m_report.periodRows;
+        }
+    } else {
+        rows.nightDiff.execute({e.empnum, p, p, QStringLiteral("E"), 1, QStringLiteral("005"), QString(), QString(),
+                                pesos(8 * shifts), QString(), QString(), QString(), rate});
+        ++m_report.periodRows;
+    }
+}
+
+// The month's time-keeping is in: the daily-paid have their days of the second half too (every
+// working day of it), entered where their first half was, so that the month end pays them.
+void DemoBuilder::writeSecondHalfDays(const TimeKeepers &who, const QHash<const Employee *, int> &secondHalfDays,
+                                      const TimeKeepingPrices &prices, TimeKeepingRows &rows)
+{
     const QDate p2 = m_payrollDate2;
     for (const Employee &e : m_employees) {
-        if (!e.active() || !e.dailyPaid() || &e == withoutRows)
+        if (!e.active() || !e.dailyPaid() || &e == who.withoutRows)
             continue;
         const Decimal worked = pesos(secondHalfDays.value(&e));
         if (e.section == QLatin1String(kSheetWard))
-            sheetWorkpayRow(e, p2, workDaysRow, "001", worked, Decimal(), Decimal());
+            rows.sheetWorkpayRow(prices, e, p2, rows.workDaysRow, "001", worked, Decimal(), Decimal());
         else
-            workpay.execute({e.empnum, p2, p2, 1, QStringLiteral("001"), worked, Decimal(), Decimal()});
+            rows.workpay.execute({e.empnum, p2, p2, 1, QStringLiteral("001"), worked, Decimal(), Decimal()});
         ++m_report.periodRows;
     }
+}
 
-    // The time-keeping forms' records (source "F").
+// The time-keeping forms' records (source "F"): an absence, two overtimes and a night shift, priced
+// as the one-employee forms price them (half away from zero).
+void DemoBuilder::writeTimeKeepingForms(const TimeKeepers &who, const HalfCalendar &half,
+                                        const TimeKeepingPrices &prices, TimeKeepingRows &rows)
+{
+    const QDate p = m_payrollDate;
+    const Employee &absent = *who.absent;
+    const QDate absentDay = who.absentDay;
     m_db.execute(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, "
                                 "RowNum, Flag, MonthText, DayText, WOPDays, MonthlyRate, DailyRate, HourlyRate, "
                                 "BasicAmount, AllowanceAmount, PERA, Laundry, Subsistence) "
                                 "VALUES (?, ?, ?, 'F', 1, '1', ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {absent->empnum, p, p, month, QString::number(absentDay.day()), absent->monthRate, absent->dayRate,
-                  absent->hourRate,
-                  core::ComputeBasicAmount(yearDaysOf(*absent).toInt(), absentDay.daysInMonth(), pesos(1), Decimal(),
-                                           Decimal(), pesos(1), absent->monthRate, Decimal(), Decimal(),
-                                           core::PaidByTheDay(absent->scheme), dayHoursOf(*absent))
+                 {absent.empnum, p, p, half.month, QString::number(absentDay.day()), absent.monthRate, absent.dayRate,
+                  absent.hourRate,
+                  core::ComputeBasicAmount(prices.yearDaysOf(absent).toInt(), absentDay.daysInMonth(), pesos(1), Decimal(),
+                                           Decimal(), pesos(1), absent.monthRate, Decimal(), Decimal(),
+                                           core::PaidByTheDay(absent.scheme), prices.dayHoursOf(absent))
                       .rounded(2),
-                  core::ComputeAllowanceAmount(absentDay.daysInMonth(), pesos(1), pesos(1), absent->subsistence,
-                                               absent->pera, Decimal(), absent->laundry)
+                  core::ComputeAllowanceAmount(absentDay.daysInMonth(), pesos(1), pesos(1), absent.subsistence,
+                                               absent.pera, Decimal(), absent.laundry)
                       .rounded(2),
-                  absent->pera, absent->laundry, absent->subsistence});
+                  absent.pera, absent.laundry, absent.subsistence});
     ++m_report.periodRows;
-    for (int i = 0; i < 2 && !weekdays.empty(); ++i) {
-        const QDate day = weekdays[static_cast<std::size_t>(i) % weekdays.size()];
-        overtime.execute({overtimer->empnum, p, p, QStringLiteral("F"), i + 1, QStringLiteral("008"), month,
-                          QString::number(day.day()), pesos(3), QStringLiteral("17:00"), QStringLiteral("20:00"),
-                          QStringLiteral("S"), overtimer->monthRate});
+    const Employee &overtimer = *who.overtimer;
+    for (int i = 0; i < 2 && !half.weekdays.empty(); ++i) {
+        const QDate day = half.weekdays[static_cast<std::size_t>(i) % half.weekdays.size()];
+        rows.overtime.execute({overtimer.empnum, p, p, QStringLiteral("F"), i + 1, QStringLiteral("008"), half.month,
+                               QString::number(day.day()), pesos(3), QStringLiteral("17:00"), QStringLiteral("20:00"),
+                               QStringLiteral("S"), overtimer.monthRate});
         ++m_report.periodRows;
     }
-    nightDiff.execute({nightShift->empnum, p, p, QStringLiteral("F"), 1, QStringLiteral("005"), month,
-                       QString::number((weekdays.empty() ? p : weekdays.front()).day()), pesos(8),
-                       QStringLiteral("22:00"), QStringLiteral("06:00"), QStringLiteral("S"), nightShift->monthRate});
+    const Employee &nightShift = *who.nightShift;
+    rows.nightDiff.execute({nightShift.empnum, p, p, QStringLiteral("F"), 1, QStringLiteral("005"), half.month,
+                            QString::number((half.weekdays.empty() ? p : half.weekdays.front()).day()), pesos(8),
+                            QStringLiteral("22:00"), QStringLiteral("06:00"), QStringLiteral("S"), nightShift.monthRate});
     ++m_report.periodRows;
-    // Priced as the one-employee forms price them (half away from zero).
     m_db.execute(QStringLiteral("UPDATE tbpOvertime_Buffer SET Amount = ? WHERE Source = 'F' AND Empnum = ?"),
-                 {core::ComputeOvertimeAmount(yearDaysOf(*overtimer), QStringLiteral("R"),
-                                              overtimer->monthRate.toPlainText(), QStringLiteral("3"), QString(),
-                                              overtimer->scheme, payCodeRate, monthDaysZero, dayHoursOf(*overtimer))
-                      .rounded(2),
-                  overtimer->empnum});
+                 {prices.overtimeAmount(overtimer, 3).rounded(2), overtimer.empnum});
     m_db.execute(QStringLiteral("UPDATE tbpNightDiff_Buffer SET Amount = ? WHERE Source = 'F' AND Empnum = ?"),
-                 {core::ComputeNightDiffAmount(yearDaysOf(*nightShift), nightShift->monthRate.toPlainText(),
-                                               QStringLiteral("8"), QString(), nightShift->scheme, payCodeRate,
-                                               monthDaysZero, dayHoursOf(*nightShift))
-                      .rounded(2),
-                  nightShift->empnum});
+                 {prices.nightShiftAmount(nightShift).rounded(2), nightShift.empnum});
+}
 
-    // A remark and a held salary.
-    Employee *remarked = r.pick(monthly);
+// A remark and a held salary.
+void DemoBuilder::writeRemarkAndHeldSalary(const TimeKeepers &who)
+{
+    Random &r = m_random;
+    const QDate p = m_payrollDate;
+    Employee *remarked = r.pick(who.monthly);
     m_db.execute(QStringLiteral("INSERT INTO tbpPayrollRemarks (Empnum, PayrollDate, Remarks) VALUES (?, ?, ?)"),
                  {remarked->empnum, p, QStringLiteral("Step increment differential to follow")});
     // That step increment took effect at the start of the previous month, whose two halves were
     // still paid at the old rate, as every half before them (writeYearData pays the year's history at
     // it): a retro pays the difference.
-    {
-        const QDate monthBefore = QDate(p.year(), p.month(), 1).addMonths(-1);
-        const Decimal oldRate = Decimal::mulDiv(remarked->monthRate, pesos(97), pesos(100), 2);
-        m_db.execute(QStringLiteral("UPDATE tbcMaster SET PrevRate = ?, NextRate = ?, EffectivityDate = ? WHERE Empnum = ?"),
-                     {oldRate, remarked->monthRate, monthBefore, remarked->empnum});
-        m_paidRates.insert(remarked->empnum, oldRate);
-    }
-    Employee *held = r.pick(monthly);
+    const QDate monthBefore = QDate(p.year(), p.month(), 1).addMonths(-1);
+    const Decimal oldRate = Decimal::mulDiv(remarked->monthRate, pesos(97), pesos(100), 2);
+    m_db.execute(QStringLiteral("UPDATE tbcMaster SET PrevRate = ?, NextRate = ?, EffectivityDate = ? WHERE Empnum = ?"),
+                 {oldRate, remarked->monthRate, monthBefore, remarked->empnum});
+    m_paidRates.insert(remarked->empnum, oldRate);
+    Employee *held = r.pick(who.monthly);
     m_db.execute(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES (?, ?, 'H')"),
                  {held->empnum, p});
 }
