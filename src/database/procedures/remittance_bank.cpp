@@ -3,7 +3,6 @@
 
 #include "database/procedures/remittance_support.h"
 
-#include "database/procedures/connectioncache.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/recomputedpay.h"
@@ -24,26 +23,6 @@ using namespace db;
 using core::Decimal;
 
 namespace {
-
-// A file made only to be shown (Print/View), in the transaction that said so: what it pays is
-// computed again when it is written, after the clerk's answer, in the transaction that reads the
-// lines it writes; the showing leaves that out, so a file made costs one computation of its figures.
-struct ShownOnly {
-    quint64 transaction = 0;
-};
-
-database::ConnectionCache<ShownOnly> &shownOnly()
-{
-    static database::ConnectionCache<ShownOnly> notes;
-    return notes;
-}
-
-// Whether the file being made is only shown (disk.shown in this transaction).
-bool fileOnlyShown(ProcedureContext &c)
-{
-    const std::shared_ptr<ShownOnly> note = shownOnly().of(c.db);
-    return note && note->transaction == c.db.transactionSerial();
-}
 
 // The pay of a bank file: what each employee receives and where it comes from.
 enum class BankPay { NetPay, Thirteenth, Special, Posted, Longevity, CbaRetro };
@@ -228,13 +207,10 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
 // file's own query (Empnum, Lastname, Firstname, MI, BankAccount, Amount, PayDate), `rows` what it
 // returns as the database stands (what the file pays when nothing is refused). The special
 // payrolls' file pays none of those figures (they have files of their own), and the file from
-// accumulated data pays lines posted into the year: nothing is computed again for them, nor for a
-// file only shown (its writing computes them).
+// accumulated data pays lines posted into the year: nothing is computed again for them.
 void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &company, const BankPayDates &dates,
                          const Rowset &rows, const std::function<Rowset()> &fileRows)
 {
-    if (fileOnlyShown(c))
-        return;
     // Refuses the file naming the employees of `changed`, after `refusal`.
     const auto refuseNaming = [&c](const QStringList &changed, const QString &refusal) {
         Values values;
@@ -302,9 +278,12 @@ void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &compan
 
 // The bank-file procedures: one line per employee of the scope paid by bank (not cash, not held) with a
 // positive amount, after the header. An employee paid by bank without an account number refuses the
-// file, naming each one: the pay would be in no file.
+// file, naming each one: the pay would be in no file. A file made only to be shown (its argument
+// ShownOnly, from Print/View) leaves the figures it pays as processed: they are computed again when it
+// is written, after the clerk's answer, so a file made costs one computation of its figures.
 Rowset bankFile(ProcedureContext &c, BankPay pay)
 {
+    const bool shownOnly = c.flag(QStringLiteral("ShownOnly")) == 1;
     const period::Profile profile = period::loadProfile(c, remittanceCompany(c, 29));
     const BankPayDates dates = bankPayDates(pay, c.text(14), c.text(15), profile.activeHalfDate());
     if (!dates.currentPeriod && (!dates.from.isValid() || !dates.to.isValid()))
@@ -364,7 +343,8 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     // What the file pays: the same after the figures are computed again (rolled back), when they do
     // not refuse it.
     const Rowset rows = fileRows();
-    refuseRecomputedPay(c, pay, remittanceCompany(c, 29), dates, rows, fileRows);
+    if (!shownOnly)
+        refuseRecomputedPay(c, pay, remittanceCompany(c, 29), dates, rows, fileRows);
     QList<BankEmployee> employees;
     QStringList noAccount;
     Decimal total;
@@ -412,15 +392,6 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
 }
 
 } // namespace
-
-// disk.shown: the files made in this transaction are only shown.
-Rowset diskTextShownOnly(ProcedureContext &c)
-{
-    auto note = std::make_shared<ShownOnly>();
-    note->transaction = c.db.transactionSerial();
-    shownOnly().set(c.db, note->transaction != 0 ? std::move(note) : nullptr);
-    return Rowset();
-}
 
 Rowset bankNetPay(ProcedureContext &c) { return bankFile(c, BankPay::NetPay); }
 Rowset bankThirteenth(ProcedureContext &c) { return bankFile(c, BankPay::Thirteenth); }

@@ -142,7 +142,6 @@ void registerRemittanceFileProcedures(Registry &registry)
     using namespace remittancefiles;
     registry.addProcedure({QStringLiteral("disk.clear"), {}, {}, kRemittanceOwner}, clearDiskText);
     registry.addProcedure({QStringLiteral("disk.lines"), {}, {col("LineText")}, kRemittanceOwner}, diskTextLines);
-    registry.addProcedure({QStringLiteral("disk.shown"), {}, {}, kRemittanceOwner}, diskTextShownOnly);
     registry.addProcedure({QStringLiteral("sp_InsertDiskText"), {T(QStringLiteral("LineText"))}, {}, kRemittanceOwner},
                           insertDiskText);
     QList<Arg> thirty;
@@ -203,8 +202,11 @@ void registerRemittanceFileProcedures(Registry &registry)
                           {"sp_Report_BankRemittance_Disk_Post", bankPosted},
                           {"sp_Report_BankRemittance_Longevity_Disk_New", bankLongevity},
                           {"sp_Report_BankRemittanceCBARetro_Disk", bankCbaRetro}};
+    // A bank file's thirty values, and whether it is made only to be shown.
+    QList<Arg> bankArgs = thirty;
+    bankArgs << opt(F(QStringLiteral("ShownOnly")), 0);
     for (const auto &p : bankProcedures)
-        registry.addProcedure({QString::fromLatin1(p.name), thirty, {}, "reports"}, p.body);
+        registry.addProcedure({QString::fromLatin1(p.name), bankArgs, {}, "reports"}, p.body);
     registry.addProcedure({QStringLiteral("sp_Report_SSSMonthLoan_Disk"), thirty, {}, "reports"}, sssLoanFile);
     registry.addProcedure({QStringLiteral("remittance.sssLoanRows"), thirty, {}, kRemittanceOwner}, sssLoanRows);
     registry.addProcedure({QStringLiteral("sp_Report_MedicareMonthDisk_New"),

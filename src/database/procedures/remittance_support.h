@@ -39,8 +39,7 @@ db::Rowset pagibigMemberRows(db::ProcedureContext &c);
 db::Rowset pagibigMplRows(db::ProcedureContext &c);
 db::Rowset pagibigHousingRows(db::ProcedureContext &c);
 
-// The bank files, one per kind of pay; disk.shown: the files made in this transaction are only shown.
-db::Rowset diskTextShownOnly(db::ProcedureContext &c);
+// The bank files, one per kind of pay.
 db::Rowset bankNetPay(db::ProcedureContext &c);
 db::Rowset bankThirteenth(db::ProcedureContext &c);
 db::Rowset bankSpecial(db::ProcedureContext &c);
