@@ -52,8 +52,7 @@ int main(int argc, char **argv)
             t.start();
             {
                 db::Transaction tx(*d);
-                d->exec(QStringLiteral("disk.shown"));
-                d->exec(QStringLiteral("sp_Report_BankRemittance_Disk"), db::Values(30, QString()));
+                d->exec(QStringLiteral("sp_Report_BankRemittance_Disk"), db::Values(30, QString()) << true);
                 d->call(QStringLiteral("disk.lines"));
                 tx.commit();
             }

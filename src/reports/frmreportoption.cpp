@@ -811,9 +811,6 @@ QStringList frmReportOption::makeFile(int code, bool shownOnly)
             ui::HideProgressWindow(this, false);
     });
     db::Transaction tx(db::calls());
-    // Shown, the file's figures are not computed again: its writing does it, after the answer.
-    if (shownOnly)
-        db::calls().exec(QStringLiteral("disk.shown"));
     QStringList lines = m_makeFile(shownOnly);
     tx.commit();
     return lines;
@@ -832,10 +829,15 @@ bool frmReportOption::prepareDiskFile(int code)
     company.companyCode = gCompanyCode;
     company.multipleCompany = core::flagIsOne(gPayrollSetup->IsMultipleCompany());
     ReportParameters p = m_p;
-    // A file made from a procedure's disk text: the procedure, then its lines read back.
-    const auto fromProcedure = [](const QString &procedure, const db::Values &values) {
-        return [procedure, values](bool) {
-            db::calls().exec(procedure, values);
+    // A file made from a procedure's disk text: the procedure, then its lines read back. A bank file
+    // tells its procedure whether it is only shown (`saysShown`): shown, the figures it pays are not
+    // computed again; its writing does it, after the answer.
+    const auto fromProcedure = [](const QString &procedure, const db::Values &values, bool saysShown = false) {
+        return [procedure, values, saysShown](bool shownOnly) {
+            db::Values args = values;
+            if (saysShown)
+                args << shownOnly;
+            db::calls().exec(procedure, args);
             return clsDiskette(db::calls()).lines();
         };
     };
@@ -890,7 +892,7 @@ bool frmReportOption::prepareDiskFile(int code)
             {147, QStringLiteral("sp_Report_BankRemittance_Disk_Post")},
             {161, QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")},
             {165, QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}};
-        m_makeFile = fromProcedure(procedures.value(code), db::Values(m_p.values.begin(), m_p.values.end()));
+        m_makeFile = fromProcedure(procedures.value(code), db::Values(m_p.values.begin(), m_p.values.end()), true);
         m_diskFolder = gCompanySetup->ATMDiskPath;
     }
     if (code == 54) {

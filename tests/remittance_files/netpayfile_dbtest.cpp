@@ -261,10 +261,10 @@ private slots:
         QCOMPARE(others, othersBefore);
     }
 
-    // A file made only to be shown (Print/View: disk.shown in its transaction) leaves its fresh
-    // computation to its writing, so a file made costs one: shown, it carries the net pay as processed
-    // even where a change behind the marks' back makes it stale; made to be written (its own
-    // transaction, or disk.shown sent in another one), it is refused naming him.
+    // A file made only to be shown (Print/View: its ShownOnly argument) leaves its fresh computation
+    // to its writing, so a file made costs one: shown, it carries the net pay as processed even where
+    // a change behind the marks' back makes it stale; made to be written (without the argument, or
+    // told so), it is refused naming him.
     void aFileShownLeavesItsComputationToItsWriting()
     {
         run(false);
@@ -277,16 +277,14 @@ private slots:
                        {empnum});
         {
             db::Transaction tx(d());
-            d().exec(QStringLiteral("disk.shown"));
-            const File shown = file();
+            const File shown = file(db::Values(30, QString()) << true);
             QVERIFY2(shown.refusal.isEmpty(), qPrintable(shown.refusal));
             QCOMPARE(shown.amounts, processed.amounts);
             tx.commit();
         }
         const File written = file();
         QVERIFY2(written.refusal.endsWith(QStringLiteral(":\n") + named), qPrintable(written.refusal));
-        d().exec(QStringLiteral("disk.shown"));
-        const File afterAnother = file();
+        const File afterAnother = file(db::Values(30, QString()) << false);
         QVERIFY2(afterAnother.refusal.endsWith(QStringLiteral(":\n") + named), qPrintable(afterAnother.refusal));
     }
 

@@ -737,16 +737,18 @@ private slots:
         // them, after the diskette; each time with the lines read back in its transaction.
         QCOMPARE(m_calls->callsOf(procedure).size(), change == u"nothing" ? 3 : 2);
         QCOMPARE(m_calls->callsOf(QStringLiteral("disk.lines")).size(), change == u"nothing" ? 3 : change == u"lines" ? 2 : 1);
-        QCOMPARE(m_calls->callsOf(procedure).first().args, m_calls->callsOf(procedure).last().args);
-        // Shown and checked before the diskette, the file's figures are not computed again (disk.shown,
-        // in the making's transaction); written, they are: one computation for the file made.
+        // The same values each time; a bank file's procedure is told besides whether the file is only
+        // shown: shown and checked before the diskette, its figures are not computed again; written,
+        // they are: one computation for the file made.
+        const bool bank = code != 91 && code != 142;
         QStringList makings;
-        for (const RecordingCalls::Call &call : m_calls->log())
-            if (call.name == procedure || call.name == u"disk.shown")
-                makings << call.name;
-        QStringList expected{QStringLiteral("disk.shown"), procedure, QStringLiteral("disk.shown"), procedure};
-        if (change == u"nothing")
-            expected << procedure;
+        for (const RecordingCalls::Call &call : m_calls->callsOf(procedure)) {
+            QCOMPARE(call.args.mid(0, 30), m_calls->callsOf(procedure).first().args.mid(0, 30));
+            makings << (call.args.size() > 30 ? (call.args.at(30).toBool() ? "shown" : "written") : "-");
+        }
+        QStringList expected = bank ? QStringList{"shown", "shown", "written"} : QStringList{"-", "-", "-"};
+        if (change != u"nothing")
+            expected.removeLast();
         QCOMPARE(makings, expected);
         const QString last = messages.shown().last().prompt;
         if (change == u"nothing") {

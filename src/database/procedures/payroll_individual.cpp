@@ -8,6 +8,7 @@
 #include "database/procedures/payinputs.h"
 #include "database/procedures/payroll_run.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/resultcolumns.h"
 #include "database/procedures/subsystems.h"
 #include "database/schema/runinputs.h"
 #include "platform/db/db.h"
@@ -24,11 +25,6 @@ using db::ProcedureContext;
 using db::Rowset;
 
 namespace {
-
-db::Column num(const char *label)
-{
-    return col(QString::fromLatin1(label), ColumnType::Numeric);
-}
 
 // The list's columns after the four of the window (tick, selection, name, remarks): the names of
 // the run's employee list, in the window's order.

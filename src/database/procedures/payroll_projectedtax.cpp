@@ -11,6 +11,7 @@
 #include "database/procedures/payroll_run.h"
 #include "database/procedures/connectioncache.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/resultcolumns.h"
 #include "database/procedures/subsystems.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -30,11 +31,6 @@ using db::Rowset;
 namespace {
 
 const QString kTitle = QStringLiteral("Projected Tax");
-
-db::Column num(const char *label)
-{
-    return col(QString::fromLatin1(label), ColumnType::Numeric);
-}
 
 // The inputs of one projection date, read once by the initialise.
 struct TaxCache {

@@ -10,6 +10,7 @@
 #include "database/procedures/connectioncache.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/resultcolumns.h"
 #include "database/procedures/subsystems.h"
 #include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
@@ -30,11 +31,6 @@ namespace {
 
 const QString kMalvery = QStringLiteral("Malvery");
 const QString kSettingsText = QStringLiteral("Please check your RETRO settings on the COMPANY SETUP before proceeding.");
-
-db::Column num(const char *label)
-{
-    return col(QString::fromLatin1(label), ColumnType::Numeric);
-}
 
 // What the retro reads of an employee besides his lines.
 struct RetroEmployeeRow {

@@ -13,6 +13,7 @@
 #include "database/procedures/employees_support.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/resultcolumns.h"
 #include "database/procedures/storeitems.h"
 #include "database/procedures/subsystems.h"
 #include "database/schema/runinputs.h"
@@ -39,10 +40,7 @@ using db::Rowset;
 namespace {
 namespace runload {
 
-db::Column num(const char *label)
-{
-    return col(QString::fromLatin1(label), ColumnType::Numeric);
-}
+using database::num;
 
 // The rows of the run's list of inputs are read as the statement labels them and each value taken by
 // its column's name (typed as it is taken), so that a column added to the list moves nothing.

@@ -4,6 +4,7 @@
 #include "core/formats.h"
 #include "core/timekeepingformulas.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/resultcolumns.h"
 #include "database/procedures/timekeeping_support.h"
 #include "platform/db/db.h"
 
@@ -24,11 +25,6 @@ using db::ColumnType;
 using db::Rowset;
 
 namespace {
-
-db::Column amountColumn(const char *name)
-{
-    return col(QString::fromLatin1(name), ColumnType::Numeric);
-}
 
 // The employee's side of a row: what his window read from the master file.
 struct RowEmployee {
@@ -195,8 +191,7 @@ public:
     void workPay()
     {
         const Rowset r = keptRows(m_c, QStringLiteral("tbpWorkpay_Buffer"),
-                                  {amountColumn("Rate"), amountColumn("AmountDay"), amountColumn("AmountHour"),
-                                   amountColumn("AmountMinutes"), amountColumn("Amount"),
+                                  {num("Rate"), num("AmountDay"), num("AmountHour"), num("AmountMinutes"), num("Amount"),
                                    col("ApplicablePayrollDate", ColumnType::Date), col("PayrollDate", ColumnType::Date)},
                                   m_key, m_from);
         for (int i = 0; i < r.size(); ++i) {
@@ -243,8 +238,7 @@ public:
     void overtime(bool nightDiff)
     {
         const QString table = nightDiff ? QStringLiteral("tbpNightDiff_Buffer") : QStringLiteral("tbpOvertime_Buffer");
-        const Rowset r = keptRows(m_c, table, {col("Code"), amountColumn("Rate"), amountColumn("WPHours"), amountColumn("WPMinutes"),
-                                   amountColumn("Amount")},
+        const Rowset r = keptRows(m_c, table, {col("Code"), num("Rate"), num("WPHours"), num("WPMinutes"), num("Amount")},
                                   m_key, m_from);
         if (r.isEmpty())
             return;
@@ -280,10 +274,9 @@ public:
     void absences()
     {
         const Rowset r = keptRows(m_c, QStringLiteral("tbpAttendance_Buffer"),
-                                  {col("MonthText"), amountColumn("WPDays"), amountColumn("WOPDays"), amountColumn("WOPHours"),
-                                   amountColumn("WOPMinutes"), amountColumn("MonthlyRate"), amountColumn("Longevity"),
-                                   amountColumn("Hazard"), amountColumn("BasicAmount"), amountColumn("DailyRate"),
-                                   amountColumn("HourlyRate"), amountColumn("ExtraNum1"),
+                                  {col("MonthText"), num("WPDays"), num("WOPDays"), num("WOPHours"), num("WOPMinutes"),
+                                   num("MonthlyRate"), num("Longevity"), num("Hazard"), num("BasicAmount"), num("DailyRate"),
+                                   num("HourlyRate"), num("ExtraNum1"),
                                    col("ApplicablePayrollDate", ColumnType::Date), col("PayrollDate", ColumnType::Date)},
                                   m_key, m_from);
         for (int i = 0; i < r.size(); ++i) {

@@ -1,0 +1,339 @@
+// BIR's 1604-C alphalist data file of a tax year.
+
+#include "database/procedures/remittance_support.h"
+
+#include "database/procedures/period_support.h"
+
+#include "core/decimal.h"
+#include "platform/db/db.h"
+#include "platform/files/fixedline.h"
+
+#include <QHash>
+
+namespace database::remittancefiles {
+
+using namespace db;
+using core::Decimal;
+
+namespace {
+
+// The 1604-C alphalist data file: comma-separated, names in double quotes and ASCII (BIR's module reads
+// names without accents: Ñ is written N), dates MM/DD/YYYY, amounts with two decimals and no
+// separators. The record layouts, one table per version of BIR's file structure, name the fields of
+// each record in order; a record is built from the values of an employee by those names.
+struct AlphalistLayout {
+    QString version;
+    QStringList header, schedule1, control1, schedule2, control2;
+};
+
+const AlphalistLayout &alphalistLayout()
+{
+    // Today's structure (RMC 7-2021).
+    static const QStringList previous{"PrevGross", "PrevNtBasic", "PrevNt13th", "PrevNtDeMinimis", "PrevNtContributions",
+                                      "PrevNtOther", "PrevNtTotal", "PrevTxBasic", "PrevTx13th", "PrevTxOther", "PrevTxTotal"};
+    static const QStringList present{"Gross", "NtBasic", "Nt13th", "NtDeMinimis", "NtContributions",
+                                     "NtOther", "NtTotal", "TxBasic", "Tx13th", "TxOther", "TxTotal"};
+    static const QStringList mwePresent{"Gross", "NtBasic", "NtHoliday", "NtOvertime", "NtNightDiff", "Nt13th",
+                                        "NtDeMinimis", "NtContributions", "NtOther", "NtTotal", "TxTotal"};
+    static const QStringList figures{"TotalGross", "NetTaxable", "TaxDue", "PrevWithheld", "WithheldJanNov",
+                                     "DecemberAdjustment", "Refund", "WithheldAdjusted"};
+    static const AlphalistLayout layout = [] {
+        AlphalistLayout l;
+        l.version = QStringLiteral("1604C-2021");
+        l.header = {"=H1604C", "EmployerTin", "EmployerBranch", "PeriodEnd"};
+        const QStringList lead{"EmployerTin", "EmployerBranch", "PeriodEnd", "Sequence", "EmployeeTin", "EmployeeBranch",
+                               "\"Surname", "\"FirstName", "\"MiddleName", "Region"};
+        const QStringList tail{"Nationality", "EmploymentStatus", "SeparationReason", "SubstitutedFiling", "PeraCredit"};
+        l.schedule1 = QStringList{"=D1", "=1604C"} + lead + previous + QStringList{"EmployedFrom", "EmployedTo"} + present
+                      + figures + tail;
+        l.schedule2 = QStringList{"=D2", "=1604C"} + lead + QStringList{"EmployedFrom", "EmployedTo"} + previous + mwePresent
+                      + figures + tail;
+        l.control1 = QStringList{"=C1", "=1604C", "EmployerTin", "EmployerBranch", "PeriodEnd"};
+        l.control2 = l.control1;
+        l.control2[0] = QStringLiteral("=C2");
+        return l;
+    }();
+    return layout;
+}
+
+// Whether a field of a detail record is an amount (summed by the control record).
+bool alphalistAmount(const QString &field)
+{
+    static const QStringList texts{"EmployerTin", "EmployerBranch", "PeriodEnd", "Sequence", "EmployeeTin",
+                                   "EmployeeBranch", "Region", "EmployedFrom", "EmployedTo", "Nationality",
+                                   "EmploymentStatus", "SeparationReason", "SubstitutedFiling"};
+    return !field.startsWith(QLatin1Char('=')) && !field.startsWith(QLatin1Char('"')) && !texts.contains(field);
+}
+
+// A name as BIR's module reads it: ASCII letters (accents dropped, Ñ as N), no double quote.
+QString alphalistName(const QString &text)
+{
+    QString out;
+    for (const QChar ch : text.normalized(QString::NormalizationForm_D)) {
+        if (ch.category() == QChar::Mark_NonSpacing || ch == QLatin1Char('"'))
+            continue;
+        out += ch.unicode() < 0x80 ? ch : QLatin1Char(' ');
+    }
+    return out.simplified().toUpper();
+}
+
+// Whether BIR's module can read the name: every character an ASCII one once its accent is dropped (a
+// curly apostrophe, say, is not, and is refused rather than written as a blank).
+bool alphalistNameFits(const QString &text)
+{
+    for (const QChar ch : text.normalized(QString::NormalizationForm_D)) {
+        if (ch.category() != QChar::Mark_NonSpacing && ch.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+QString alphalistRecord(const QStringList &fields, const QHash<QString, QString> &values)
+{
+    QStringList out;
+    for (const QString &f : fields) {
+        if (f.startsWith(QLatin1Char('=')))
+            out << f.mid(1);
+        else if (f.startsWith(QLatin1Char('"')))
+            out << QLatin1Char('"') + alphalistName(values.value(f.mid(1))) + QLatin1Char('"');
+        else
+            out << values.value(f, alphalistAmount(f) ? QStringLiteral("0.00") : QString());
+    }
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+// sp_Report_1604_CF_Diskette: the whole alphalist file of the tax year into this program's disk text,
+// from the annual tax figures (kind 2 the year's computed figures, kind 3 the previous employer's; the
+// New tax due of the annual adjustment window and the withholding as the lines hold it with the
+// previous employer's, vwAnnualTaxSettled) and, for
+// what those figures do not hold (de minimis, the minimum wage earner's
+// basic, overtime and night differential), the year's lines by role.
+Rowset alphalistFile(ProcedureContext &c)
+{
+    const QString tinText = c.text(0);
+    bool yearOk = false;
+    const int year = c.text(1).trimmed().toInt(&yearOk);
+    if (!yearOk || year < 1900)
+        c.refuse(QStringLiteral("Please enter the date range."), QStringLiteral("Message"));
+    const AlphalistLayout &layout = alphalistLayout();
+    const QString tinDigits = files::digitsOf(tinText);
+    // The employees of the company the file is made for (the TIN is that company's), and its region.
+    const QString company = period::companyOf(c);
+    const Rowset employer = c.query(QStringLiteral("SELECT Region FROM tbcCompanySetup WHERE Code = ?"),
+                                    {period::loadProfile(c, company).code}, {col("Region")});
+    const QString region = employer.isEmpty() ? QString() : employer.text(0, 0).trimmed().toUpper();
+    QHash<QString, QString> common;
+    common.insert(QStringLiteral("EmployerTin"), tinDigits.left(9));
+    common.insert(QStringLiteral("EmployerBranch"), tinDigits.mid(9).rightJustified(4, QLatin1Char('0')).right(4));
+    common.insert(QStringLiteral("PeriodEnd"), QStringLiteral("12/31/%1").arg(year));
+    files::FileProblems problems;
+    if (tinDigits.size() < 9 || tinDigits.size() > 13)
+        problems.add(QStringLiteral("Employer"), QStringLiteral("TIN"), QStringLiteral("%1 is not a TIN of 9 to 13 digits").arg(tinText));
+    if (region.isEmpty())
+        problems.add(QStringLiteral("Employer"), QStringLiteral("Region"), QStringLiteral("is missing (company profile)"));
+    else if (!alphalistNameFits(region) || region.contains(QLatin1Char(',')) || region.contains(QLatin1Char('"')))
+        problems.add(QStringLiteral("Employer"), QStringLiteral("Region"),
+                     QStringLiteral("\"%1\" holds a character that the file cannot carry").arg(region));
+    common.insert(QStringLiteral("Region"), region);
+    Values ofCompany{year};
+    period::bindCompany(ofCompany, company);
+
+    // Items 1 to 5 as every annual form carries them: this employer's with the clerk's downward
+    // corrections of them, a previous employer's the clerk's upward adjustments, never negative.
+    const Rowset onForms = c.query(QStringLiteral("SELECT Empnum, NonTax13th, Taxable13th, Contributions, TaxableBasic,"
+                                                  " NonTaxOther, PrevNonTax13th, PrevTaxable13th, PrevContributions,"
+                                                  " PrevTaxableBasic, PrevNonTaxOther FROM vwAnnualTaxOnForms WHERE TaxYear = ?"),
+                                   {year}, {col("Empnum"), col("NonTax13th", ColumnType::Numeric),
+                                            col("Taxable13th", ColumnType::Numeric), col("Contributions", ColumnType::Numeric),
+                                            col("TaxableBasic", ColumnType::Numeric), col("NonTaxOther", ColumnType::Numeric),
+                                            col("PrevNonTax13th", ColumnType::Numeric),
+                                            col("PrevTaxable13th", ColumnType::Numeric),
+                                            col("PrevContributions", ColumnType::Numeric),
+                                            col("PrevTaxableBasic", ColumnType::Numeric),
+                                            col("PrevNonTaxOther", ColumnType::Numeric)});
+    QHash<QString, int> onFormsRow;
+    for (int r = 0; r < onForms.size(); ++r)
+        onFormsRow.insert(onForms.text(r, 0), r);
+    // The tax due as the annual adjustment window's New column shows it, the total withheld and its
+    // parts as the lines hold them, with the previous employer's.
+    const Rowset settledRows = c.query(QStringLiteral("SELECT Empnum, TaxDue, Withheld, PrevWithheld, WithheldJanNov,"
+                                                      " WithheldDec, Refund FROM vwAnnualTaxSettled WHERE TaxYear = ?"),
+                                       {year}, {col("Empnum"), col("TaxDue", ColumnType::Numeric),
+                                                col("Withheld", ColumnType::Numeric), col("PrevWithheld", ColumnType::Numeric),
+                                                col("WithheldJanNov", ColumnType::Numeric),
+                                                col("WithheldDec", ColumnType::Numeric), col("Refund", ColumnType::Numeric)});
+    QHash<QString, int> settledRow;
+    for (int r = 0; r < settledRows.size(); ++r)
+        settledRow.insert(settledRows.text(r, 0), r);
+    // De minimis and the minimum wage earner's pay by kind, from the year's lines.
+    const Rowset byRole = c.query(
+        QStringLiteral("SELECT l.Empnum,"
+                       " SUM(CASE WHEN b.PayType = 'E' AND b.TaxType = 'N' AND b.Maximum > 0 THEN l.Amount ELSE 0 END),"
+                       " SUM(CASE WHEN r.Role = 'DEMINIMIS_EXCESS' THEN l.Amount ELSE 0 END),"
+                       " SUM(CASE WHEN r.Role = 'BASIC' AND b.PayType = 'E' THEN l.Amount WHEN r.Role IN ('ABSENCE',"
+                       " 'TARDINESS', 'UNDERTIME') AND b.PayType = 'D' THEN -l.Amount ELSE 0 END),"
+                       " SUM(CASE WHEN r.Role LIKE 'OT~_%' ESCAPE '~' AND b.PayType = 'E' THEN l.Amount ELSE 0 END),"
+                       " SUM(CASE WHEN r.Role = 'ND' AND b.PayType = 'E' THEN l.Amount ELSE 0 END)"
+                       " FROM (SELECT Empnum, Code, Amount, PeriodDate FROM tbpDataYear WHERE Active = 1 UNION ALL"
+                       " SELECT Empnum, Code, Amount, PeriodDate FROM tbpDataYear_Cash WHERE Active = 1) l"
+                       " JOIN tbpBuildPayroll b ON b.Code = l.Code"
+                       " LEFT JOIN (SELECT Code, MAX(Role) AS Role FROM tbcPayCodeRole WHERE Role IN ('DEMINIMIS_EXCESS',"
+                       " 'BASIC', 'ABSENCE', 'TARDINESS', 'UNDERTIME', 'ND') OR Role LIKE 'OT~_%' ESCAPE '~' GROUP BY Code) r"
+                       " ON r.Code = l.Code WHERE l.PeriodDate BETWEEN ? AND ? GROUP BY l.Empnum"),
+        {QDate(year, 1, 1), QDate(year, 12, 31)},
+        {col("Empnum"), col("DeMinimis", ColumnType::Numeric), col("Excess", ColumnType::Numeric),
+         col("Basic", ColumnType::Numeric), col("Overtime", ColumnType::Numeric), col("NightDiff", ColumnType::Numeric)});
+    QHash<QString, int> roleRow;
+    for (int r = 0; r < byRole.size(); ++r)
+        roleRow.insert(byRole.text(r, 0), r);
+
+    const Rowset people = c.query(
+        QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.TIN, m.TaxStatus, m.DateEmployed,"
+                       " m.DateResigned, COALESCE(n.Description, ''), m.EmploymentTypeCode, COALESCE(t.BirStatus, '')"
+                       " FROM tbcMaster m LEFT JOIN tbcNationality n ON n.Code = m.NationalityCode"
+                       " LEFT JOIN tbcEmploymentType t ON t.Code = m.EmploymentTypeCode"
+                       " WHERE EXISTS (SELECT 1 FROM tbpAnnualTax t WHERE t.Empnum = m.Empnum AND t.TaxYear = ? AND t.Kind = 2)%1"
+                       " ORDER BY m.SortName, m.Empnum")
+            .arg(period::companyClause(company, QStringLiteral("m.CompanyCode"))),
+        ofCompany,
+        {col("Empnum"), col("Lastname"), col("Firstname"), col("Middlename"), col("TIN"), col("TaxStatus"),
+         col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date), col("Nationality"),
+         col("EmploymentType"), col("BirStatus")});
+
+    // A year without employees has no file: nothing is written, and the clerk is told so.
+    if (people.isEmpty())
+        c.refuse(QStringLiteral("No employee has annual tax figures for %1: the alphalist file was not written.").arg(year),
+                 QStringLiteral("Message"));
+
+    const auto money = [](Decimal d) { return d.rounded(2).toString(2); };
+    const auto mdy = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); };
+    QStringList schedule1, schedule2;
+    QHash<QString, Decimal> sums1, sums2;
+    for (int p = 0; p < people.size(); ++p) {
+        const QString emp = people.text(p, 0);
+        const QString who = people.text(p, 1).trimmed() + QStringLiteral(", ") + people.text(p, 2).trimmed();
+        const bool mwe = people.text(p, 5).trimmed().toUpper() == QLatin1String("MWE");
+        const int rr = roleRow.value(emp, -1);
+        const auto role = [&](int column) { return rr < 0 ? Decimal() : byRole.amount(rr, column); };
+        QHash<QString, QString> v = common;
+        QHash<QString, Decimal> a;
+        const int fr = onFormsRow.value(emp, -1);
+        const auto onForm = [&](int column) { return fr < 0 ? Decimal() : onForms.amount(fr, column); };
+        // The previous employer (the clerk's upward adjustments).
+        a[QStringLiteral("PrevNt13th")] = onForm(6);
+        a[QStringLiteral("PrevNtContributions")] = onForm(8);
+        a[QStringLiteral("PrevNtOther")] = onForm(10);
+        a[QStringLiteral("PrevNtTotal")] = onForm(6) + onForm(8) + onForm(10);
+        a[QStringLiteral("PrevTxBasic")] = onForm(9);
+        a[QStringLiteral("PrevTx13th")] = onForm(7);
+        a[QStringLiteral("PrevTxTotal")] = onForm(9) + onForm(7);
+        a[QStringLiteral("PrevGross")] = a[QStringLiteral("PrevNtTotal")] + a[QStringLiteral("PrevTxTotal")];
+        // This employer (items 1-5: the year's own data, with the clerk's corrections of it).
+        const Decimal nt13 = onForm(1);
+        const Decimal contributions = onForm(3);
+        const Decimal deMinimis = role(1) - role(2);
+        Decimal otherNt = onForm(5) - deMinimis;
+        a[QStringLiteral("Nt13th")] = nt13;
+        a[QStringLiteral("NtDeMinimis")] = deMinimis;
+        a[QStringLiteral("NtContributions")] = contributions;
+        if (mwe) {
+            // The minimum wage net of the contributions (listed apart), as the annual tax holds it.
+            a[QStringLiteral("NtBasic")] = role(3) - contributions;
+            a[QStringLiteral("NtOvertime")] = role(4);
+            a[QStringLiteral("NtNightDiff")] = role(5);
+            otherNt -= a.value(QStringLiteral("NtBasic")) + role(4) + role(5);
+        }
+        a[QStringLiteral("NtOther")] = otherNt;
+        a[QStringLiteral("NtTotal")] = nt13 + deMinimis + contributions + otherNt + a.value(QStringLiteral("NtBasic"))
+                                       + a.value(QStringLiteral("NtOvertime")) + a.value(QStringLiteral("NtNightDiff"));
+        a[QStringLiteral("TxBasic")] = onForm(4);
+        a[QStringLiteral("Tx13th")] = onForm(2);
+        a[QStringLiteral("TxTotal")] = a[QStringLiteral("TxBasic")] + a[QStringLiteral("Tx13th")];
+        a[QStringLiteral("Gross")] = a[QStringLiteral("NtTotal")] + a[QStringLiteral("TxTotal")];
+        a[QStringLiteral("TotalGross")] = a[QStringLiteral("Gross")] + a[QStringLiteral("PrevGross")];
+        a[QStringLiteral("NetTaxable")] = a[QStringLiteral("TxTotal")] + a[QStringLiteral("PrevTxTotal")];
+        const int sr = settledRow.value(emp, -1);
+        const auto settled = [&](int column) { return sr < 0 ? Decimal() : settledRows.amount(sr, column); };
+        a[QStringLiteral("TaxDue")] = settled(1);
+        a[QStringLiteral("PrevWithheld")] = settled(3);
+        a[QStringLiteral("WithheldJanNov")] = settled(4);
+        a[QStringLiteral("DecemberAdjustment")] = settled(5);
+        a[QStringLiteral("Refund")] = settled(6);
+        // As adjusted, as the certificate of the employee carries it: this employer's withholding after the
+        // year-end adjustment and the previous employer's.
+        a[QStringLiteral("WithheldAdjusted")] = settled(2);
+        a[QStringLiteral("PeraCredit")] = Decimal();
+        for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
+            const QString text = money(*it);
+            if (text.size() > 15)
+                problems.add(who, it.key(), QStringLiteral("%1 is longer than 15 characters").arg(text));
+            v.insert(it.key(), text);
+        }
+        const QString tin = files::digitsOf(people.text(p, 4));
+        if (tin.isEmpty())
+            problems.add(who, QStringLiteral("TIN"), QStringLiteral("is missing"));
+        else if (tin.size() < 9 || tin.size() > 13)
+            problems.add(who, QStringLiteral("TIN"), QStringLiteral("%1 is not a TIN of 9 to 13 digits").arg(people.text(p, 4)));
+        for (const auto &[field, column] : {std::pair{"Last name", 1}, {"First name", 2}, {"Middle name", 3}}) {
+            if (!alphalistNameFits(people.text(p, column)))
+                problems.add(who, QString::fromLatin1(field),
+                             QStringLiteral("\"%1\" holds a character that the file cannot carry").arg(people.text(p, column)));
+        }
+        v.insert(QStringLiteral("EmployeeTin"), tin.left(9));
+        v.insert(QStringLiteral("EmployeeBranch"), tin.isEmpty() ? QString() : tin.mid(9).rightJustified(4, QLatin1Char('0')).right(4));
+        v.insert(QStringLiteral("Surname"), people.text(p, 1));
+        v.insert(QStringLiteral("FirstName"), people.text(p, 2));
+        v.insert(QStringLiteral("MiddleName"), people.text(p, 3));
+        const QDate employed = people.date(p, 6);
+        const QDate resigned = people.date(p, 7);
+        const QDate from = employed.isValid() && employed.year() == year ? employed : QDate(year, 1, 1);
+        const QDate to = resigned.isValid() && resigned.year() == year ? resigned : QDate(year, 12, 31);
+        v.insert(QStringLiteral("EmployedFrom"), mdy(from));
+        v.insert(QStringLiteral("EmployedTo"), mdy(to));
+        v.insert(QStringLiteral("Nationality"), alphalistName(people.text(p, 8).isEmpty() ? QStringLiteral("FILIPINO")
+                                                                                           : people.text(p, 8)));
+        // BIR's status code of the employee's employment type, as the site maps it.
+        if (people.text(p, 10).isEmpty())
+            problems.add(who, QStringLiteral("Employment status"),
+                         QStringLiteral("the employment type \"%1\" has no BIR employment status (Employment Types)")
+                             .arg(people.text(p, 9)));
+        v.insert(QStringLiteral("EmploymentStatus"), people.text(p, 10));
+        v.insert(QStringLiteral("SeparationReason"), resigned.isValid() && resigned.year() == year ? QStringLiteral("T") : QString());
+        const bool wholeYear = from == QDate(year, 1, 1) && to == QDate(year, 12, 31);
+        // Substituted filing: a whole year with this employer alone, the tax due withheld in full. The
+        // figures are kept to four places but a tax is centavos, so they are compared to the centavo, as
+        // the joint certificate and the alphalists decide it (SubstitutedFiling in
+        // scripts/reports/families2.py, the templates' select): the file and the certificate name the same
+        // employees.
+        const bool substituted = wholeYear && a[QStringLiteral("PrevGross")].rounded(2).isZero()
+                                 && (a[QStringLiteral("TaxDue")] - a[QStringLiteral("WithheldAdjusted")]).rounded(2).isZero();
+        v.insert(QStringLiteral("SubstitutedFiling"), substituted ? QStringLiteral("Y") : QStringLiteral("N"));
+        QStringList &target = mwe ? schedule2 : schedule1;
+        v.insert(QStringLiteral("Sequence"), QString::number(target.size() + 1));
+        target << alphalistRecord(mwe ? layout.schedule2 : layout.schedule1, v);
+        QHash<QString, Decimal> &sums = mwe ? sums2 : sums1;
+        for (auto it = a.constBegin(); it != a.constEnd(); ++it)
+            sums[it.key()] += *it;
+    }
+    if (!problems.isEmpty())
+        c.refuse(problems.message(), QStringLiteral("Message"));
+    const auto control = [&](const QStringList &controlFields, const QStringList &detailFields,
+                             const QHash<QString, Decimal> &sums) {
+        QString line = alphalistRecord(controlFields, common);
+        for (const QString &f : detailFields) {
+            if (alphalistAmount(f))
+                line += QLatin1Char(',') + money(sums.value(f));
+        }
+        return line;
+    };
+    QStringList lines{alphalistRecord(layout.header, common)};
+    lines << schedule1 << control(layout.control1, layout.schedule1, sums1);
+    if (!schedule2.isEmpty())
+        lines << schedule2 << control(layout.control2, layout.schedule2, sums2);
+    fillDiskText(c, lines);
+    return Rowset();
+}
+
+} // namespace database::remittancefiles
