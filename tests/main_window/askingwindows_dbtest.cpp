@@ -292,16 +292,8 @@ private slots:
     void initTestCase()
     {
         REQUIRE_TEST_DATABASE();
-        ui::installWindowsInView();
-        database::registerAll();
-        m_db = openDemoSession(12, kToday);
-        gUserName = gUserCode;
-        m_employee = m_db->db()
-                         .query(QStringLiteral("SELECT MIN(Empnum) FROM tbcMaster WHERE Empnum NOT LIKE 'C%'"), {},
-                                {db::col("e")})
-                         .text(0, 0);
+        m_db = openDemoForWindows(12, kToday, m_employee);
         QVERIFY(!m_employee.isEmpty());
-        gPayrollBuild = std::make_unique<clsPayrollBuild>();
     }
 
     void cleanupTestCase()

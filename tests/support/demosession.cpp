@@ -1,10 +1,14 @@
 #include "support/demosession.h"
 
+#include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "employees/clsemployeeprofile.h"
 #include "payroll_run/payrollrunengine.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/windowsinview.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
+#include "session/components.h"
 #include "session/sessionstate.h"
 
 #include <QCoreApplication>
@@ -87,4 +91,17 @@ void enterDailyPaidDays(db::Db &db, const QDate &from, const QDate &half, bool c
                    .arg(names.join(QStringLiteral(", ")), sourceNames.join(QStringLiteral(", ")),
                         casuals ? QString() : QStringLiteral(" AND b.Empnum NOT LIKE 'C%'")),
                {half, half, from, half});
+}
+
+std::unique_ptr<TestDatabase> openDemoForWindows(int employees, const QDate &today, QString &employee)
+{
+    ui::installWindowsInView();
+    database::registerAll();
+    std::unique_ptr<TestDatabase> opened = openDemoSession(employees, today);
+    gUserName = gUserCode;
+    employee = opened->db()
+                   .query(QStringLiteral("SELECT MIN(Empnum) FROM tbcMaster WHERE Empnum NOT LIKE 'C%'"), {}, {db::col("e")})
+                   .text(0, 0);
+    gPayrollBuild = std::make_unique<clsPayrollBuild>();
+    return opened;
 }

@@ -3,6 +3,7 @@
 #include "support/testdatabase.h"
 
 #include <QDate>
+#include <QString>
 
 #include <memory>
 
@@ -11,6 +12,11 @@
 // CLERK: the shared records emptied, then the site options and the company profile loaded. The
 // databases are shared (another connection may reach them).
 std::unique_ptr<TestDatabase> openDemoSession(int employees, const QDate &today);
+
+// The same, opened for the program's windows: the procedures registered, every window kept in view,
+// the clerk's name the session's user and the look-ups' build made; the first employee with a number
+// of his own (not a casual's) in `employee`. The caller resets gPayrollBuild with the database.
+std::unique_ptr<TestDatabase> openDemoForWindows(int employees, const QDate &today, QString &employee);
 
 // Runs the payroll of the open half for every employee, as Process Payroll does, and reloads the
 // company profile; the number of employees processed.
