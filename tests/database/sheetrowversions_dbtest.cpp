@@ -26,6 +26,7 @@
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
+#include "support/twoclerks.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
 #include "timekeeping_sheets/frmotherdepartmentworkloadentry.h"
 #include "timekeeping_sheets/frmovertimetabular.h"
@@ -389,17 +390,7 @@ private slots:
     void init()
     {
         resetSessionState();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        m_other = m_db->connect();
-        d().setContext({QStringLiteral("CLERKA"), QString()});
-        m_other->setContext({QStringLiteral("CLERKB"), QString()});
-        d().execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, AttendanceDate = ?, IsFirstHalf = 1, "
-                    "IsSameHalf = 0, YearDays = 261, MonthDays = 22, DataEntryStatus = 0, DataProcessStatus = 0, "
-                    "AccumulationStatus = 0",
-                    {QDate(2008, 10, 15), QDate(2008, 10, 31), QDate(2008, 10, 15)});
-        d().execute("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode) VALUES ('CLERKA', '*', '*'), "
-                    "('CLERKB', '*', '*')");
+        m_db = openTwoClerks(m_other);
         gCompanySetup.release();
         gPayrollSetup.release();
         gCompanySetup->RefreshCompany();

@@ -11,6 +11,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
 #include "support/testdatabase.h"
+#include "support/twoclerks.h"
 
 #include "core/dates.h"
 
@@ -173,19 +174,9 @@ private slots:
     void init()
     {
         resetSessionState();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        m_other = m_db->connect();
-        d().setContext({QStringLiteral("CLERKA"), QString()});
-        m_other->setContext({QStringLiteral("CLERKB"), QString()});
-        d().execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, AttendanceDate = ?, IsFirstHalf = 1, "
-                    "IsSameHalf = 0, YearDays = 261, MonthDays = 22, DataEntryStatus = 0, DataProcessStatus = 0, "
-                    "AccumulationStatus = 0",
-                    {QDate(2008, 10, 15), QDate(2008, 10, 31), QDate(2008, 10, 15)});
+        m_db = openTwoClerks(m_other);
         d().execute("INSERT INTO password.tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES ('CLERKA', 'REYES', "
                     "'MARIA'), ('CLERKB', 'SANTOS', 'BEA')");
-        d().execute("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode) VALUES ('CLERKA', '*', '*'), "
-                    "('CLERKB', '*', '*')");
         d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, MonthRate, "
                     "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES (?, 'SANTOS', 'LEA', 'M', "
                     "'SANTOS, LEA', '1', 22000, 'M', 'R', 'NUR', 0)",

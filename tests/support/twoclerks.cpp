@@ -1,0 +1,20 @@
+#include "support/twoclerks.h"
+
+#include <QDate>
+
+std::unique_ptr<TestDatabase> openTwoClerks(std::unique_ptr<db::Db> &other)
+{
+    auto opened = std::make_unique<TestDatabase>(true);
+    opened->migrate();
+    other = opened->connect();
+    db::Db &d = opened->db();
+    d.setContext({QStringLiteral("CLERKA"), QString()});
+    other->setContext({QStringLiteral("CLERKB"), QString()});
+    d.execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, AttendanceDate = ?, IsFirstHalf = 1, "
+              "IsSameHalf = 0, YearDays = 261, MonthDays = 22, DataEntryStatus = 0, DataProcessStatus = 0, "
+              "AccumulationStatus = 0",
+              {QDate(2008, 10, 15), QDate(2008, 10, 31), QDate(2008, 10, 15)});
+    d.execute("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode) VALUES ('CLERKA', '*', '*'), "
+              "('CLERKB', '*', '*')");
+    return opened;
+}
