@@ -236,6 +236,88 @@ private slots:
         }
     }
 
+    // Every table that keeps rows by company, found in the database's own catalogue: a site of one
+    // company set for several keeps no row under no company after the next start, except in the
+    // tables where that key stands for the whole site. A table added later with a company column
+    // fails here until the move takes its rows (and the fixture below gives it one).
+    void aSiteSetForSeveralCompaniesKeepsNoRowUnderNoCompany()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        database::prepareDatabases(d);
+        const QString first = rows(d, "SELECT MIN(Code) FROM tbcCompanySetup");
+        // Where '' is the site's own key: its departments, its locks, the time-keeping period new
+        // companies start from.
+        const QStringList siteWide{QStringLiteral("tbcactionlock"), QStringLiteral("tbcdepartment"),
+                                   QStringLiteral("tbctimekeepingsettings")};
+        const db::Rowset tables =
+            d.isPostgres()
+                ? d.query("SELECT LOWER(c.table_name) FROM information_schema.columns c JOIN information_schema.tables t ON "
+                          "t.table_schema = c.table_schema AND t.table_name = c.table_name WHERE c.table_schema = "
+                          "current_schema() AND t.table_type = 'BASE TABLE' AND LOWER(c.column_name) = 'companycode' "
+                          "ORDER BY 1",
+                          {}, {col("t")})
+                : d.query("SELECT LOWER(m.name) FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' "
+                          "AND LOWER(p.name) = 'companycode' ORDER BY 1",
+                          {}, {col("t")});
+        QVERIFY(tables.size() > 10);
+
+        const QDate half(2025, 1, 15);
+        d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('ZZ', 'ANNEX')");
+        d.execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, CompanyCode) VALUES "
+                  "('E001', 'CRUZ', 'ANA', 'CRUZ, ANA', '1', ''), ('E002', 'LIM', 'BEN', 'LIM, BEN', '1', 'ZZ')");
+        d.execute("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedBy) VALUES ('', ?, 'F', 'CLERK')",
+                  {half});
+        d.execute("INSERT INTO tbhYearEnd (CompanyCode, TaxYear, ClosedBy) VALUES ('', 2024, 'CLERK')");
+        d.execute("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum) VALUES ('', '302', ?, 'OR-1')",
+                  {QDate(2025, 1, 31)});
+        for (const char *table : {"tbpDataMonth", "tbpDataMonth_Cash", "tbpDataYear", "tbpDataYear_Cash"}) {
+            d.execute(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, Amount, CompanyCode) VALUES "
+                                     "('E001', ?, ?, '001', 100, ''), ('E002', ?, ?, '001', 200, '')")
+                          .arg(QLatin1String(table)),
+                      {half, half, half, half});
+        }
+        d.execute("INSERT INTO tbpServiceRecord (Empnum, DateStart, CompanyCode) VALUES ('E001', ?, '')", {QDate(2024, 1, 1)});
+        d.execute("INSERT INTO tbpEmployeeUpdate (Empnum, CompanyCode, FieldName) VALUES ('E001', '', 'Lastname')");
+        d.execute("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES ('', ?, 'E002')", {half});
+        d.execute("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) VALUES ('', ?, 'LONGEVITY', 'E001')",
+                  {half});
+        d.execute("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, "
+                  "ReportGroup, CurrentHalf) VALUES ('', 3, 5, ?, 'C', '2')",
+                  {QDate(2025, 10, 31)});
+        // The net-pay bank file of the half paid both employees; so did a file that paid nobody.
+        d.execute("INSERT INTO tbhBankFileWritten (CompanyCode, PayrollDate, FileName, EncodedBy) VALUES "
+                  "('', ?, 'C:\\BANK\\NETPAY.TXT', 'CLERK'), ('', ?, 'C:\\BANK\\EMPTY.TXT', 'CLERK')",
+                  {half, half});
+        d.execute("INSERT INTO tbhBankFilePaid (FileId, Empnum, Amount) SELECT FileId, 'E001', 7000 FROM tbhBankFileWritten "
+                  "WHERE FileName LIKE '%NETPAY%' UNION ALL SELECT FileId, 'E002', 9000 FROM tbhBankFileWritten WHERE "
+                  "FileName LIKE '%NETPAY%'");
+
+        const auto underNoCompany = [&](const QString &table) {
+            return rows(d, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CompanyCode = ''").arg(table)).toInt();
+        };
+        for (int i = 0; i < tables.size(); ++i) {
+            const QString table = tables.text(i, 0);
+            if (!siteWide.contains(table))
+                QVERIFY2(underNoCompany(table) > 0, qPrintable(table + " has no row under no company in this fixture"));
+        }
+
+        d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        database::prepareDatabases(d);
+        for (int i = 0; i < tables.size(); ++i) {
+            const QString table = tables.text(i, 0);
+            if (!siteWide.contains(table))
+                QVERIFY2(underNoCompany(table) == 0, qPrintable(table + " keeps rows under no company"));
+        }
+        // Each company keeps the bank file for what it paid its own employees.
+        QCOMPARE(rows(d, "SELECT w.CompanyCode, w.FileName, w.EncodedBy, p.Empnum, CAST(p.Amount AS INTEGER) FROM "
+                         "tbhBankFileWritten w LEFT JOIN tbhBankFilePaid p ON p.FileId = w.FileId ORDER BY w.CompanyCode, "
+                         "w.FileName, p.Empnum"),
+                 QStringLiteral("%1|C:\\BANK\\EMPTY.TXT|CLERK||;%1|C:\\BANK\\NETPAY.TXT|CLERK|E001|7000;"
+                                "ZZ|C:\\BANK\\NETPAY.TXT|CLERK|E002|9000")
+                     .arg(first));
+    }
+
     // The one projected-tax settings row of an older database: a site of one company keeps it under
     // its key; on a site of several, the company whose current period it names (the one that saved it
     // last) keeps it whole, and the other keeps its payroll group with no date, so that it is proposed

@@ -288,6 +288,44 @@ void refuseUnknownCompanies(db::Db &db)
                           .toStdString());
 }
 
+// A bank file written in the single-company days paid employees who now belong to companies: each
+// company keeps the record of that file for its own employees (and what the file paid each), so that
+// a later change of what one of them is paid still warns that the file written pays the old figures.
+// A file that paid nobody goes to the first company.
+void moveBankFilesWritten(db::Db &db, MovedRows &moved, const QString &first)
+{
+    const db::Rowset files = db.query(QStringLiteral("SELECT FileId FROM tbhBankFileWritten WHERE CompanyCode = '' ORDER BY "
+                                                     "FileId"),
+                                      {}, {col(QStringLiteral("FileId"), db::ColumnType::Integer)});
+    const QString paidCompany = QStringLiteral("COALESCE((SELECT m.CompanyCode FROM tbcMaster m WHERE m.Empnum = p.Empnum AND "
+                                               "m.CompanyCode <> ''), ?)");
+    for (int i = 0; i < files.size(); ++i) {
+        const qint64 from = files.integer(i, 0);
+        const db::Rowset companies =
+            db.query(QStringLiteral("SELECT DISTINCT %1 AS c FROM tbhBankFilePaid p WHERE p.FileId = ? ORDER BY c").arg(paidCompany),
+                     {first, from}, {col(QStringLiteral("c"))});
+        QStringList to;
+        for (int k = 0; k < companies.size(); ++k)
+            to << companies.text(k, 0);
+        if (to.isEmpty())
+            to << first;
+        for (const QString &company : std::as_const(to)) {
+            const qint64 id = db.query(QStringLiteral("INSERT INTO tbhBankFileWritten (CompanyCode, PayrollDate, FileName, "
+                                                      "EncodedBy, EncodedAt) SELECT ?, PayrollDate, FileName, EncodedBy, "
+                                                      "EncodedAt FROM tbhBankFileWritten WHERE FileId = ? RETURNING FileId"),
+                                       {company, from}, {col(QStringLiteral("FileId"), db::ColumnType::Integer)})
+                                  .integer(0, 0);
+            db.execute(QStringLiteral("INSERT INTO tbhBankFilePaid (FileId, Empnum, Amount) SELECT ?, p.Empnum, p.Amount FROM "
+                                      "tbhBankFilePaid p WHERE p.FileId = ? AND %1 = ?")
+                           .arg(paidCompany),
+                       {id, from, first, company});
+            moved.add(QStringLiteral("tbhBankFileWritten"), company, 1);
+        }
+        db.execute(QStringLiteral("DELETE FROM tbhBankFilePaid WHERE FileId = ?"), {from});
+        db.execute(QStringLiteral("DELETE FROM tbhBankFileWritten WHERE FileId = ?"), {from});
+    }
+}
+
 } // namespace
 
 QStringList moveSingleCompanyRows(db::Db &db)
@@ -341,6 +379,10 @@ QStringList moveSingleCompanyRows(db::Db &db)
                    {company});
         db.execute(QStringLiteral("DELETE FROM %1 WHERE CompanyCode = ''").arg(QLatin1String(t.table)));
     }
+    moveBankFilesWritten(db, moved, company);
+    // The year lines' digest follows its lines to their companies, and leaves behind the keys that
+    // held them, empty.
+    db.execute(QStringLiteral("DELETE FROM tbpYearLineDigest WHERE CompanyCode = '' AND Lines = 0"));
     for (const CompanyTable &t : kCompanyTables) {
         const QStringList key = QString::fromLatin1(t.key).split(QStringLiteral(", "));
         QStringList sameKey;
