@@ -329,8 +329,12 @@ class FigureBoxesTest : public QObject {
             // The window settles before the first key, as the clerk meets it: the activation its
             // opening and the last window's closing set off comes from the window system a moment
             // later, and would take the focus (and the line at a box) away from a box just pasted into.
-            QTest::qWait(50);
-            if (!alive)
+            // A window the window system leaves inactive (the main window under a dialog just
+            // closed) is activated as the clerk's click would.
+            QWidget *onView = form->frame()->window();
+            if (!onView->isActiveWindow())
+                onView->activateWindow();
+            if (!modal::waitUntilActive(onView) || !alive)
                 return;
             walkBoxes(name, form);
             if (alive)
