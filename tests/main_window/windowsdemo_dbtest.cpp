@@ -395,15 +395,28 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("Ctrl+E, Other Earnings") << int(Qt::Key_E) << "frmOtherEarnings";
-        QTest::newRow("Ctrl+A, Add Allowance") << int(Qt::Key_A) << "frmAllowance";
+        // An inner window the clerk left open before data entry (the company profile), or none.
+        QTest::addColumn<QString>("behind");
+        for (const QString &behind : {QString(), QStringLiteral("frmCompanySetup")}) {
+            const QString with = behind.isEmpty() ? QString() : QStringLiteral(", ") + behind + QStringLiteral(" open behind");
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+E, Other Earnings") + with))
+                << int(Qt::Key_E) << "frmOtherEarnings" << behind;
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+A, Add Allowance") + with))
+                << int(Qt::Key_A) << "frmAllowance" << behind;
+        }
     }
 
     void dataEntryHasTheKeyboardBackWhenAWindowItOpenedCloses()
     {
         QFETCH(int, key);
         QFETCH(QString, opened);
+        QFETCH(QString, behind);
         const QString entryName = QStringLiteral("frmPayrollDataEntry");
+        // A window opened before data entry stands before it in the main window's order of the
+        // keyboard: the keyboard that leaves a closing window for the next control in that order
+        // lands there, not in data entry.
+        if (!behind.isEmpty())
+            QVERIFY(open(behind));
         QVERIFY(open(entryName));
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
