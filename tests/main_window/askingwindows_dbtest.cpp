@@ -6,7 +6,6 @@
 // check boxes) that takes them and makes it ask.
 
 #include "database/procedures/registerall.h"
-#include "main_window/forms.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/askingdialog.h"
 #include "platform/ui/formhost.h"
@@ -15,6 +14,7 @@
 #include "session/components.h"
 #include "session/sessionstate.h"
 #include "support/demosession.h"
+#include "support/formwalk.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
@@ -22,12 +22,9 @@
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTableView>
@@ -37,61 +34,6 @@
 namespace {
 
 const QDate kToday(2026, 3, 10); // the demo's open half: March 1-15, 2026
-
-// Answers No to a question (Cancel where it has one: the answer that keeps the window), OK to
-// anything else, and records the questions asked.
-class AnswersNo final : public ui::MessageService {
-public:
-    AnswersNo() { m_previous = ui::setMessageService(this); }
-    ~AnswersNo() override { ui::setMessageService(m_previous); }
-
-    QStringList questions;
-    bool mayGo = false; // Yes to every question: the window goes
-
-    int showMessage(const QString &prompt, int buttons, const QString &) override
-    {
-        const QList<int> answers = ui::messageStyle(buttons).answers();
-        if (answers.contains(ui::vbYes))
-            questions << prompt;
-        if (mayGo && answers.contains(ui::vbYes))
-            return ui::vbYes;
-        for (const int keeps : {ui::vbCancel, ui::vbNo}) {
-            if (answers.contains(keeps))
-                return keeps;
-        }
-        return answers.value(0, ui::vbOK);
-    }
-
-private:
-    ui::MessageService *m_previous = nullptr;
-};
-
-// The main window as the program's: its exit command closes it, and it closes only when every
-// form lets it go (frmMainMDIPersonnel::closeEvent).
-class ProgramWindow : public QMainWindow {
-    Q_OBJECT
-
-public:
-    QMdiArea *area = new QMdiArea;
-    ui::FormHost host{area};
-
-    ProgramWindow()
-    {
-        setCentralWidget(area);
-        resize(1366, 720);
-    }
-
-    Q_INVOKABLE void closeByProgram() { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        if (host.unloadAll())
-            event->accept();
-        else
-            event->ignore();
-    }
-};
 
 // The row of a grid that a digit was typed into.
 const char *const kTypedRow = "askingWindowsTypedRow";
@@ -155,23 +97,12 @@ bool change(QWidget *box)
         // Enter where the typing went (the grid's own edit box).
         // A window the keys open (Enter on a list opens its row) is closed again: only the typing
         // counts here.
-        QPointer<QWidget> own = grid->window();
-        QTimer closing;
-        closing.setInterval(20);
-        QObject::connect(&closing, &QTimer::timeout, [own] {
-            QWidget *opened = QApplication::activeModalWidget();
-            if (!opened || opened == own)
-                return;
-            if (auto *dialog = qobject_cast<QDialog *>(opened))
-                dialog->reject();
-            else
-                opened->close();
-        });
-        closing.start();
-        QTest::keyClicks(grid, QStringLiteral("7"));
-        QWidget *typing = QApplication::focusWidget();
-        QTest::keyClick(typing ? typing : grid, Qt::Key_Return);
-        closing.stop();
+        {
+            const formwalk::ClosesWhatOpens closing(grid->window());
+            QTest::keyClicks(grid, QStringLiteral("7"));
+            QWidget *typing = QApplication::focusWidget();
+            QTest::keyClick(typing ? typing : grid, Qt::Key_Return);
+        }
     } else {
         QTest::keyClick(box, Qt::Key_Space);
     }
@@ -190,14 +121,12 @@ class AskingWindowsTest : public QObject {
     // Opens `name` in `window`, changes its box `index` and closes it from outside, No to every
     // question. True when a question was asked (and then checked); false when the form has no such
     // box, or the change left it closing without a question.
-    bool closeChangedFromOutside(ProgramWindow &window, const QString &name, int index, bool *noMoreBoxes)
+    bool closeChangedFromOutside(formwalk::FormsWindow &window, const QString &name, int index, bool *noMoreBoxes)
     {
         ui::FormHost &host = window.host;
-        host.properties(name).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
-        host.properties(name).set(QStringLiteral("ModeKey"), m_employee);
-        AnswersNo answers;
+        formwalk::KeepingAnswers answers;
         bool asked = false;
-        const auto act = [&](ui::Form *form) {
+        window.openForm(name, m_employee, [&](ui::Form *form) {
             *noMoreBoxes = true;
             if (!form || !form->frame()->isVisible())
                 return;
@@ -232,17 +161,9 @@ class AskingWindowsTest : public QObject {
             // The clerk lets it go: the form unloads.
             answers.mayGo = true;
             QVERIFY2(host.unload(name, ui::UnloadMode::ControlBox), qPrintable(where));
-        };
-        if (host.kindOf(name) == ui::FormKind::Dialog) {
-            modal::showModalWith(host, name, act);
-        } else {
-            act(host.show(name));
-        }
+        });
         answers.mayGo = true;
-        if (host.isLoaded(name))
-            host.unload(name, ui::UnloadMode::Code);
-        if (!window.isVisible())
-            window.show();
+        window.closeForm(name);
         return asked;
     }
 
@@ -251,7 +172,7 @@ class AskingWindowsTest : public QObject {
     // box, or the change left it closing without a question.
     bool closeDialogChangedFromOutside(ui::AskingDialog &dialog, int index, bool *noMoreBoxes, const QString &name)
     {
-        AnswersNo answers;
+        formwalk::KeepingAnswers answers;
         bool asked = false;
         QTimer::singleShot(0, this, [&] {
             QPointer<ui::AskingDialog> shown(&dialog);
@@ -304,12 +225,10 @@ private slots:
 
     void everyAskingWindowKeepsItsChangeWhenClosedFromOutside()
     {
-        ProgramWindow window;
-        registerForms(window.host);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QStringList forms = window.host.registeredForms();
-        QVERIFY(!forms.isEmpty());
+        formwalk::FormsWindow window;
+        const QStringList forms = window.showWithForms();
+        if (QTest::currentTestFailed())
+            return;
         for (const QString &name : forms) {
             // Box after box, until a change makes the window ask.
             bool noMoreBoxes = false;

@@ -20,6 +20,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "support/demosession.h"
 #include "support/fakelookup.h"
+#include "support/mainwindow.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
@@ -158,22 +159,13 @@ private slots:
     void initTestCase()
     {
         REQUIRE_TEST_DATABASE();
-        database::registerAll();
-        ui::initResources();
+        mainwindow::prepare();
         ui::installWindowsInView();
-        frmMainMDIPersonnel::setSplashMilliseconds(0);
     }
 
     void cleanup()
     {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gPayrollBuild.reset();
-        m_lookup.reset();
-        gEmployeeProfile.release();
-        gCompanySetup.release();
-        gPayrollSetup.release();
-        m_db.reset();
+        mainwindow::close(m_window, m_lookup, m_db);
     }
 
     void theMainWindowClosedFromOutsideUnderAWindowsWait_data()
@@ -210,14 +202,9 @@ private slots:
         m_empnum = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbpDataMonth WHERE PayrollDate = ?"), {kHalf},
                              {db::col("e")})
                        .text(0, 0);
-        m_window = std::make_unique<frmMainMDIPersonnel>();
-        m_lookup = std::make_unique<FakeLookup>();
-        gPayrollBuild = m_lookup->makeBuild();
+        QVERIFY(mainwindow::show(m_window, m_lookup));
         if (c.processed)
             m_lookup->member(QStringLiteral("objEmployee")).pick(m_empnum);
-        m_window->resize(1366, 768);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QPointer<frmMainMDIPersonnel> window(m_window.get());
         bool unloaded = false;
         connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });

@@ -6,7 +6,6 @@
 
 #include "core/numbers.h"
 #include "database/procedures/registerall.h"
-#include "main_window/forms.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/application.h"
 #include "platform/ui/entryboxes.h"
@@ -17,6 +16,7 @@
 #include "session/components.h"
 #include "session/sessionstate.h"
 #include "support/demosession.h"
+#include "support/formwalk.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
@@ -32,8 +32,6 @@
 #include <QIntValidator>
 #include <QDoubleValidator>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTableView>
@@ -43,66 +41,6 @@
 namespace {
 
 const QDate kToday(2026, 3, 10); // the demo's open half: March 1-15, 2026
-
-// OK to every message; No (or Cancel) to every question until the window may go, then Yes.
-class Answers final : public ui::MessageService {
-public:
-    Answers() { m_previous = ui::setMessageService(this); }
-    ~Answers() override { ui::setMessageService(m_previous); }
-
-    bool mayGo = false;
-
-    int showMessage(const QString &, int buttons, const QString &) override
-    {
-        const QList<int> answers = ui::messageStyle(buttons).answers();
-        if (mayGo && answers.contains(ui::vbYes))
-            return ui::vbYes;
-        for (const int keeps : {ui::vbCancel, ui::vbNo}) {
-            if (answers.contains(keeps))
-                return keeps;
-        }
-        return answers.value(0, ui::vbOK);
-    }
-
-private:
-    ui::MessageService *m_previous = nullptr;
-};
-
-class ProgramWindow : public QMainWindow {
-public:
-    QMdiArea *area = new QMdiArea;
-    ui::FormHost host{area};
-
-    ProgramWindow()
-    {
-        setCentralWidget(area);
-        resize(1366, 720);
-    }
-};
-
-// While it lives, closes every window the clerk's keys open over the form (a pick list, a question
-// of the program's own), so that the walk goes on.
-class ClosesWhatOpens {
-public:
-    explicit ClosesWhatOpens(QWidget *own) : m_own(own)
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *opened = QApplication::activeModalWidget();
-            if (!opened || opened == m_own)
-                return;
-            if (auto *dialog = qobject_cast<QDialog *>(opened))
-                dialog->reject();
-            else
-                opened->close();
-        });
-        m_timer.start();
-    }
-
-private:
-    QPointer<QWidget> m_own;
-    QTimer m_timer;
-};
 
 const QString &emojiPage()
 {
@@ -315,36 +253,30 @@ class FigureBoxesTest : public QObject {
         }
     }
 
-    void walk(ProgramWindow &window, const QString &name)
+    void walk(formwalk::FormsWindow &window, const QString &name)
     {
-        ui::FormHost &host = window.host;
-        host.properties(name).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
-        host.properties(name).set(QStringLiteral("ModeKey"), m_employee);
-        Answers answers;
-        const auto act = [&](ui::Form *form) {
+        formwalk::KeepingAnswers answers;
+        window.openForm(name, m_employee, [&](ui::Form *form) {
             if (!form || !form->frame()->isVisible())
                 return;
-            ClosesWhatOpens closing(form->frame()->window());
+            formwalk::ClosesWhatOpens closing(form->frame()->window());
             QPointer<ui::Form> alive = form;
             // The window settles before the first key, as the clerk meets it: the activation its
             // opening and the last window's closing set off comes from the window system a moment
             // later, and would take the focus (and the line at a box) away from a box just pasted into.
-            QTest::qWait(50);
-            if (!alive)
+            // A window the window system leaves inactive (the main window under a dialog just
+            // closed) is activated as the clerk's click would.
+            QWidget *onView = form->frame()->window();
+            if (!onView->isActiveWindow())
+                onView->activateWindow();
+            if (!modal::waitUntilActive(onView) || !alive)
                 return;
             walkBoxes(name, form);
             if (alive)
                 walkGrids(name, form);
-        };
-        if (host.kindOf(name) == ui::FormKind::Dialog)
-            modal::showModalWith(host, name, act);
-        else
-            act(host.show(name));
+        });
         answers.mayGo = true;
-        if (host.isLoaded(name))
-            host.unload(name, ui::UnloadMode::Code);
-        if (!window.isVisible())
-            window.show();
+        window.closeForm(name);
     }
 
 private slots:
@@ -363,12 +295,10 @@ private slots:
 
     void everyFigureBoxHoldsAFiguresLength()
     {
-        ProgramWindow window;
-        registerForms(window.host);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QStringList forms = window.host.registeredForms();
-        QVERIFY(!forms.isEmpty());
+        formwalk::FormsWindow window;
+        const QStringList forms = window.showWithForms();
+        if (QTest::currentTestFailed())
+            return;
         for (const QString &name : forms) {
             walk(window, name);
             if (QTest::currentTestFailed())

@@ -5,7 +5,6 @@
 // (ui::askingDialogs()), each as it stands on view on the demo hospital.
 
 #include "database/procedures/registerall.h"
-#include "main_window/forms.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/askingdialog.h"
 #include "platform/ui/fixeddialog.h"
@@ -15,38 +14,17 @@
 #include "session/components.h"
 #include "session/sessionstate.h"
 #include "support/demosession.h"
+#include "support/formwalk.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
 
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QTimer>
 
 namespace {
 
 const QDate kToday(2026, 3, 10); // the demo's open half: March 1-15, 2026
-
-// Answers every message at once with its first answer that lets nothing happen (Cancel, No, OK).
-class AnswersNothing final : public ui::MessageService {
-public:
-    AnswersNothing() { m_previous = ui::setMessageService(this); }
-    ~AnswersNothing() override { ui::setMessageService(m_previous); }
-
-    int showMessage(const QString &, int buttons, const QString &) override
-    {
-        const QList<int> answers = ui::messageStyle(buttons).answers();
-        for (const int nothing : {ui::vbCancel, ui::vbNo}) {
-            if (answers.contains(nothing))
-                return nothing;
-        }
-        return answers.value(0, ui::vbOK);
-    }
-
-private:
-    ui::MessageService *m_previous = nullptr;
-};
 
 // Why `window`, a dialog of a fixed size on view, would be offered a maximise, a minimise or full
 // screen; empty when it is offered none of them.
@@ -91,23 +69,17 @@ private slots:
 
     void everyFixedDialogFormOffersNoMaximise()
     {
-        QMainWindow window;
-        auto *area = new QMdiArea;
-        window.setCentralWidget(area);
-        window.resize(1366, 720);
-        ui::FormHost host(area);
-        registerForms(host);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        AnswersNothing answers;
+        formwalk::FormsWindow window;
+        const QStringList forms = window.showWithForms();
+        if (QTest::currentTestFailed())
+            return;
+        formwalk::KeepingAnswers answers;
         QStringList fixed;
         QStringList faults;
-        for (const QString &name : host.registeredForms()) {
-            if (host.kindOf(name) != ui::FormKind::Dialog)
+        for (const QString &name : forms) {
+            if (window.host.kindOf(name) != ui::FormKind::Dialog)
                 continue;
-            host.properties(name).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
-            host.properties(name).set(QStringLiteral("ModeKey"), m_employee);
-            modal::showModalWith(host, name, [&](ui::Form *form) {
+            window.openForm(name, m_employee, [&](ui::Form *form) {
                 // A form that closes itself as it loads (nothing to show) has no window to judge.
                 if (!form || !form->frame() || !form->frame()->isVisible())
                     return;
@@ -119,8 +91,7 @@ private slots:
                 if (const QString why = offeredTooMuch(frame); !why.isEmpty())
                     faults << name + QStringLiteral(": ") + why;
             });
-            if (host.isLoaded(name))
-                host.unload(name, ui::UnloadMode::Code);
+            window.closeForm(name);
             if (QTest::currentTestFailed())
                 return;
         }

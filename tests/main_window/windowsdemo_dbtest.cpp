@@ -18,6 +18,7 @@
 #include "standing_items/frmstandingitems.h"
 #include "support/demosession.h"
 #include "support/fakelookup.h"
+#include "support/mainwindow.h"
 #include "support/fakemessages.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
@@ -121,9 +122,7 @@ private slots:
     void initTestCase()
     {
         REQUIRE_TEST_DATABASE();
-        database::registerAll();
-        ui::initResources();
-        frmMainMDIPersonnel::setSplashMilliseconds(0);
+        mainwindow::prepare();
     }
 
     void init()
@@ -138,25 +137,13 @@ private slots:
         QVERIFY(!paid.isEmpty());
         m_empnum = paid.text(0, 0);
         m_department = paid.text(0, 1);
-        m_window = std::make_unique<frmMainMDIPersonnel>();
-        m_lookup = std::make_unique<FakeLookup>();
+        QVERIFY(mainwindow::show(m_window, m_lookup));
         m_lookup->member(QStringLiteral("objLoanCode")).addItem(QStringLiteral("601"), QStringLiteral("SSS SALARY LOAN"));
-        gPayrollBuild = m_lookup->makeBuild();
-        m_window->resize(1366, 768);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
     void cleanup()
     {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gPayrollBuild.reset();
-        m_lookup.reset();
-        gEmployeeProfile.release();
-        gCompanySetup.release();
-        gPayrollSetup.release();
-        m_db.reset();
+        mainwindow::close(m_window, m_lookup, m_db);
     }
 
     // ---- the window's Ctrl keys ----
@@ -408,15 +395,28 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("Ctrl+E, Other Earnings") << int(Qt::Key_E) << "frmOtherEarnings";
-        QTest::newRow("Ctrl+A, Add Allowance") << int(Qt::Key_A) << "frmAllowance";
+        // An inner window the clerk left open before data entry (the company profile), or none.
+        QTest::addColumn<QString>("behind");
+        for (const QString &behind : {QString(), QStringLiteral("frmCompanySetup")}) {
+            const QString with = behind.isEmpty() ? QString() : QStringLiteral(", ") + behind + QStringLiteral(" open behind");
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+E, Other Earnings") + with))
+                << int(Qt::Key_E) << "frmOtherEarnings" << behind;
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+A, Add Allowance") + with))
+                << int(Qt::Key_A) << "frmAllowance" << behind;
+        }
     }
 
     void dataEntryHasTheKeyboardBackWhenAWindowItOpenedCloses()
     {
         QFETCH(int, key);
         QFETCH(QString, opened);
+        QFETCH(QString, behind);
         const QString entryName = QStringLiteral("frmPayrollDataEntry");
+        // A window opened before data entry stands before it in the main window's order of the
+        // keyboard: the keyboard that leaves a closing window for the next control in that order
+        // lands there, not in data entry.
+        if (!behind.isEmpty())
+            QVERIFY(open(behind));
         QVERIFY(open(entryName));
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

@@ -15,6 +15,7 @@
 #include "session/sessionstate.h"
 #include "support/demosession.h"
 #include "support/fakelookup.h"
+#include "support/mainwindow.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
@@ -46,32 +47,18 @@ private slots:
     void initTestCase()
     {
         REQUIRE_TEST_DATABASE();
-        database::registerAll();
-        ui::initResources();
-        frmMainMDIPersonnel::setSplashMilliseconds(0);
+        mainwindow::prepare();
         m_db = openDemoSession(12, QDate(2026, 3, 10));
         QVERIFY(processOpenHalf() > 0);
         m_empnum = m_db->db()
                        .query(QStringLiteral("SELECT MIN(Empnum) AS e FROM tbcMaster"), {}, {db::col("e")})
                        .text(0, 0);
-        m_window = std::make_unique<frmMainMDIPersonnel>();
-        m_lookup = std::make_unique<FakeLookup>();
-        gPayrollBuild = m_lookup->makeBuild();
-        m_window->resize(1366, 768);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(mainwindow::show(m_window, m_lookup));
     }
 
     void cleanupTestCase()
     {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gPayrollBuild.reset();
-        m_lookup.reset();
-        gEmployeeProfile.release();
-        gCompanySetup.release();
-        gPayrollSetup.release();
-        m_db.reset();
+        mainwindow::close(m_window, m_lookup, m_db);
     }
 
     // The windows whose buttons all stand in the Tab order (where a window's own order leaves its

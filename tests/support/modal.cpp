@@ -51,6 +51,27 @@ void destroyFromOutside(QWidget *window)
     QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone, &result);
 }
 
+bool waitUntilActive(QWidget *window, int timeout)
+{
+    const QPointer<QWidget> waited(window);
+    if (QTest::qWaitFor([&waited] { return waited && QApplication::activeWindow() == waited; }, timeout)) {
+        // What the show and the activation queued behind them (the window placed on the screen,
+        // the first box given the focus) runs before the caller's first key.
+        QCoreApplication::processEvents();
+        return true;
+    }
+    const auto nameOf = [](const QWidget *w) {
+        if (!w)
+            return QStringLiteral("none");
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    };
+    const QString why = waited ? QStringLiteral("%1 did not become the active window within %2 ms (active: %3)")
+                                     .arg(nameOf(waited), QString::number(timeout), nameOf(QApplication::activeWindow()))
+                               : QStringLiteral("the window awaited was destroyed before it became active");
+    QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+    return false;
+}
+
 void closeDialogsLater(int tries)
 {
     QTimer::singleShot(20, qApp, [tries] {

@@ -57,6 +57,12 @@ void inNextModalForm(ui::FormHost &host, std::function<void()> act);
 // a form still on view once `act` has run is closed.
 void showModalWith(ui::FormHost &host, const QString &name, std::function<void(ui::Form *)> act);
 
+// Waits until `window` is the active window, as the window system makes a window just shown (or
+// the one under a window just closed) active a moment later, and lets what its show and activation
+// queued run; fails the test, naming the window and the one active instead, when it is not active
+// within `timeout` milliseconds.
+bool waitUntilActive(QWidget *window, int timeout = 5000);
+
 // Runs `act` once `ready` holds, polling while the event loops run (a modal show included); fails
 // the test when it never holds (and closes the modal dialog that is up).
 void whenReady(std::function<bool()> ready, std::function<void()> act, int tries = 500);
