@@ -733,7 +733,11 @@ std::shared_ptr<QSqlQuery> Db::preparedQuery(const QString &sql, const QString &
 
 std::shared_ptr<QSqlQuery> Db::prepareAndRunOnce(const QString &sql, const Values &params, const QString &what)
 {
-    ++m_statements;
+    // A read leaves what the connection holds as it was, on a server as on SQLite: state noted for
+    // the rest of a transaction (the copies an accumulation has just made) outlives the reads of
+    // the profile that the next call of the transaction makes first.
+    if (!QStringView(sql).trimmed().startsWith(u"SELECT", Qt::CaseInsensitive))
+        ++m_statements;
     bool prepared = false;
     const std::shared_ptr<QSqlQuery> q = preparedQuery(sql, what, prepared);
     if (params.isEmpty() && !prepared) {
