@@ -388,6 +388,11 @@ void Db::openPostgres()
     run(QStringLiteral("SET search_path = payroll, password"));
     run(QStringLiteral("SET TIME ZONE '%1'").arg(QLatin1String(kSessionZone)));
     run(QStringLiteral("SET DateStyle = ISO, MDY"));
+    // The server compiles a statement it expects to be long before it runs it: a guess from its
+    // estimates, which for a correlated check over a period's lines (a fraction of a second of
+    // work) cost more than a second of compiling. The payroll's statements read and write a period
+    // or a year of lines at most, which the server runs faster than it compiles.
+    run(QStringLiteral("SET jit = off"));
 }
 
 
