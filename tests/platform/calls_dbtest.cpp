@@ -545,6 +545,43 @@ private slots:
         QCOMPARE(db().transactionDepth(), 0);
     }
 
+    // What a transaction noted of the data holds while the statement serial stands: a read, with or
+    // without values, leaves it as it was on both databases; a write and a savepoint rolled back
+    // move it.
+    void statementSerialMovesWithWritesAlone_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("read") << "SELECT COUNT(*) FROM testValues" << QString() << false;
+        QTest::newRow("read with a value") << "SELECT TextValue FROM testValues WHERE CodeValue = ?" << "A" << false;
+        QTest::newRow("read in lower case") << "  select Id from testValues" << QString() << false;
+        QTest::newRow("insert") << "INSERT INTO testValues (TextValue) VALUES (?)" << "x" << true;
+        QTest::newRow("update") << "UPDATE testValues SET Flag = 1" << QString() << true;
+        QTest::newRow("delete") << "DELETE FROM testValues WHERE CodeValue = ?" << "A" << true;
+    }
+
+    void statementSerialMovesWithWritesAlone()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, value);
+        QFETCH(bool, moves);
+        db().call("test_SaveValue", {"a", "A", "", "0", "0"});
+        Transaction tx(db());
+        const quint64 before = db().statementSerial();
+        const Values values = value.isNull() ? Values{} : Values{value};
+        if (moves)
+            db().execute(sql, values);
+        else
+            QVERIFY(!db().query(sql, values).isEmpty());
+        QCOMPARE(db().statementSerial() != before, moves);
+        {
+            Transaction inner(db());
+            db().query("SELECT COUNT(*) FROM testValues");
+        } // rolled back
+        QVERIFY(db().statementSerial() != before);
+    }
+
     void rowsetLabelsIgnoreCase()
     {
         db().call("test_SaveValue", {"x", "abc", "03/05/2024", "1.5", "1"});

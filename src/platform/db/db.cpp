@@ -388,6 +388,11 @@ void Db::openPostgres()
     run(QStringLiteral("SET search_path = payroll, password"));
     run(QStringLiteral("SET TIME ZONE '%1'").arg(QLatin1String(kSessionZone)));
     run(QStringLiteral("SET DateStyle = ISO, MDY"));
+    // The server compiles a statement it expects to be long before it runs it: a guess from its
+    // estimates, which for a correlated check over a period's lines (a fraction of a second of
+    // work) cost more than a second of compiling. The payroll's statements read and write a period
+    // or a year of lines at most, which the server runs faster than it compiles.
+    run(QStringLiteral("SET jit = off"));
 }
 
 
@@ -733,7 +738,11 @@ std::shared_ptr<QSqlQuery> Db::preparedQuery(const QString &sql, const QString &
 
 std::shared_ptr<QSqlQuery> Db::prepareAndRunOnce(const QString &sql, const Values &params, const QString &what)
 {
-    ++m_statements;
+    // A read leaves what the connection holds as it was, on a server as on SQLite: state noted for
+    // the rest of a transaction (the copies an accumulation has just made) outlives the reads of
+    // the profile that the next call of the transaction makes first.
+    if (!QStringView(sql).trimmed().startsWith(u"SELECT", Qt::CaseInsensitive))
+        ++m_statements;
     bool prepared = false;
     const std::shared_ptr<QSqlQuery> q = preparedQuery(sql, what, prepared);
     if (params.isEmpty() && !prepared) {

@@ -141,8 +141,9 @@ public:
     quint64 transactionSerial() const { return m_depth > 0 ? m_serial : 0; }
     // A number that grows with every statement that can write which this connection sends (not the
     // opening and ending of a transaction or savepoint) and with every rollback: what this connection
-    // read is still what it holds while the number has not moved. Reads may move it too (those sent
-    // through the driver do; those SQLite runs itself do not), which only makes it stricter.
+    // read is still what it holds while the number has not moved. A read (a statement that starts
+    // with SELECT) leaves it; one run through a prepared Statement moves it too, which only makes it
+    // stricter.
     quint64 statementSerial() const { return m_statements; }
     CallContext context() const override { return m_context; }
     void setContext(const CallContext &context) override { m_context = context; }
