@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using core::Decimal;
@@ -1198,6 +1199,59 @@ private slots:
         // A second accumulation of the same half changes nothing.
         accumulate();
         QCOMPARE(loan(), paidOff);
+    }
+
+    // A loan shown to a clerk before another clerk runs the half again (which takes its collection
+    // back) or accumulates it (which posts the collection again): neither write names a writer of
+    // its own, yet the save from what was shown is refused naming the clerk who ran or accumulated
+    // the half, and when.
+    void aLoanChangedByARunOrAnAccumulationNamesWhoDidIt()
+    {
+        exec(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES ('RUNNER', "
+                            "'REYES', 'MARIA'), ('CLOSER', 'SANTOS', 'BEA')"));
+        setHalf(date(2025, 3, 31), false);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus = 1"));
+        gCompanySetup->RefreshCompany();
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (SequenceNum, Empnum, Code, ClassType, AmountGranted, Amortization, "
+                            "OpeningPaid, OpeningPayments, Status, UserID) VALUES (9001, 'N001', '601', 'L', 5000, 2500, "
+                            "2500, 1, 1, 'CLERK')"));
+        runHalf();
+        accumulateHalf(date(2025, 3, 31));
+        const auto as = [this](const QString &clerk) {
+            gUserCode = clerk;
+            d().setContext({clerk, QString()});
+        };
+        const auto version = [this] {
+            return d().query(QStringLiteral("SELECT RowVersion FROM tbpEmployeeStore WHERE SequenceNum = 9001"), {},
+                             {db::col("v", db::ColumnType::Integer)})
+                .integer(0, 0);
+        };
+        const struct {
+            const char *clerk;
+            const char *named;
+            std::function<void()> write;
+        } steps[] = {
+            {"RUNNER", "RUNNER (REYES, MARIA)", [this] { runHalf(); }},
+            {"CLOSER", "CLOSER (SANTOS, BEA)", [this] { accumulateHalf(date(2025, 3, 31)); }},
+        };
+        for (const auto &step : steps) {
+            const qint64 shown = version();
+            as(QString::fromLatin1(step.clerk));
+            const QString from = core::formatInstant(QDateTime::currentDateTimeUtc());
+            step.write();
+            const QString to = core::formatInstant(QDateTime::currentDateTimeUtc());
+            QVERIFY2(version() > shown, step.clerk);
+            as(QStringLiteral("CLERK"));
+            QString told;
+            try {
+                d().call(QStringLiteral("sp_ClaimSheetRow"), {"STOREENTRY", 9001, shown});
+            } catch (const db::Refusal &r) {
+                told = r.text();
+            }
+            QVERIFY2(told.contains(QStringLiteral("changed by %1 on %2").arg(QLatin1String(step.named), from))
+                         || told.contains(QStringLiteral("changed by %1 on %2").arg(QLatin1String(step.named), to)),
+                     qPrintable(told));
+        }
     }
 
     // A loan of 1,000.00 in 3 payments of 333.33 (or its last payment still to come), run and
