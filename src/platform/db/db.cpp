@@ -479,10 +479,9 @@ void Db::reopen()
 
 void Db::setContext(const CallContext &context)
 {
+    // The server is told at the next transaction's start (tellServerTheClerk): a setting made inside
+    // one would go with its rollback.
     m_context = context;
-    // Told now only outside a transaction: a setting made inside one goes with its rollback.
-    if (m_depth == 0)
-        tellServerTheClerk();
 }
 
 QString Db::clerk() const
