@@ -16,6 +16,7 @@
 #include "support/yearlinedigest.h"
 
 #include <QScopeGuard>
+#include <QTimeZone>
 #include <QtTest>
 
 
@@ -1019,6 +1020,36 @@ private slots:
             }
             QVERIFY2(refused, qPrintable(table));
         }
+    }
+
+    // The accumulation writes a standing item at the version it read before its postings; one changed
+    // in between (here by a trigger of the test, as another workstation would) refuses it whole,
+    // naming the entry, the clerk who changed it and when.
+    void accumulationRefusedForAnEntryChangedMeanwhileNamesWhoChangedIt()
+    {
+        setUpE13();
+        exec(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES ('OTHER', 'REYES', "
+                            "'MARIA')"));
+        const QString change = QStringLiteral("UPDATE tbpEmployeeStore SET RowVersion = RowVersion + 1 WHERE SequenceNum = "
+                                              "7001; UPDATE tbpEmployeeStore SET UserID = 'OTHER', UpdatedAt = '%1' WHERE "
+                                              "SequenceNum = 7001;");
+        if (d().isPostgres()) {
+            exec(QStringLiteral("CREATE FUNCTION test_entry_changed() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %1 "
+                                "RETURN NULL; END $body$")
+                     .arg(change.arg(QStringLiteral("2026-12-17 08:44:00+00"))));
+            exec(QStringLiteral("CREATE TRIGGER test_entry_changed AFTER UPDATE ON tbhStorePayment FOR EACH STATEMENT "
+                                "EXECUTE FUNCTION test_entry_changed()"));
+        } else {
+            exec(QStringLiteral("CREATE TRIGGER test_entry_changed AFTER UPDATE ON tbhStorePayment BEGIN %1 END")
+                     .arg(change.arg(QStringLiteral("2026-12-17 08:44:00"))));
+        }
+        const QString at = core::formatInstant(QDateTime(QDate(2026, 12, 17), QTime(8, 44), QTimeZone::utc()));
+        expectRefusal(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
+                      QStringLiteral("The standing item 601 of employee # E001 was changed on another workstation by OTHER "
+                                     "(REYES, MARIA) on %1 during the accumulation. Nothing was accumulated: please "
+                                     "accumulate again.")
+                          .arg(at),
+                      QStringLiteral("Quorvel"));
     }
 
     void accumulationRefusals()
