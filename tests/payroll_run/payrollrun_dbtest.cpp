@@ -1930,14 +1930,21 @@ private slots:
                                                              QStringLiteral("0"), QString()});
             tx.commit();
         }
+        const QString accumulatedAt = core::formatInstant(
+            other->query(QStringLiteral("SELECT AccumulatedAt FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {date(2025, 3, 15)},
+                         {db::col("At", db::ColumnType::Timestamp)})
+                .value(0, 0)
+                .toDateTime());
+        QVERIFY(!accumulatedAt.isEmpty());
         const QString before = snapshot();
         try {
             engine.begin();
             QFAIL("the run took back a half accumulated since the clerk was asked");
         } catch (const db::Refusal &r) {
-            QCOMPARE(r.text(), QStringLiteral("Data for 03/15/2025 was accumulated on another workstation after this run "
-                                              "was started. Nothing was processed: start the run again to be asked whether "
-                                              "to process the half again."));
+            QCOMPARE(r.text(), QStringLiteral("Data for 03/15/2025 was accumulated on another workstation by JDCRUZ on %1 "
+                                              "after this run was started. Nothing was processed: start the run again to "
+                                              "be asked whether to process the half again.")
+                                   .arg(accumulatedAt));
         }
         QVERIFY(!engine.running());
         QCOMPARE(snapshot(), before);
