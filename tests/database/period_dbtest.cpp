@@ -16,6 +16,7 @@
 #include "support/yearlinedigest.h"
 
 #include <QScopeGuard>
+#include <QTimeZone>
 #include <QtTest>
 
 
@@ -2209,9 +2210,16 @@ private slots:
              {date(2025, 3, 15)});
         addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E001"), date(2025, 3, 15), "602", "500");
         addCollection(7002, date(2025, 3, 15), QStringLiteral("E001"), "602", "500", QStringLiteral("P"));
+        // Changed by another clerk: the version raised, then his name and time put on the row.
+        exec(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES ('OTHER', 'REYES', "
+                            "'MARIA')"));
         const QString change = QStringLiteral("UPDATE tbpEmployeeStore SET AmountGranted = 16000, RowVersion = RowVersion + 1 "
-                                              "WHERE SequenceNum = %1")
-                                   .arg(changed);
+                                              "WHERE SequenceNum = %1; UPDATE tbpEmployeeStore SET UserID = 'OTHER', "
+                                              "UpdatedAt = '%2' WHERE SequenceNum = %1")
+                                   .arg(QString::number(changed),
+                                        d().isPostgres() ? QStringLiteral("2026-12-17 08:44:00+00")
+                                                         : QStringLiteral("2026-12-17 08:44:00"));
+        const QString changedAt = core::formatInstant(QDateTime(QDate(2026, 12, 17), QTime(8, 44), QTimeZone::utc()));
         if (d().isPostgres()) {
             exec(QStringLiteral("CREATE FUNCTION test_change_entry() RETURNS trigger AS $$ BEGIN %1; RETURN NULL; END "
                                 "$$ LANGUAGE plpgsql")
@@ -2228,9 +2236,10 @@ private slots:
             accumulate(date(2025, 3, 15), true);
             QFAIL("the accumulation wrote over an entry changed since it read it");
         } catch (const Refusal &r) {
-            QCOMPARE(r.text(), QStringLiteral("The standing item %1 of employee # E001 was changed on another workstation "
-                                              "during the accumulation. Nothing was accumulated: please accumulate again.")
-                                   .arg(named));
+            QCOMPARE(r.text(), QStringLiteral("The standing item %1 of employee # E001 was changed on another workstation by "
+                                              "OTHER (REYES, MARIA) on %2 during the accumulation. Nothing was accumulated: "
+                                              "please accumulate again.")
+                                   .arg(named, changedAt));
         }
         QCOMPARE(snapshot(), before);
 

@@ -214,6 +214,46 @@ private slots:
                      || told.contains(QStringLiteral("changed by %1 on %2").arg(kWriter, to)),
                  qPrintable(told));
     }
+
+    // A write that raises a row's version and names no writer (as the run, the accumulation and the
+    // period actions write) still leaves the row naming the clerk who made it, and when: what the
+    // refusal of a save from the row as it was shown names.
+    void everyWriteThatRaisesAVersionNamesItsClerk_data() { staleSaveNamesWhoSavedAndWhen_data(); }
+
+    void everyWriteThatRaisesAVersionNamesItsClerk()
+    {
+        QFETCH(QString, table);
+        const database::rowversions::VersionedTable &t = database::rowversions::versionedTable(table);
+        const QHash<QString, Case> all = cases();
+        if (!all.contains(table))
+            QFAIL(qPrintable(QStringLiteral("No case saves %1 twice").arg(table)));
+        all.value(table)(d(), *m_other); // rows of the table, last written by clerk A
+        const QString from = core::formatInstant(QDateTime::currentDateTimeUtc());
+        {
+            db::Transaction tx(*m_other);
+            QVERIFY(m_other->execute(QStringLiteral("UPDATE %1 SET RowVersion = RowVersion + 1").arg(table)) > 0);
+            tx.commit();
+        }
+        const QString to = core::formatInstant(QDateTime::currentDateTimeUtc());
+        const db::Rowset rows = d().query(QStringLiteral("SELECT %1, %2 FROM %3").arg(QLatin1String(t.writerColumn),
+                                                                                  QLatin1String(t.atColumn), table),
+                                          {}, {col("Writer"), col("At", db::ColumnType::Timestamp)});
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString at = core::formatInstant(rows.value(i, 1).toDateTime());
+            QVERIFY2(rows.text(i, 0) == u"CLERKB" && (at == from || at == to),
+                     qPrintable(rows.text(i, 0) + QStringLiteral(" on ") + at));
+        }
+        // The refusal's own words, where a row is known by one column.
+        if (!t.keyColumn)
+            return;
+        const QString key = d().query(QStringLiteral("SELECT CAST(MIN(%1) AS TEXT) FROM %2").arg(QLatin1String(t.keyColumn), table),
+                                      {}, {col("Key")})
+                                .text(0, 0);
+        const QString named = db::lastWriter(d(), table, key);
+        QVERIFY2(named == QStringLiteral("CLERKB (SANTOS, BEA) on %1").arg(from)
+                     || named == QStringLiteral("CLERKB (SANTOS, BEA) on %1").arg(to),
+                 qPrintable(named));
+    }
 };
 
 QTEST_MAIN(VersionedSavesTest)

@@ -589,8 +589,17 @@ private slots:
             // Under the program's name, as every message of the year end from the menu.
             // The refusal names who saved the profile meanwhile, and when.
             messages.expectAny();
-            SaveOnQuestion saveMeanwhile(
-                [this] { profile("RowVersion = RowVersion + 1, UpdatedBy = 'CLERKB', UpdatedAt = CURRENT_TIMESTAMP"); });
+            SaveOnQuestion saveMeanwhile([this] {
+                // Saved as CLERKB: whoever raises the profile's version is named as its writer.
+                const db::CallContext mine = d().context();
+                d().setContext({QStringLiteral("CLERKB"), mine.companyCode});
+                {
+                    db::Transaction tx(d());
+                    profile("RowVersion = RowVersion + 1");
+                    tx.commit();
+                }
+                d().setContext(mine);
+            });
             dispatch("keyCloseYear");
             const FakeMessages::Message refusal = messages.shown().constLast();
             QVERIFY2(refusal.prompt.startsWith("The company profile was changed by CLERKB on ")

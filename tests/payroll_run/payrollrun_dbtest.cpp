@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using core::Decimal;
@@ -1200,6 +1201,59 @@ private slots:
         QCOMPARE(loan(), paidOff);
     }
 
+    // A loan shown to a clerk before another clerk runs the half again (which takes its collection
+    // back) or accumulates it (which posts the collection again): neither write names a writer of
+    // its own, yet the save from what was shown is refused naming the clerk who ran or accumulated
+    // the half, and when.
+    void aLoanChangedByARunOrAnAccumulationNamesWhoDidIt()
+    {
+        exec(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES ('RUNNER', "
+                            "'REYES', 'MARIA'), ('CLOSER', 'SANTOS', 'BEA')"));
+        setHalf(date(2025, 3, 31), false);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus = 1"));
+        gCompanySetup->RefreshCompany();
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (SequenceNum, Empnum, Code, ClassType, AmountGranted, Amortization, "
+                            "OpeningPaid, OpeningPayments, Status, UserID) VALUES (9001, 'N001', '601', 'L', 5000, 2500, "
+                            "2500, 1, 1, 'CLERK')"));
+        runHalf();
+        accumulateHalf(date(2025, 3, 31));
+        const auto as = [this](const QString &clerk) {
+            gUserCode = clerk;
+            d().setContext({clerk, QString()});
+        };
+        const auto version = [this] {
+            return d().query(QStringLiteral("SELECT RowVersion FROM tbpEmployeeStore WHERE SequenceNum = 9001"), {},
+                             {db::col("v", db::ColumnType::Integer)})
+                .integer(0, 0);
+        };
+        const struct {
+            const char *clerk;
+            const char *named;
+            std::function<void()> write;
+        } steps[] = {
+            {"RUNNER", "RUNNER (REYES, MARIA)", [this] { runHalf(); }},
+            {"CLOSER", "CLOSER (SANTOS, BEA)", [this] { accumulateHalf(date(2025, 3, 31)); }},
+        };
+        for (const auto &step : steps) {
+            const qint64 shown = version();
+            as(QString::fromLatin1(step.clerk));
+            const QString from = core::formatInstant(QDateTime::currentDateTimeUtc());
+            step.write();
+            const QString to = core::formatInstant(QDateTime::currentDateTimeUtc());
+            QVERIFY2(version() > shown, step.clerk);
+            as(QStringLiteral("CLERK"));
+            QString told;
+            try {
+                d().call(QStringLiteral("sp_ClaimSheetRow"), {"STOREENTRY", 9001, shown});
+            } catch (const db::Refusal &r) {
+                told = r.text();
+            }
+            QVERIFY2(told.contains(QStringLiteral("changed by %1 on %2").arg(QLatin1String(step.named), from))
+                         || told.contains(QStringLiteral("changed by %1 on %2").arg(QLatin1String(step.named), to)),
+                     qPrintable(told));
+        }
+    }
+
     // A loan of 1,000.00 in 3 payments of 333.33 (or its last payment still to come), run and
     // accumulated half after half: the last payment takes the whole balance, so the loan closes with
     // the number of payments and no centavo is left for another half.
@@ -1876,14 +1930,21 @@ private slots:
                                                              QStringLiteral("0"), QString()});
             tx.commit();
         }
+        const QString accumulatedAt = core::formatInstant(
+            other->query(QStringLiteral("SELECT AccumulatedAt FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {date(2025, 3, 15)},
+                         {db::col("At", db::ColumnType::Timestamp)})
+                .value(0, 0)
+                .toDateTime());
+        QVERIFY(!accumulatedAt.isEmpty());
         const QString before = snapshot();
         try {
             engine.begin();
             QFAIL("the run took back a half accumulated since the clerk was asked");
         } catch (const db::Refusal &r) {
-            QCOMPARE(r.text(), QStringLiteral("Data for 03/15/2025 was accumulated on another workstation after this run "
-                                              "was started. Nothing was processed: start the run again to be asked whether "
-                                              "to process the half again."));
+            QCOMPARE(r.text(), QStringLiteral("Data for 03/15/2025 was accumulated on another workstation by JDCRUZ on %1 "
+                                              "after this run was started. Nothing was processed: start the run again to "
+                                              "be asked whether to process the half again.")
+                                   .arg(accumulatedAt));
         }
         QVERIFY(!engine.running());
         QCOMPARE(snapshot(), before);

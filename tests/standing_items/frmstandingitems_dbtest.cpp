@@ -975,10 +975,13 @@ private slots:
         const QString empnum = addEmployee();
         const QString key = addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
         frmStandingItems *f = open(QStringLiteral("L"), empnum);
-        // The other workstation's save of the same entry.
+        // The other workstation's save of the same entry, by OTHER.
+        const db::CallContext mine = d().context();
+        d().setContext({QStringLiteral("OTHER"), mine.companyCode});
         d().call(QStringLiteral("sp_SaveEmployeeStore"),
                  {empnum, codeOf(QStringLiteral("L")), "01/15/2024", "12/31/2024", "01/02/2024", "1500", "3", "500",
                   "elsewhere", "1", "R-1", "", key, "0", "OTHER", "0"});
+        d().setContext(mine);
         const QString remarks = QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?");
         type(f->txtFileValue(9), QStringLiteral("mine"));
         const QString title = QStringLiteral("Employee Loans");

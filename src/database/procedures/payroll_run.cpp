@@ -14,6 +14,7 @@
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/resultcolumns.h"
+#include "database/procedures/rowversions.h"
 #include "database/procedures/storeitems.h"
 #include "database/procedures/subsystems.h"
 #include "database/schema/runinputs.h"
@@ -887,11 +888,17 @@ db::Rowset initialize(ProcedureContext &c)
     period::refuseIfLocked(c, company, period::kPeriodLocks, QStringLiteral("Quorvel"));
     // The caller asked the clerk before taking back an accumulated half, from the flags it read then:
     // a half accumulated since (by another workstation) is not taken back without that question.
-    if (c.text(3).trimmed() == u"0" && profile.activeHalfAccumulated())
-        c.refuse(QStringLiteral("Data for %1 was accumulated on another workstation after this run was started. Nothing "
-                                "was processed: start the run again to be asked whether to process the half again.")
-                     .arg(core::formatDate(profile.activeHalfDate())),
+    if (c.text(3).trimmed() == u"0" && profile.activeHalfAccumulated()) {
+        const Rowset by = c.query(QStringLiteral("SELECT AccumulatedBy, AccumulatedAt FROM tbhPayrollPeriod WHERE CompanyCode = "
+                                                 "? AND PeriodDate = ?"),
+                                  {company, profile.currentPeriod()}, {col("By"), col("At", ColumnType::Timestamp)});
+        const QString who = by.isEmpty() ? rowversions::writerText(c, QString(), QDateTime())
+                                         : rowversions::writerText(c, by.text(0, 0), by.value(0, 1).toDateTime());
+        c.refuse(QStringLiteral("Data for %1 was accumulated on another workstation by %2 after this run was started. "
+                                "Nothing was processed: start the run again to be asked whether to process the half again.")
+                     .arg(core::formatDate(profile.activeHalfDate()), who),
                  QStringLiteral("Quorvel"));
+    }
     const Scope scope = scopeOf(c, profile, c.text(1), company, runDate);
     refuseDaysPastTheHalf(c, scope, runDate);
     setCache(c.db, nullptr);

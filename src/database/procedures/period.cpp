@@ -12,6 +12,7 @@
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/recomputedpay.h"
+#include "database/procedures/rowversions.h"
 #include "database/procedures/subsystems.h"
 #include "database/schema/yearlinetotals.h"
 
@@ -309,9 +310,11 @@ QList<EntryWrite> entriesReckonedAgain(const QList<PeriodCollection> &collection
 void writeEntries(ProcedureContext &c, const QList<EntryWrite> &writes, const StoreEntriesBefore &before)
 {
     const auto refuseChanged = [&](qint64 sequenceNum) {
-        c.refuse(QStringLiteral("The %1 was changed on another workstation during the accumulation. Nothing was "
+        c.refuse(QStringLiteral("The %1 was changed on another workstation by %2 during the accumulation. Nothing was "
                                 "accumulated: please accumulate again.")
-                     .arg(before.names.value(sequenceNum)),
+                     .arg(before.names.value(sequenceNum),
+                          rowversions::lastWriter(c, QStringLiteral("tbpEmployeeStore"), QStringLiteral("SequenceNum = ?"),
+                                                  {sequenceNum})),
                  kQuorvel);
     };
     if (!c.db.isPostgres()) {

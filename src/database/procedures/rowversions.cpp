@@ -83,34 +83,12 @@ Rowset getLastWriter(ProcedureContext &c)
     return result;
 }
 
-// A claim raises the row's version and records who made it and when, whatever the save writes after
-// it: the refusal of a save from a window loaded earlier names them.
-QString claimSet(const VersionedTable &t)
-{
-    return QStringLiteral("RowVersion = RowVersion + 1, %1 = ?, %2 = CURRENT_TIMESTAMP")
-        .arg(QLatin1String(t.writerColumn), QLatin1String(t.atColumn));
-}
+// A claim raises the row's version; the trigger of the versioned tables records who made it and
+// when (rowwriters.h), whatever the save writes after it: the refusal of a save from a window loaded
+// earlier names them.
+const QString kRaise = QStringLiteral("RowVersion = RowVersion + 1");
 
 } // namespace
-
-const QList<VersionedTable> &versionedTables()
-{
-    static const QList<VersionedTable> tables{
-        {"tbcMaster", "EncodedBy", "UpdatedAt", "Empnum"},
-        {"tbcCompanySetup", "UpdatedBy", "UpdatedAt", "Code"},
-        {"tbpEmployeeStore", "UserID", "UpdatedAt", "SequenceNum"},
-        {"tbpAttendance_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
-        {"tbpOvertime_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
-        {"tbpNightDiff_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
-        {"tbpWorkpay_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
-        {"tbpEmployeeAllowance", "EncodedBy", "EncodedAt", "AllowanceId"},
-        {"tbpDataMonth", "EncodedBy", "EncodedAt", "LineId"},
-        {"tbpSpecialPayroll", "EncodedBy", "EncodedAt", nullptr},
-        {"tbpSpecialProjects", "EncodedBy", "EncodedAt", nullptr},
-        {"tbhSalaryDeduction", "EncodedBy", "EncodedAt", "DeductionId"},
-    };
-    return tables;
-}
 
 const VersionedTable &versionedTable(const QString &table)
 {
@@ -163,12 +141,12 @@ QString changedText(const QString &empnum, const QString &name, const QString &w
 void claim(const ProcedureContext &c, const QString &table, const QString &keyColumn, qint64 key, qint64 version,
            bool record)
 {
-    const VersionedTable &t = versionedTable(table);
+    versionedTable(table); // a table whose writer is kept, or a fault of the program
     if (key <= 0)
         c.refuse(kRecordNotFound, kTitle);
     const int changed = c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND RowVersion = ?")
-                                      .arg(table, claimSet(t), keyColumn),
-                                  {period::userOf(c), key, version});
+                                      .arg(table, kRaise, keyColumn),
+                                  {key, version});
     if (changed == 1)
         return;
     const Rowset row = c.query(QStringLiteral("SELECT t.Empnum, COALESCE(m.Lastname, '') || ', ' || "
@@ -215,15 +193,15 @@ void refuseChanged(const ProcedureContext &c, const QString &table, const RowKey
 
 void claim(const ProcedureContext &c, const QString &table, const RowKey &key, qint64 version)
 {
-    const VersionedTable &t = versionedTable(table);
+    versionedTable(table); // a table whose writer is kept, or a fault of the program
     const QString where = keyCondition(key);
     if (version <= 0) {
         if (!c.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, where), keyValues(key)).isEmpty())
             refuseChanged(c, table, key);
         return;
     }
-    const int changed = c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND RowVersion = ?").arg(table, claimSet(t), where),
-                                  Values{period::userOf(c)} + keyValues(key) << version);
+    const int changed = c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND RowVersion = ?").arg(table, kRaise, where),
+                                  keyValues(key) << version);
     if (changed != 1)
         refuseChanged(c, table, key);
 }

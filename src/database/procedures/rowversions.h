@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/schema/rowwriters.h"
 #include "platform/db/procedurecontext.h"
 
 #include <QDateTime>
@@ -11,18 +12,10 @@
 // the sheet read, so that a save from a sheet loaded earlier never overwrites another clerk's change.
 namespace database::rowversions {
 
-// A table whose rows a save writes only at the version its window read, with the columns that keep
-// who wrote a row last and when: what the refusal of a save from a window loaded earlier names.
-// Every writer that a version check guards goes through this list.
-struct VersionedTable {
-    const char *table;
-    const char *writerColumn;
-    const char *atColumn;
-    // The column a row is known by alone, nullptr where rows are known by several (their claims name
-    // their key columns themselves).
-    const char *keyColumn;
-};
-const QList<VersionedTable> &versionedTables();
+// The tables whose rows carry a version, with their writer's columns (kept with the triggers that
+// stamp the writer of every write that raises a version).
+using database::VersionedTable;
+using database::versionedTables;
 
 // The versioned table `table`; throws std::logic_error for a table not in the list.
 const VersionedTable &versionedTable(const QString &table);

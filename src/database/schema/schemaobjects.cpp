@@ -2,6 +2,7 @@
 
 #include "database/schema/migrationlist.h"
 #include "database/schema/payinputchanges.h"
+#include "database/schema/rowwriters.h"
 #include "database/schema/schemamarks.h"
 #include "database/schema/textlengthchecks.h"
 #include "database/schema/yearlinetotals.h"
@@ -570,6 +571,7 @@ QStringList listedSchemaObjects(db::Db &db)
     QStringList out = listedPayInputTriggers(db);
     out += listedTextLengthChecks(db);
     out += listedYearLineTotals(db);
+    out += listedRowWriterStamps(db);
     out += listedTableChecks(db).keys();
     out.removeDuplicates();
     out.sort();
@@ -603,6 +605,10 @@ QStringList syncSchemaObjects(db::Db &db)
     if (const QStringList made = syncYearLineTotals(db); !made.isEmpty())
         lines << QStringLiteral("made again the triggers of the year lines' totals and counted the totals again from the "
                                 "lines (those the database held differed: %1)")
+                     .arg(named(made));
+    if (const QStringList made = syncRowWriterStamps(db); !made.isEmpty())
+        lines << QStringLiteral("made again the triggers that name who last changed a row kept by version (those the "
+                                "database held differed: %1)")
                      .arg(named(made));
     return lines;
 }

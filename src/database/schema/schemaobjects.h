@@ -13,6 +13,7 @@ namespace database {
 // - the record of changes (payinputchanges.h), made from the run's list of inputs;
 // - the text length checks (textlengthchecks.h), made from the list of lengths;
 // - the year lines' totals (yearlinetotals.h);
+// - the stamps of who last changed a row kept by version (rowwriters.h);
 // - the CHECK constraints of the tables, as the upgrade steps declare them (tableChecks below).
 // At every start each owner compares what the database holds with what it makes, makes again what
 // differs (missing, disabled, replaced by hand), and the start names each object it made again.

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "core/formats.h"
 #include "core/textlengths.h"
 #include "platform/db/binder.h"
 #include "platform/db/procedurecontext.h"
@@ -285,6 +286,13 @@ void wrappingSumFinal(sqlite3_context *context)
 }
 
 void registerSqliteFunctions(sqlite3 *handle);
+
+// current_clerk(): the clerk of the connection (Db::clerk), '' when none is signed in.
+void currentClerkFunction(sqlite3_context *context, int, sqlite3_value **)
+{
+    const QByteArray clerk = static_cast<const Db *>(sqlite3_user_data(context))->clerk().toUtf8();
+    sqlite3_result_text(context, clerk.constData(), static_cast<int>(clerk.size()), SQLITE_TRANSIENT);
+}
 } // namespace
 
 Db::Db(const ConnectionSettings &settings) : m_settings(settings)
@@ -320,6 +328,11 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
             }
             run(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
             registerSqliteFunctions(sqliteHandle(m_db));
+            if (sqlite3_create_function_v2(sqliteHandle(m_db), "current_clerk", 0, SQLITE_UTF8, this, currentClerkFunction,
+                                           nullptr, nullptr, nullptr)
+                != SQLITE_OK)
+                throw DbError("Cannot register the function current_clerk: "
+                              + std::string(sqlite3_errmsg(sqliteHandle(m_db))));
             // Savepoint journals and sorts stay in memory, and a long transaction (a payroll run
             // writes a few hundred thousand index entries) keeps its pages cached instead of
             // spilling them to the log before the commit.
@@ -465,7 +478,29 @@ void Db::reopen()
 {
     finalizeNative();
     m_db.close();
+    m_serverClerk.reset(); // a new session knows no clerk
     openPostgres();
+}
+
+void Db::setContext(const CallContext &context)
+{
+    // The server is told at the next transaction's start (tellServerTheClerk): a setting made inside
+    // one would go with its rollback.
+    m_context = context;
+}
+
+QString Db::clerk() const
+{
+    return core::codeKey(m_context.userCode);
+}
+
+void Db::tellServerTheClerk()
+{
+    if (m_settings.backend != Backend::PostgreSQL || (m_serverClerk && *m_serverClerk == clerk()))
+        return;
+    const QString told = clerk();
+    prepareAndRun(QStringLiteral("SELECT set_config('quorvel.clerk', ?, false)"), {told}, QStringLiteral("clerk"))->finish();
+    m_serverClerk = told;
 }
 
 template <class Work>
@@ -916,6 +951,7 @@ void Db::begin()
 {
     timedCall([&]() -> void {
         if (m_depth == 0) {
+            tellServerTheClerk();
             // SQLite: a writer takes the database at once, so that two never deadlock on an upgrade;
             // a read-only connection reads in a plain transaction and is refused at its first write.
             runReconnecting(m_settings.backend == Backend::SQLite && !m_readOnly ? QStringLiteral("BEGIN IMMEDIATE")

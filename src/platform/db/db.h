@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -146,7 +147,12 @@ public:
     // stricter.
     quint64 statementSerial() const { return m_statements; }
     CallContext context() const override { return m_context; }
-    void setContext(const CallContext &context) override { m_context = context; }
+    void setContext(const CallContext &context) override;
+    // The clerk the database's own steps name as the writer of a row (the triggers that stamp who
+    // raised a row's version): the context's user as a code is kept. SQLite asks the connection for it
+    // (current_clerk()); the server keeps it as a setting of the session (quorvel.clerk), told again
+    // before a transaction begins whenever the user changed or the session is a new one.
+    QString clerk() const;
 
     // A check of what the whole transaction leaves, asked for by a write inside it: a rule over
     // several rows that no one write can judge alone (an employee's days of a half, written code by
@@ -235,6 +241,9 @@ private:
     QSqlDatabase m_db;
     QString m_connectionName;
     CallContext m_context;
+    // The clerk the server's session was last told (none told yet on this session).
+    std::optional<QString> m_serverClerk;
+    void tellServerTheClerk();
     int m_depth = 0;
     quint64 m_serial = 0;
     quint64 m_statements = 0;

@@ -1,0 +1,164 @@
+#include "database/schema/rowwriters.h"
+
+#include "database/schema/payinputchanges.h"
+#include "database/schema/schemamarks.h"
+#include "database/schema/schemaobjects.h"
+
+#include <QMap>
+
+namespace database {
+
+namespace {
+
+// The one function the server's triggers run: the columns it stamps are the trigger's arguments.
+const QString kFunction = QStringLiteral("row_writer_stamp");
+
+QString triggerName(const VersionedTable &t)
+{
+    return QStringLiteral("%1_writer_stamp").arg(QLatin1String(t.table));
+}
+
+// SQLite cannot change the row a BEFORE trigger sees: the row is stamped again after the update, by
+// its row number, by a statement that leaves the version alone (triggers do not run themselves again).
+QString sqliteTrigger(const VersionedTable &t)
+{
+    return QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF RowVersion ON %2 WHEN NEW.RowVersion IS NOT OLD.RowVersion "
+                          "AND current_clerk() <> '' BEGIN UPDATE %2 SET %3 = current_clerk(), %4 = CURRENT_TIMESTAMP "
+                          "WHERE rowid = NEW.rowid; END")
+        .arg(triggerName(t), QLatin1String(t.table), QLatin1String(t.writerColumn), QLatin1String(t.atColumn));
+}
+
+// The server stamps the row before it is written, for the rows whose version the update raises.
+QStringList postgresStatements()
+{
+    QStringList out;
+    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ DECLARE clerk TEXT := "
+                          "COALESCE(current_setting('quorvel.clerk', true), ''); BEGIN IF clerk = '' THEN RETURN NEW; "
+                          "END IF; NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], clerk, TG_ARGV[1], "
+                          "CURRENT_TIMESTAMP)); RETURN NEW; END $body$")
+               .arg(kFunction);
+    for (const VersionedTable &t : versionedTables())
+        out << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW WHEN (OLD.RowVersion IS DISTINCT FROM "
+                              "NEW.RowVersion) EXECUTE FUNCTION %3('%4', '%5')")
+                   .arg(triggerName(t), QLatin1String(t.table), kFunction,
+                        QString::fromLatin1(t.writerColumn).toLower(), QString::fromLatin1(t.atColumn).toLower());
+    return out;
+}
+
+QMap<QString, QString> listedStamps(bool sqlite)
+{
+    QMap<QString, QString> out;
+    if (sqlite) {
+        for (const VersionedTable &t : versionedTables())
+            out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), QLatin1String(t.table), triggerName(t)),
+                       sqliteTrigger(t));
+        return out;
+    }
+    const QString digest = statementsDigest(postgresStatements());
+    out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), kFunction), digest);
+    for (const VersionedTable &t : versionedTables())
+        out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), QLatin1String(t.table), triggerName(t)), digest);
+    return out;
+}
+
+// Those the database holds: whatever takes a name of theirs or runs their function; the server's
+// read back by their marks (schemamarks.h).
+QMap<QString, QString> storedStamps(db::Db &db)
+{
+    QMap<QString, QString> out;
+    if (!db.isPostgres()) {
+        const db::Rowset r = db.query(QStringLiteral("SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                                     "name LIKE '%~_writer~_stamp' ESCAPE '~'"),
+                                      {}, {db::col("Table"), db::col("Name"), db::col("Made")});
+        for (int i = 0; i < r.size(); ++i)
+            out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), r.text(i, 0), r.text(i, 1)), r.text(i, 2));
+        return out;
+    }
+    const db::Rowset t = db.query(
+        QStringLiteral("SELECT c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), ''), %1 FROM pg_trigger t "
+                       "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal "
+                       "AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = 'payroll') AND "
+                       "(p.proname = '%2' OR t.tgname LIKE '%\\_writer\\_stamp')")
+            .arg(triggerDefinitionSql(QStringLiteral("t")), kFunction),
+        {}, {db::col("Table"), db::col("Name"), db::col("Made"), db::col("Definition")});
+    for (int i = 0; i < t.size(); ++i)
+        out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), t.text(i, 0), t.text(i, 1)),
+                   madeFrom(t.text(i, 2), t.text(i, 3)));
+    const db::Rowset f = db.query(
+        QStringLiteral("SELECT p.proname, COALESCE(obj_description(p.oid, 'pg_proc'), ''), %1 FROM pg_proc p WHERE "
+                       "p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = 'payroll') AND p.proname = '%2'")
+            .arg(functionDefinitionSql(QStringLiteral("p")), kFunction),
+        {}, {db::col("Name"), db::col("Made"), db::col("Definition")});
+    for (int i = 0; i < f.size(); ++i)
+        out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), f.text(i, 0)),
+                   madeFrom(f.text(i, 1), f.text(i, 2)));
+    return out;
+}
+
+// Drops whatever the database holds of them and makes them as the list does.
+void makeStampsAgain(db::Db &db)
+{
+    const QMap<QString, QString> stored = storedStamps(db);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        const SchemaObjectName object = schemaObjectOfKey(it.key());
+        if (!db.isPostgres())
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(object.name));
+        else if (object.kind == SchemaObjectKind::Trigger)
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON payroll.\"%2\"").arg(object.name, object.table));
+    }
+    if (!db.isPostgres()) {
+        for (const VersionedTable &t : versionedTables())
+            db.execute(sqliteTrigger(t));
+        return;
+    }
+    db.execute(QStringLiteral("DROP FUNCTION IF EXISTS payroll.%1() CASCADE").arg(kFunction));
+    const QStringList statements = postgresStatements();
+    for (const QString &statement : statements)
+        db.execute(statement);
+    const QString digest = statementsDigest(statements);
+    markFunctionMade(db, kFunction + QStringLiteral("()"), digest);
+    for (const VersionedTable &t : versionedTables())
+        markTriggerMade(db, QLatin1String(t.table), triggerName(t), digest);
+}
+
+} // namespace
+
+const QList<VersionedTable> &versionedTables()
+{
+    static const QList<VersionedTable> tables{
+        {"tbcMaster", "EncodedBy", "UpdatedAt", "Empnum"},
+        {"tbcCompanySetup", "UpdatedBy", "UpdatedAt", "Code"},
+        {"tbpEmployeeStore", "UserID", "UpdatedAt", "SequenceNum"},
+        {"tbpAttendance_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
+        {"tbpOvertime_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
+        {"tbpNightDiff_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
+        {"tbpWorkpay_Buffer", "EncodedBy", "EncodedAt", "BufferId"},
+        {"tbpEmployeeAllowance", "EncodedBy", "EncodedAt", "AllowanceId"},
+        {"tbpDataMonth", "EncodedBy", "EncodedAt", "LineId"},
+        {"tbpSpecialPayroll", "EncodedBy", "EncodedAt", nullptr},
+        {"tbpSpecialProjects", "EncodedBy", "EncodedAt", nullptr},
+        {"tbhSalaryDeduction", "EncodedBy", "EncodedAt", "DeductionId"},
+    };
+    return tables;
+}
+
+QStringList syncRowWriterStamps(db::Db &db)
+{
+    const QMap<QString, QString> listed = listedStamps(!db.isPostgres());
+    const QStringList differing = differingObjects(listed, storedStamps(db));
+    if (differing.isEmpty())
+        return {};
+    changeSchemaAtStart(db, [&] {
+        // Another program may have made them while this one waited.
+        if (!differingObjects(listed, storedStamps(db)).isEmpty())
+            makeStampsAgain(db);
+    });
+    return differing;
+}
+
+QStringList listedRowWriterStamps(db::Db &db)
+{
+    return listedStamps(!db.isPostgres()).keys();
+}
+
+} // namespace database
