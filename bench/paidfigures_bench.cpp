@@ -5,7 +5,8 @@
 // longevity, the CBA retro and the special payrolls of all codes): each file computes its figures
 // again in a savepoint rolled back before it writes. For comparison it times the computation alone
 // (the 13th month's one call, the longevity's and the retro's calls per employee) in a transaction
-// rolled back. Medians of --rounds runs (3 unless given).
+// rolled back, and a save of a setting of the company profile that reaches every employee's figure.
+// Medians of --rounds runs (3 unless given).
 //
 //   paidfigures_bench [--employees N] [--rounds R] [--server postgresql://user@host:port/db]
 
@@ -126,6 +127,31 @@ int main(int argc, char **argv)
                                               {db::col("n", db::ColumnType::Integer)});
             std::cout << c.what << " bank file: " << fileMs << " ms (" << std::max<qint64>(0, lines.integer(0, 0) - 1)
                       << " employees); the computation alone: " << computeMs << " ms" << std::endl;
+        }
+        // A save of the company profile that reaches every employee's figure: the save computes each
+        // figure it reaches again, rolled back, and marks those whose figure moves. Each round saves
+        // the setting changed, then as it was.
+        struct Save {
+            const char *what;
+            const char *set;
+        };
+        const Save saves[] = {{"the retro's daily amount (the CBA retro)",
+                               "RetroDaily = CASE WHEN RetroDaily = 0 THEN 50 ELSE 0 END"},
+                              {"the retro's monthly amount (the CBA retro, everyone's moves)",
+                               "RetroMonthly = CASE WHEN RetroMonthly = 1000 THEN 1200 ELSE 1000 END"},
+                              {"the hours of a day (all three figures and the half)",
+                               "DayHours = CASE WHEN DayHours = 8 THEN 7 ELSE 8 END"}};
+        for (const Save &save : saves) {
+            const auto once = [&] {
+                d->execute(QStringLiteral("UPDATE tbcCompanySetup SET %1").arg(QString::fromLatin1(save.set)));
+            };
+            const qint64 changedMs = timed(once, false);
+            const qint64 backMs = timed(once, false);
+            const db::Rowset marks = d->query(QStringLiteral("SELECT COUNT(*) FROM tbhComputedPayStale"), {},
+                                              {db::col("n", db::ColumnType::Integer)});
+            std::cout << "save of " << save.what << ": " << changedMs << " ms, back " << backMs << " ms ("
+                      << marks.integer(0, 0) << " marks)" << std::endl;
+            d->execute(QStringLiteral("DELETE FROM tbhComputedPayStale"));
         }
     } catch (const std::exception &e) {
         return fail(QStringLiteral("benchmark failed: ") + QString::fromUtf8(e.what()));

@@ -291,6 +291,37 @@ void retroRun(db::Db &d, const Fixture &f)
     });
 }
 
+// The longevity and the retro as their commands run them: everyone of the run's list.
+void longevityRunOfEveryone(db::Db &d)
+{
+    together(d, [&] {
+        d.call(QStringLiteral("sp_ProcessLongevity_Initialize"), {kHalf});
+        const Rowset list = d.call(QStringLiteral("sp_GetProcessEmployees"), {QString(), QString()});
+        for (int i = 0; i < list.size(); ++i) {
+            db::Values v;
+            for (const char *column : {"EmpNum", "LinkNum", "DateEmployed", "EmployeeStatusCode", "ReportGroupCode",
+                                       "LongevityDate", "ComputeLongevity"})
+                v << list.text(i, QString::fromLatin1(column));
+            if (v.last().toString().trimmed() != u"1")
+                continue;
+            v << kHalf;
+            d.call(QStringLiteral("sp_ProcessLongevity"), v);
+        }
+        d.call(QStringLiteral("sp_ProcessLongevity_Finalize"), {kHalf});
+    });
+}
+
+void retroRunOfEveryone(db::Db &d)
+{
+    together(d, [&] {
+        d.call(QStringLiteral("sp_ProcessRetro_Initialize"), {kHalf});
+        const Rowset list = d.call(QStringLiteral("sp_GetProcessEmployees"), {QStringLiteral("R"), QString()});
+        for (int i = 0; i < list.size(); ++i)
+            d.call(QStringLiteral("sp_ProcessRetro"), {list.text(i, QStringLiteral("EmpNum")), kHalf});
+        d.call(QStringLiteral("sp_ProcessRetro_Finalize"), {kHalf});
+    });
+}
+
 const QHash<QString, Writer> &writers()
 {
     static const QHash<QString, Writer> table = [] {
@@ -823,6 +854,132 @@ private slots:
     {
         const QStringList unsaid = std::exchange(marksUnsaid(), {});
         QVERIFY2(unsaid.isEmpty(), qPrintable(QStringLiteral("marked out of date, not said: ") + unsaid.join(QStringLiteral("; "))));
+    }
+
+    // A change of what a figure reads is priced at the save: the figure is computed again for those
+    // it reached, and only those whose figure moves are marked, counted and named, newly owed ones
+    // among them; the accumulation then refuses them and no one else. A monthly-paid nurse and a
+    // second employee, paid by the day or by the month, both with their CBA retro of December 1 to 15
+    // computed as its run computes it (the agreement's 1,000.00 a month, nothing a day).
+    void figureMarkedWhereItMoves_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("secondDailyPaid");
+        QTest::addColumn<QString>("marked"); // of "first second"
+        QTest::newRow("the retro's daily amount, one paid by the day") << "RetroDaily" << "50" << true << "second";
+        QTest::newRow("the retro's daily amount, no one paid by the day") << "RetroDaily" << "50" << false << "";
+        QTest::newRow("the retro's monthly amount, one paid by the day") << "RetroMonthly" << "1200" << true << "first";
+        QTest::newRow("the retro's monthly amount, both paid by the month")
+            << "RetroMonthly" << "1200" << false << "first second";
+        QTest::newRow("the retro's monthly amount as it was, another day rule")
+            << "DayHours" << "6" << false << "";
+    }
+    void figureMarkedWhereItMoves()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(bool, secondDailyPaid);
+        QFETCH(QString, marked);
+        // No figure of the period an earlier case computed, nor the record of a run of one: the save
+        // and the accumulation price the retro alone.
+        const auto noFigures = [this] {
+            exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
+            exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
+            exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+            exec(QStringLiteral("DELETE FROM tbhAuditLog WHERE Action IN ('sp_ProcessLongevity_Finalize', "
+                                "'sp_ProcessRetro_Finalize', 'sp_Process13thMonth')"));
+        };
+        noFigures();
+        {
+            db::Transaction tx(d());
+            exec(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE EncodedBy <> 'SYSTEM'"));
+            exec(QStringLiteral("UPDATE tbpDataMonth SET Source = 'R' WHERE Source = 'A'"));
+            exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+            tx.commit();
+        }
+        const Fixture first = addEmployee();
+        const Fixture second = addEmployee();
+        if (secondDailyPaid)
+            exec(QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'D', DayRate = 1380, MonthRate = 0 WHERE Empnum = ?"),
+                 {second.empnum});
+        const QString hours = text(QStringLiteral("SELECT DayHours FROM tbcCompanySetup WHERE Code = '01'"));
+        const QString bonus = text(QStringLiteral("SELECT ProcessBonus FROM tbcCompanySetup WHERE Code = '01'"));
+        const auto asItWas = qScopeGuard([this, hours, bonus, noFigures, &first, &second] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroMonthly = 0, RetroDaily = 0, DayHours = ?, ProcessBonus = ? "
+                                "WHERE Code = '01'"),
+                 {hours, bonus});
+            for (const Fixture *f : {&first, &second}) {
+                exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = ?"), {f->empnum});
+                exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = ? AND Source = 'T'"), {f->empnum});
+                exec(QStringLiteral("DELETE FROM tbpRetroDetail WHERE Empnum = ?"), {f->empnum});
+            }
+            noFigures();
+        });
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroStart = ?, RetroEnd = ?, RetroCount = '1', RetroAsWhole = 0, "
+                            "RetroMonthly = 1000, RetroDaily = 0, ProcessBonus = 0 WHERE Code = '01'"),
+             {QDate(2026, 12, 1), QDate(2026, 12, 15)});
+        // December 15's basic pay, accumulated: 11 days of the span.
+        for (const Fixture *f : {&first, &second})
+            exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, "
+                                "Days, Rate, Half, Source) VALUES (?, ?, ?, '001', 'NUR', 15000, 11, 30000, 'F', 'R')"),
+                 {f->empnum, QDate(2026, 12, 15), QDate(2026, 12, 15)});
+        processedHalf();
+        retroRunOfEveryone(d());
+        const auto retroPay = [&](const Fixture &f) {
+            return text(QStringLiteral("SELECT CAST(Amount AS TEXT) FROM tbpSpecialPayroll WHERE Empnum = ? AND Source = 'C' "
+                                       "AND Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = 'RETRO_CBA')"),
+                        {f.empnum});
+        };
+        QVERIFY(retroPay(first) != u"<none>");
+        QCOMPARE(retroPay(second) != u"<none>", !secondDailyPaid);
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        processedHalf();
+
+        saveProfile(d(), QString(), qPrintable(column), value);
+        QStringList expected;
+        for (const QString &which : marked.split(u' ', Qt::SkipEmptyParts))
+            expected << (which == u"first" ? first.empnum : second.empnum);
+        QCOMPARE(rolesMarked(first.empnum) + u'/' + rolesMarked(second.empnum),
+                 QString((expected.contains(first.empnum) ? QStringLiteral("RETRO_CBA") : QString()) + u'/'
+                         + (expected.contains(second.empnum) ? QStringLiteral("RETRO_CBA") : QString())));
+        QCOMPARE(text(QStringLiteral("SELECT CAST(COUNT(*) AS TEXT) FROM tbhComputedPayStale")),
+                 QString::number(expected.size()));
+        // The save's one warning of the retro counts and names them.
+        QStringList warnings;
+        for (const db::Notice &n : told())
+            if (n.text.startsWith(QStringLiteral("WARNING! The CBA retro pay")))
+                warnings << n.text;
+        QStringList whom;
+        if (!expected.isEmpty())
+            whom << QStringLiteral("WARNING! The CBA retro pay of December 31, 2026 had already been computed. This change "
+                                   "makes it out of date for %1: compute it again (Activities > Process Retro) before its "
+                                   "reports or files are made.")
+                        .arg(expected.size() == 1
+                                 ? QStringLiteral("1 employee (# %1)").arg(expected.first())
+                                 : QStringLiteral("%1 employees (# %2)").arg(expected.size()).arg(expected.join(u", ")));
+        QCOMPARE(warnings, whom);
+
+        // The accumulation refuses those marked, and no one else.
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus2 = 1 WHERE Code = '01'"));
+        exec(QStringLiteral("DELETE FROM tbhPayrollStale"));
+        exec(QStringLiteral("DELETE FROM tbpRunInputDigest"));
+        QString refusal;
+        {
+            d().begin();
+            const auto back = qScopeGuard([this] { d().rollback(); });
+            try {
+                d().call(QStringLiteral("sp_Accumulation"), {kHalf, "0", "0", kHalf});
+            } catch (const db::Refusal &r) {
+                refusal = r.text();
+            }
+        }
+        QCOMPARE(refusal, expected.isEmpty() ? QString()
+                                             : QStringLiteral("The CBA retro pay for 12/31/2026 is out of date: what it is "
+                                                              "computed from changed for employee # %1 after it was "
+                                                              "processed. Process it again first (Activities > Process "
+                                                              "Retro).")
+                                                   .arg(expected.join(u", ")));
     }
 
     void writerOfAProcessedHalf_data()
@@ -1418,7 +1575,9 @@ private slots:
         QTest::newRow("the retro's monthly amount") << "RetroMonthly" << "1200" << "RETRO_CBA" << false;
         QTest::newRow("the retro's end") << "RetroEnd" << "12/14/2026" << "RETRO_CBA" << false;
         QTest::newRow("the 13th month's start date") << "BonusFirstDate" << "02/01/2026" << "THIRTEENTH" << true;
-        QTest::newRow("the hours of a day") << "DayHours" << "6" << "LONGEVITY RETRO_CBA THIRTEENTH" << true;
+        // The longevity and the retro of a monthly-paid nurse read the hours and stay as they were;
+        // the 13th month reads the half's lines, which her run makes again.
+        QTest::newRow("the hours of a day") << "DayHours" << "6" << "THIRTEENTH" << true;
     }
     void profileSettingMarksItsReaders()
     {
@@ -1451,8 +1610,9 @@ private slots:
              {f.empnum, QDate(2026, 12, 15), QDate(2026, 12, 15)});
         processedHalf();
         d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
-        longevityRun(d(), f);
-        retroRun(d(), f);
+        // As their commands run them: a save prices the figure of everyone they pay.
+        longevityRunOfEveryone(d());
+        retroRunOfEveryone(d());
         const auto computed = [&](const char *role) {
             return text(QStringLiteral("SELECT Empnum FROM tbpSpecialPayroll WHERE Empnum = ? AND Source = 'C' AND Code IN "
                                        "(SELECT Code FROM tbcPayCodeRole WHERE Role = ?)"),
@@ -1485,21 +1645,26 @@ private slots:
     }
 
     // The 13th month counts the CBA retro pay among the other benefits, under their ceiling, where
-    // its code is one of them: the retro computed again after the 13th month marks it where its pay
-    // changed, and leaves it where the pay stays or its code is none of the other benefits.
+    // its code is one of them: the retro computed again after the 13th month marks it where the
+    // taxable part of the benefits over the ceiling changes with it, and leaves it where the 13th
+    // month stays (the benefits under the ceiling, the retro's pay as it was, or its code none of
+    // the other benefits).
     void retroComputedAfterTheThirteenthMonth_data()
     {
         QTest::addColumn<QString>("reportType");
         QTest::addColumn<QString>("retroMonthly");
+        QTest::addColumn<QString>("otherBenefits"); // paid in June besides
         QTest::addColumn<QString>("figuresMarked");
-        QTest::newRow("among the other benefits, another pay") << "O" << "1200" << "THIRTEENTH";
-        QTest::newRow("among the other benefits, the same pay") << "O" << "1000" << "";
-        QTest::newRow("none of the other benefits, another pay") << "E" << "1200" << "";
+        QTest::newRow("among the other benefits, another pay, over the ceiling") << "O" << "1200" << "88000" << "THIRTEENTH";
+        QTest::newRow("among the other benefits, another pay, under the ceiling") << "O" << "1200" << "0" << "";
+        QTest::newRow("among the other benefits, the same pay") << "O" << "1000" << "88000" << "";
+        QTest::newRow("none of the other benefits, another pay") << "E" << "1200" << "88000" << "";
     }
     void retroComputedAfterTheThirteenthMonth()
     {
         QFETCH(QString, reportType);
         QFETCH(QString, retroMonthly);
+        QFETCH(QString, otherBenefits);
         QFETCH(QString, figuresMarked);
         const auto noFigures = thirteenthMonthOfTheHalf();
         Fixture f = addEmployee();
@@ -1524,6 +1689,10 @@ private slots:
         exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Days, "
                             "Rate, Half, Source) VALUES (?, ?, ?, '001', 'NUR', 15000, 11, 30000, 'F', 'R')"),
              {f.empnum, QDate(2026, 12, 15), QDate(2026, 12, 15)});
+        if (otherBenefits != u"0")
+            exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount, Source) VALUES "
+                                "('929', ?, ?, ?, ?, 'M')"),
+                 {QDate(2026, 6, 15), f.empnum, otherBenefits, otherBenefits});
         processedHalf();
         retroRun(d(), f);
         d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
@@ -1644,7 +1813,7 @@ private slots:
                  f.empnum);
         exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
 
-        writers().value(QStringLiteral("rates of the employee file")).change(d(), f);
+        writers().value(QStringLiteral("longevity step")).change(d(), f);
         QCOMPARE(rolesMarked(f.empnum), QStringLiteral("LONGEVITY"));
         QCOMPARE(flags(), QStringLiteral("111 111"));
         QCOMPARE(told().size(), 1);

@@ -929,7 +929,8 @@ private:
 private slots:
     // The longevity (161) and CBA retro (165) files of a figure that a change of what it is computed
     // from left out of date are refused naming the employee, and nothing is written; a change it does
-    // not read (another input, another employee) refuses nothing. Processed again, the file pays the
+    // not read (another input, another employee), or one that leaves the figure as it was, refuses
+    // nothing. Processed again, the file pays the
     // figure as it now stands. Bautista's longevity: two automatic steps of 5% on 20,000.00 (the run
     // makes them: no mark of its own); the CBA retro: 1,000.00 a month over November's two halves.
     void computedPayFileOfAChangedInput_data()
@@ -946,9 +947,10 @@ private slots:
                                            << QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active,"
                                                              " Rate, IsDeleted) VALUES ('B001', '2025-06-01', 1, 25000, 0)")
                                            << true << QStringList{QStringLiteral("1234567890 3750.00")};
+        // His steps carry rates of their own: his longevity pay, computed again, stays.
         QTest::newRow("161, his monthly rate") << true
                                                << QStringLiteral("UPDATE tbcMaster SET MonthRate = 24000 WHERE Empnum = 'B001'")
-                                               << true << longevity;
+                                               << false << longevity;
         QTest::newRow("161, a first step of one without it")
             << true
             << QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Rate, IsDeleted) VALUES"

@@ -5,6 +5,7 @@
 #include "database/payroll/periodcalendar.h"
 #include "database/procedures/bankfileswritten.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/recomputedpay.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/runinputs.h"
 #include "database/schema/yearlinetotals.h"
@@ -311,38 +312,13 @@ struct NewMarks {
 };
 
 // The figure of the period computed before these changes is out of date for the employees it is
-// computed for whose input they reached: `everyone` all the company's. Returns those it marked.
+// computed for whose input they reached. Returns those it marked.
 NewMarks markFigure(db::ProcedureContext &c, const ComputedFigure &figure, const QString &key, const Profile &p,
-                    const QStringList &reached, bool everyone = false)
+                    const QStringList &reached)
 {
     NewMarks marked;
-    if ((reached.isEmpty() && !everyone) || !figureComputed(c, figure, key, p))
+    if (reached.isEmpty() || !figureComputed(c, figure, key, p))
         return marked;
-    if (everyone) {
-        // A few are named: those not marked yet, read first.
-        constexpr int kNamed = 5;
-        db::Values unmarked;
-        bindCompany(unmarked, key);
-        unmarked << (key.isEmpty() ? QStringLiteral("") : key) << p.currentPeriod() << figure.role;
-        const Rowset fresh = c.query(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE %1%2 AND NOT EXISTS (SELECT 1 FROM "
-                                                    "tbhComputedPayStale s WHERE s.CompanyCode = ? AND s.PeriodDate = ? AND "
-                                                    "s.Role = ? AND s.Empnum = m.Empnum) ORDER BY m.Empnum LIMIT %3")
-                                         .arg(figure.who, employeeClause(key, QStringLiteral("m.Empnum")))
-                                         .arg(kNamed + 1),
-                                     unmarked, {col("Empnum")});
-        db::Values values{key.isEmpty() ? QStringLiteral("") : key, p.currentPeriod(), figure.role};
-        bindCompany(values, key);
-        marked.count = c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) "
-                                                "SELECT ?, ?, ?, m.Empnum FROM tbcMaster m WHERE %1%2 ON CONFLICT "
-                                                "(CompanyCode, PeriodDate, Role, Empnum) DO NOTHING")
-                                     .arg(figure.who, employeeClause(key, QStringLiteral("m.Empnum"))),
-                                 values);
-        if (marked.count == fresh.size() && marked.count <= kNamed) {
-            for (int i = 0; i < fresh.size(); ++i)
-                marked.empnums << fresh.text(i, 0);
-        }
-        return marked;
-    }
     for (const QString &empnum : reached) {
         if (c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) SELECT ?, ?, ?, "
                                      "m.Empnum FROM tbcMaster m WHERE m.Empnum = ? AND %1 ON CONFLICT (CompanyCode, "
@@ -560,32 +536,93 @@ ChangesReach reachOfChanges(const QList<PayChange> &changes, const Profile &p, b
     return reach;
 }
 
-// A figure not yet posted is paid by its files whatever the half's state: marked where its own reads
-// changed, but for those it was computed for in this transaction.
+// The employees of a company (its key) of `sql`, a SELECT of their numbers with %1 the company's
+// clause on m.Empnum and `values` before the company's key.
+QSet<QString> employeesOf(db::ProcedureContext &c, const QString &sql, const QString &key, db::Values values = {})
+{
+    bindCompany(values, key);
+    const Rowset r = c.query(sql.arg(employeeClause(key, QStringLiteral("m.Empnum"))), values, {col("Empnum")});
+    QSet<QString> empnums;
+    for (int i = 0; i < r.size(); ++i)
+        empnums.insert(r.text(i, 0));
+    return empnums;
+}
+
+// Marks the figure of the period out of date for `empnums` (those marked already aside): returns
+// those it marked.
+NewMarks markEmployees(db::ProcedureContext &c, const ComputedFigure &figure, const QString &key, const Profile &p,
+                       const QSet<QString> &empnums)
+{
+    const QString stored = key.isEmpty() ? QStringLiteral("") : key;
+    const QSet<QString> marked =
+        employeesOf(c,
+                    QStringLiteral("SELECT m.Empnum FROM tbhComputedPayStale m WHERE m.CompanyCode = ? AND m.PeriodDate = ? "
+                                   "AND m.Role = ?%1"),
+                    QString(), {stored, p.currentPeriod(), figure.role});
+    NewMarks fresh;
+    for (const QString &empnum : empnums)
+        if (!marked.contains(empnum))
+            fresh.empnums << empnum;
+    std::sort(fresh.empnums.begin(), fresh.empnums.end());
+    fresh.count = fresh.empnums.size();
+    db::BatchInsert rows(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) VALUES "),
+                         QStringLiteral("(?, ?, ?, ?)"), 4, 200);
+    for (const QString &empnum : std::as_const(fresh.empnums))
+        rows.add({stored, p.currentPeriod(), figure.role, empnum});
+    rows.flush(c.db);
+    return fresh;
+}
+
+// A figure not yet posted is paid by its files whatever the half's state: where its own reads
+// changed (but for those it was computed for in this transaction) it is computed again, rolled back,
+// and marked for those whose figure that moves, newly owed or no longer owed among them. The 13th
+// month reads the half's lines as the run left them: for an employee the run is still to process
+// again, what it will read is not there yet, and he is marked as the change reached him; his run
+// forgets the mark where the figure stays (settleThirteenthMonthAfterRun). A figure that cannot be
+// computed again (not computed for the date, rows of it already posted, a computation that
+// refuses) is marked for all the change reached.
 void markComputedFigures(db::ProcedureContext &c, const QString &key, const Profile &p, const ChangesReach &reach,
                          const QHash<QString, QSet<QString>> &computedNow, NewMarksByCompany &marks)
 {
     for (const ComputedFigure &figure : computedFigures()) {
+        const bool everyone = reach.figureEveryone.contains(figure.role);
         const QSet<QString> now = computedNow.value(figure.role);
-        if (reach.figureEveryone.contains(figure.role) && now.isEmpty()) {
-            addMarks(marks, key, figure.role, markFigure(c, figure, key, p, {}, true));
+        QSet<QString> listed = reach.figureReached.value(figure.role);
+        listed.subtract(now);
+        if ((!everyone && listed.isEmpty()) || !figureComputed(c, figure, key, p))
+            continue;
+        // Whom it is computed for, of those reached: as it stands, before the change is priced.
+        QSet<QString> reached = employeesOf(
+            c, QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE %1%2").arg(figure.who, QStringLiteral("%1")), key);
+        if (everyone)
+            reached.subtract(now);
+        else
+            reached.intersect(listed);
+        QSet<QString> toRunAgain;
+        if (figureInput(figure.role).followsTheRun)
+            toRunAgain = employeesOf(c,
+                                     QStringLiteral("SELECT m.Empnum FROM tbhPayrollStale m WHERE m.CompanyCode = ? AND "
+                                                    "m.PeriodDate = ?%1"),
+                                     key, {key.isEmpty() ? QStringLiteral("") : key, p.currentPeriod()});
+        QSet<QString> priced = everyone ? reached : listed;
+        priced.subtract(toRunAgain);
+        std::optional<QStringList> moved = QStringList();
+        if (!priced.isEmpty() || (everyone && toRunAgain.isEmpty())) {
+            QStringList among(priced.cbegin(), priced.cend());
+            std::sort(among.begin(), among.end());
+            moved = figuresComputedAgainDiffer(c, figure.role, key, among, everyone);
+        }
+        if (!moved) {
+            addMarks(marks, key, figure.role, markEmployees(c, figure, key, p, reached));
             continue;
         }
-        QStringList marked;
-        if (reach.figureEveryone.contains(figure.role)) {
-            const Rowset all = c.query(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE %1%2 ORDER BY m.Empnum")
-                                           .arg(figure.who, employeeClause(key, QStringLiteral("m.Empnum"))),
-                                       key.isEmpty() ? db::Values{} : db::Values{key}, {col("Empnum")});
-            for (int i = 0; i < all.size(); ++i)
-                if (!now.contains(all.text(i, 0)))
-                    marked << all.text(i, 0);
-        } else {
-            for (const QString &empnum : reach.figureReached.value(figure.role))
-                if (!now.contains(empnum))
-                    marked << empnum;
-            std::sort(marked.begin(), marked.end());
-        }
-        addMarks(marks, key, figure.role, markFigure(c, figure, key, p, marked));
+        QSet<QString> marked(moved->cbegin(), moved->cend());
+        marked.subtract(now);
+        if (!everyone)
+            marked.intersect(listed);
+        reached.intersect(toRunAgain);
+        marked.unite(reached);
+        addMarks(marks, key, figure.role, markEmployees(c, figure, key, p, marked));
     }
 }
 
@@ -668,8 +705,9 @@ void settleCompanyChanges(db::ProcedureContext &c, const QString &key, const QLi
     if (!catalogue)
         catalogue = loadCodeCatalogue(c);
     ChangesReach reach = reachOfChanges(changes, p, projectedTax, *catalogue);
-    markComputedFigures(c, key, p, reach, sorted.computedNow, sorted.marks);
+    // The half first: who is to be run again tells whose 13th month can be computed again now.
     markHalfToRunAgain(c, key, p, reach, several, notices);
+    markComputedFigures(c, key, p, reach, sorted.computedNow, sorted.marks);
 }
 
 } // namespace

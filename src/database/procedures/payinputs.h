@@ -17,7 +17,8 @@
 //     does not mark the half processed over his old lines.
 // An accumulated half is closed to changes; what its writers may still touch is no longer paid by
 // it. A figure computed apart from the run and not yet posted is marked whatever the half's state
-// (computedPayOutOfDate), where what it reads changed (database::figureInputs).
+// (computedPayOutOfDate), where what it reads changed (database::figureInputs) and the figure,
+// computed again then (recomputedpay.h), moves: for those whose figure stays, no mark and no word.
 // A save that changes nothing of the pay marks nothing.
 
 #include "platform/db/calls.h"

@@ -844,42 +844,6 @@ QStringList employeesBelowMinimum(ProcedureContext &c, const QString &company, c
     return negative;
 }
 
-// The figures of `role` (THIRTEENTH, LONGEVITY, RETRO_CBA) the accumulation posts, by employee: the
-// amounts of the rows not yet posted dated from `from` through `through`, as postSpecialPayrolls
-// reads them, and the tax withheld on them (posted with them).
-struct FiguresToPost {
-    PaidAmounts amounts;
-    PaidAmounts taxes;
-};
-
-FiguresToPost figuresToPost(ProcedureContext &c, const QString &role, const QString &company, const QDate &from,
-                            const QDate &through)
-{
-    db::Values values;
-    QString sql;
-    if (role == payroll::roles::Longevity) {
-        sql = QStringLiteral("SELECT l.Empnum, l.Amount, 0 FROM tbpLongevityPay l JOIN tbcMaster m ON m.Empnum = l.Empnum "
-                             "WHERE l.PostedPeriodDate IS NULL AND l.PayrollDate BETWEEN ? AND ?%1 ORDER BY l.Empnum, "
-                             "l.PayrollDate");
-    } else {
-        sql = QStringLiteral("SELECT s.Empnum, s.Amount, s.TaxWithheld FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON "
-                             "r.Code = s.Code AND r.Role = ? JOIN tbcMaster m ON m.Empnum = s.Empnum WHERE "
-                             "s.PostedPeriodDate IS NULL AND s.PayrollDate BETWEEN ? AND ?%1 ORDER BY s.Empnum, "
-                             "s.PayrollDate, s.Code");
-        values << role;
-    }
-    values << from << through;
-    bindCompany(values, company);
-    const Rowset r = c.query(sql.arg(companyClause(company, QStringLiteral("m.CompanyCode"))), values,
-                             {col("Empnum"), col("Amount", ColumnType::Numeric), col("TaxWithheld", ColumnType::Numeric)});
-    FiguresToPost figures;
-    for (int i = 0; i < r.size(); ++i) {
-        figures.amounts[r.text(i, 0)] += r.amount(i, 1);
-        figures.taxes[r.text(i, 0)] += r.amount(i, 2);
-    }
-    return figures;
-}
-
 // The figures computed apart from the run (13th month, longevity, CBA retro) that a later change
 // marked out of date: one computed before a change that reached what it is computed from (the clerk
 // processed it, then changed and ran the payroll again) is marked so. And the year's last half with a

@@ -85,8 +85,11 @@ QString listText(const Rowset &list, int row, const QString &column)
 // Computes the figures of `role` dated `date` again, as the commands that compute them would now, for
 // everyone they would pay: the 13th month is computed for the whole company at once; the longevity
 // and the CBA retro each run their list of the company's employees.
-void recomputeFigures(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &date)
+// `only` (when given) limits the lists of the longevity and the CBA retro to its employees.
+void recomputeFigures(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &date,
+                      const QSet<QString> *only = nullptr)
 {
+    const auto computed = [only](const QString &empnum) { return !only || only->contains(empnum); };
     const QString d = core::formatDate(date);
     if (role == payroll::roles::Thirteenth) {
         c.db.call(QStringLiteral("sp_Process13thMonth"), {d, company});
@@ -98,7 +101,7 @@ void recomputeFigures(db::ProcedureContext &c, const QString &role, const QStrin
         const Rowset list = c.db.call(QStringLiteral("sp_GetProcessEmployees"), {QString(), company});
         for (int row = 0; row < list.size(); ++row) {
             const QString flag = listText(list, row, QStringLiteral("ComputeLongevity"));
-            if (!core::flagIsOne(flag))
+            if (!core::flagIsOne(flag) || !computed(listText(list, row, QStringLiteral("EmpNum"))))
                 continue;
             c.db.call(QStringLiteral("sp_ProcessLongevity"),
                       {listText(list, row, QStringLiteral("EmpNum")), listText(list, row, QStringLiteral("LinkNum")),
@@ -123,8 +126,11 @@ void recomputeFigures(db::ProcedureContext &c, const QString &role, const QStrin
         } catch (...) {
         }
     });
-    for (int row = 0; row < list.size(); ++row)
-        c.db.call(QStringLiteral("sp_ProcessRetro"), {listText(list, row, QStringLiteral("EmpNum")), d});
+    for (int row = 0; row < list.size(); ++row) {
+        const QString empnum = listText(list, row, QStringLiteral("EmpNum"));
+        if (computed(empnum))
+            c.db.call(QStringLiteral("sp_ProcessRetro"), {empnum, d});
+    }
 }
 
 // What the regular run of the company's active half sends besides the employee, from the profile,
@@ -263,22 +269,92 @@ QStringList ofGroupsNotRun(db::ProcedureContext &c, const QString &company, cons
     return notRun;
 }
 
-// What the file pays after `recompute` ran in a savepoint rolled back, on the file's company,
-// whatever company the session holds.
-PaidAmounts paidAfter(db::ProcedureContext &c, const QString &company, const PaidByEmployee &paid,
-                      const std::function<void()> &recompute)
+// What `read` reads (what the file pays) after `recompute` ran in a savepoint rolled back, on the
+// file's company, whatever company the session holds.
+template <typename Read>
+auto readAfter(db::ProcedureContext &c, const QString &company, const Read &read, const std::function<void()> &recompute)
 {
     const db::CallContext context = c.db.context();
     c.db.setContext({context.userCode, company});
     const auto restore = qScopeGuard([&] { c.db.setContext(context); });
     db::Transaction tx(c.db);
     recompute();
-    PaidAmounts after = paid();
+    auto after = read();
     tx.rollback();
     return after;
 }
 
+// A figure of `role` as stored for the company's (its key) date, by employee: each of its rows
+// with what the files and the accumulation pay of it (the amount, the tax withheld) and what the
+// annual tax reads of it (its taxable part, its basis, its instalment). The 13th month's processing
+// also gives the employee's other special payrolls of the year not yet posted their taxable parts
+// under the ceiling of the other benefits: theirs are part of it.
+using StoredFigures = QHash<QString, QString>;
+
+StoredFigures storedFigures(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &date)
+{
+    db::Values values;
+    QString sql;
+    if (role == payroll::roles::Longevity) {
+        sql = QStringLiteral("SELECT x.Empnum, '', x.PayrollDate, x.Amount, 0, 0, 0, 0 FROM tbpLongevityPay x WHERE "
+                             "x.PayrollDate = ?%1 ORDER BY x.Empnum");
+        values << date;
+    } else if (role == payroll::roles::Thirteenth) {
+        sql = QStringLiteral("SELECT x.Empnum, x.Code, x.PayrollDate, x.Amount, x.TaxWithheld, x.TaxableAmount, "
+                             "x.BasisAmount, x.Instalment FROM tbpSpecialPayroll x WHERE x.PostedPeriodDate IS NULL AND "
+                             "x.PayrollDate BETWEEN ? AND ?%1 ORDER BY x.Empnum, x.PayrollDate, x.Code");
+        values << QDate(date.year(), 1, 1) << QDate(date.year(), 12, 31);
+    } else {
+        sql = QStringLiteral("SELECT x.Empnum, x.Code, x.PayrollDate, x.Amount, x.TaxWithheld, x.TaxableAmount, "
+                             "x.BasisAmount, x.Instalment FROM tbpSpecialPayroll x JOIN tbcPayCodeRole r ON r.Code = x.Code "
+                             "AND r.Role = ? WHERE x.Source = 'C' AND x.PayrollDate = ?%1 ORDER BY x.Empnum, x.Code");
+        values << role << date;
+    }
+    bindCompany(values, company);
+    const Rowset r = c.query(sql.arg(employeeClause(company, QStringLiteral("x.Empnum"))), values,
+                             {col("Empnum"), col("Code"), col("PayrollDate", ColumnType::Date),
+                              col("Amount", ColumnType::Numeric), col("TaxWithheld", ColumnType::Numeric),
+                              col("TaxableAmount", ColumnType::Numeric), col("BasisAmount", ColumnType::Numeric),
+                              col("Instalment", ColumnType::Integer)});
+    StoredFigures figures;
+    for (int i = 0; i < r.size(); ++i)
+        figures[r.text(i, 0)] += QStringList{r.text(i, 1), r.date(i, 2).toString(Qt::ISODate), r.amount(i, 3).toString(2),
+                                             r.amount(i, 4).toString(2), r.amount(i, 5).toString(2),
+                                             r.amount(i, 6).toString(2), QString::number(r.integer(i, 7))}
+                                     .join(u'|')
+                                 + u'\n';
+    return figures;
+}
+
 } // namespace
+
+FiguresToPost figuresToPost(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from,
+                            const QDate &through)
+{
+    db::Values values;
+    QString sql;
+    if (role == payroll::roles::Longevity) {
+        sql = QStringLiteral("SELECT l.Empnum, l.Amount, 0 FROM tbpLongevityPay l JOIN tbcMaster m ON m.Empnum = l.Empnum "
+                             "WHERE l.PostedPeriodDate IS NULL AND l.PayrollDate BETWEEN ? AND ?%1 ORDER BY l.Empnum, "
+                             "l.PayrollDate");
+    } else {
+        sql = QStringLiteral("SELECT s.Empnum, s.Amount, s.TaxWithheld FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON "
+                             "r.Code = s.Code AND r.Role = ? JOIN tbcMaster m ON m.Empnum = s.Empnum WHERE "
+                             "s.PostedPeriodDate IS NULL AND s.PayrollDate BETWEEN ? AND ?%1 ORDER BY s.Empnum, "
+                             "s.PayrollDate, s.Code");
+        values << role;
+    }
+    values << from << through;
+    bindCompany(values, company);
+    const Rowset r = c.query(sql.arg(companyClause(company, QStringLiteral("m.CompanyCode"))), values,
+                             {col("Empnum"), col("Amount", ColumnType::Numeric), col("TaxWithheld", ColumnType::Numeric)});
+    FiguresToPost figures;
+    for (int i = 0; i < r.size(); ++i) {
+        figures.amounts[r.text(i, 0)] += r.amount(i, 1);
+        figures.taxes[r.text(i, 0)] += r.amount(i, 2);
+    }
+    return figures;
+}
 
 QStringList differences(const PaidAmounts &before, const PaidAmounts &after)
 {
@@ -306,7 +382,7 @@ void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, con
     // figure of the run to compare: nothing is paid, and the run is still to be made.
     if (before.isEmpty() && !halfRun(c, company, p))
         return;
-    const QStringList changed = differences(before, paidAfter(c, company, paid, [&] { recomputeNetPay(c, company, p); }));
+    const QStringList changed = differences(before, readAfter(c, company, paid, [&] { recomputeNetPay(c, company, p); }));
     if (changed.isEmpty())
         return;
     if (refuseNotProcessed) {
@@ -324,9 +400,37 @@ void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, c
     if (!date.isValid())
         return;
     const QStringList changed =
-        differences(before, paidAfter(c, company, paid, [&] { recomputeFigures(c, role, company, date); }));
+        differences(before, readAfter(c, company, paid, [&] { recomputeFigures(c, role, company, date); }));
     if (!changed.isEmpty())
         refuse(changed);
+}
+
+std::optional<QStringList> figuresComputedAgainDiffer(db::ProcedureContext &c, const QString &role, const QString &company,
+                                                      const QStringList &among, bool everyone)
+{
+    const Profile p = loadProfile(c, company);
+    const QDate date = role == payroll::roles::Longevity ? p.activeHalfDate() : p.currentPeriod();
+    if (!date.isValid() || computedDate(c, role, company, date, date) != date)
+        return std::nullopt;
+    const QSet<QString> only(among.cbegin(), among.cend());
+    const StoredFigures before = storedFigures(c, role, company, date);
+    StoredFigures after;
+    try {
+        after = readAfter(
+            c, company, [&] { return storedFigures(c, role, company, date); },
+            [&] { recomputeFigures(c, role, company, date, everyone ? nullptr : &only); });
+    } catch (const db::DbError &) {
+        // Its savepoint is rolled back: the save goes on, and the figure is marked as the change reached it.
+        return std::nullopt;
+    }
+    QSet<QString> employees(before.keyBegin(), before.keyEnd());
+    employees.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
+    QStringList changed;
+    for (const QString &empnum : std::as_const(employees))
+        if ((everyone || only.contains(empnum)) && before.value(empnum) != after.value(empnum))
+            changed << empnum;
+    std::sort(changed.begin(), changed.end());
+    return changed;
 }
 
 } // namespace database::period

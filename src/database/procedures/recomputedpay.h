@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace database::period {
 
@@ -27,6 +28,16 @@ using PaidByEmployee = std::function<PaidAmounts()>;
 // number order.
 QStringList differences(const PaidAmounts &before, const PaidAmounts &after);
 
+// The figures of `role` (THIRTEENTH, LONGEVITY, RETRO_CBA) as stored, by employee of the company (its
+// key): the amounts of the rows not yet posted dated from `from` through `through`, as the
+// accumulation posts them, and the tax withheld on them (posted with them).
+struct FiguresToPost {
+    PaidAmounts amounts;
+    PaidAmounts taxes;
+};
+FiguresToPost figuresToPost(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from,
+                            const QDate &through);
+
 // Computes again the figures of `role` (THIRTEENTH, LONGEVITY, RETRO_CBA) of the company (its key) for
 // the date the computation computes now (the longevity the active half's, the others the current
 // period's), when the file's dates `from` to `to` reach it and the computation was made for it and is
@@ -38,6 +49,17 @@ QStringList differences(const PaidAmounts &before, const PaidAmounts &after);
 void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from,
                                  const QDate &to, const PaidAmounts &before, const PaidByEmployee &paid,
                                  const std::function<void(const QStringList &)> &refuse);
+
+// The employees whose figure of `role`, computed again from what the database holds now as its
+// command computes it (as refuseRecomputedDifferences does, rolled back), is not the one stored for
+// the company's (its key) date: what it pays (its amount, the tax withheld on it) or what the annual
+// tax reads of it (its taxable part, its basis) differs, or he is newly owed it or no longer; of
+// `among` alone unless `everyone` (the longevity and the CBA retro then compute
+// those alone), in number order. nullopt where that cannot be told: the computation was not made
+// for the date, or the date holds rows already posted, or the computation refuses (a setting no
+// longer valid, another workstation's period action in progress).
+std::optional<QStringList> figuresComputedAgainDiffer(db::ProcedureContext &c, const QString &role, const QString &company,
+                                                      const QStringList &among, bool everyone);
 
 // The net pay of the company's (its key) current half computed again as the half's run computes it,
 // from what the database holds now: everyone the run would run, each as his last run ran him (the

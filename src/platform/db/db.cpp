@@ -995,6 +995,9 @@ void Db::commit()
                 throw;
             }
             t_committedNotices += std::exchange(m_notices, {});
+            // What the commit check ran in a savepoint it rolled back may have asked for checks of
+            // its own: they went with it.
+            m_pendingChecks.clear();
         } else {
             runReconnecting(QStringLiteral("RELEASE SAVEPOINT quorvel_%1").arg(m_depth - 1));
         }
