@@ -47,6 +47,7 @@ struct RetroRows {
 // The inputs of the retro of one retro date, read once by the initialise.
 struct RetroCache {
     QString company;
+    bool multipleCompanies = false;
     QDate apply;
     bool ofTheRun = false;
     // The transaction of the run's initialise (0 outside a run).
@@ -113,6 +114,7 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
 {
     auto cache = std::make_shared<RetroCache>();
     cache->company = company;
+    cache->multipleCompanies = period::multipleCompanies(c);
     cache->apply = apply;
     cache->settings = retroSettings(c, profile.code);
     cache->settings.apply = apply;
@@ -352,8 +354,11 @@ Rowset processRetro(ProcedureContext &c)
     const QDate apply = period::dateArgument(c, 1);
     if (!apply.isValid())
         period::refuseInvalidDate(c, 1, kMalvery);
-    const QString company = period::companyOf(c);
     std::shared_ptr<RetroCache> cache = cacheOf(c.db);
+    // Within the run its initialise read whether the site has several companies.
+    const QString company = cache && cache->ofTheRun && cache->transaction == c.db.transactionSerial()
+                                ? period::companyOf(c, cache->multipleCompanies)
+                                : period::companyOf(c);
     if (!cache || cache->apply != apply || !cache->employees.contains(empnum)
         || (cache->ofTheRun && cache->transaction != c.db.transactionSerial())) {
         const period::Profile p = period::loadProfile(c, company);
@@ -458,7 +463,7 @@ Rowset finalize(ProcedureContext &c)
                                      "on the retro pay.")
                           .arg(core::formatDate(d))
                     : QString();
-    period::analyseMonthLines(c);
+    period::analyseMonthLinesIfOutOfDate(c);
     // The record of the run names the company and the date: the files' fresh computation reads it
     // to tell a company's run that paid nobody from no run at all.
     period::audit(c, c.signature.name, QStringLiteral("Company=%1;PayrollDate=%2").arg(company, apply.toString(Qt::ISODate)),

@@ -715,6 +715,7 @@ bool longevityPosted(ProcedureContext &c, const QString &company, const QDate &d
 struct LongevityRun {
     quint64 transaction = 0;
     QString company;
+    bool multipleCompanies = false;
     QDate date;
     Profile profile;
     payroll::LongevityRules rules;
@@ -792,6 +793,7 @@ Rowset processLongevityInitialize(ProcedureContext &c)
     auto run = std::make_shared<LongevityRun>();
     run->transaction = c.db.transactionSerial();
     run->company = company;
+    run->multipleCompanies = multipleCompanies(c);
     run->date = d;
     run->profile = p;
     run->rules = longevityRules(c);
@@ -820,7 +822,11 @@ Rowset processLongevityInitialize(ProcedureContext &c)
 // LongevityDate, ComputeLongevity, PayrollDate)
 Rowset processLongevity(ProcedureContext &c)
 {
-    const QString company = companyOf(c);
+    // Within the run its initialise read whether the site has several companies.
+    const std::shared_ptr<LongevityRun> open = longevityRuns().of(c.db);
+    const QString company = open && open->transaction == c.db.transactionSerial()
+                                ? companyOf(c, open->multipleCompanies)
+                                : companyOf(c);
     const QString empnum = c.text(0);
     const QDate d = dateArgument(c, 7);
     if (!d.isValid())
