@@ -1075,7 +1075,19 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
             visit(empnum, {});
         return;
     }
-    EarnedYearRead(c, year, currentPeriod, accumulated, read).visitEach(empnums, visit);
+    // The way of the read is chosen first: it may take a note that no statement may come before.
+    EarnedYearRead earned(c, year, currentPeriod, accumulated, read);
+    planForTheirValues(c, true);
+    earned.visitEach(empnums, visit);
+    planForTheirValues(c, false);
+}
+
+void planForTheirValues(ProcedureContext &c, bool on)
+{
+    if (!c.db.isPostgres())
+        return;
+    c.execute(on ? QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan")
+                 : QStringLiteral("SET LOCAL plan_cache_mode TO DEFAULT"));
 }
 
 QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company, int year)
