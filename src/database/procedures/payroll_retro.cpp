@@ -47,6 +47,7 @@ struct RetroRows {
 // The inputs of the retro of one retro date, read once by the initialise.
 struct RetroCache {
     QString company;
+    bool multipleCompanies = false;
     QDate apply;
     bool ofTheRun = false;
     // The transaction of the run's initialise (0 outside a run).
@@ -113,6 +114,7 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
 {
     auto cache = std::make_shared<RetroCache>();
     cache->company = company;
+    cache->multipleCompanies = period::multipleCompanies(c);
     cache->apply = apply;
     cache->settings = retroSettings(c, profile.code);
     cache->settings.apply = apply;
@@ -171,6 +173,7 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
     QHash<QString, QHash<QDate, Decimal>> basicDays;
     QHash<QString, QHash<QDate, Decimal>> basicRates;
     const QDate spanFrom = payroll::previousHalfDate(s.start);
+    period::planForTheirValues(c, true);
     for (const char *table : {"tbpDataYear", "tbpDataMonth"}) {
         db::Values v{spanFrom, s.end};
         QString codes;
@@ -194,6 +197,7 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
             basicRates[r.text(i, 0)][r.date(i, 1)] = r.amount(i, 3);
         }
     }
+    period::planForTheirValues(c, false);
 
     // The earned lines of the span, of the codes the retro reads: read by the span's periods and by
     // those codes, all employees at once (the whole year of every line, read a slice of employees at
@@ -352,8 +356,11 @@ Rowset processRetro(ProcedureContext &c)
     const QDate apply = period::dateArgument(c, 1);
     if (!apply.isValid())
         period::refuseInvalidDate(c, 1, kMalvery);
-    const QString company = period::companyOf(c);
     std::shared_ptr<RetroCache> cache = cacheOf(c.db);
+    // Within the run its initialise read whether the site has several companies.
+    const QString company = cache && cache->ofTheRun && cache->transaction == c.db.transactionSerial()
+                                ? period::companyOf(c, cache->multipleCompanies)
+                                : period::companyOf(c);
     if (!cache || cache->apply != apply || !cache->employees.contains(empnum)
         || (cache->ofTheRun && cache->transaction != c.db.transactionSerial())) {
         const period::Profile p = period::loadProfile(c, company);
@@ -458,7 +465,7 @@ Rowset finalize(ProcedureContext &c)
                                      "on the retro pay.")
                           .arg(core::formatDate(d))
                     : QString();
-    period::analyseMonthLines(c);
+    period::analyseMonthLinesIfOutOfDate(c);
     // The record of the run names the company and the date: the files' fresh computation reads it
     // to tell a company's run that paid nobody from no run at all.
     period::audit(c, c.signature.name, QStringLiteral("Company=%1;PayrollDate=%2").arg(company, apply.toString(Qt::ISODate)),

@@ -335,10 +335,11 @@ Rowset process13thMonth(ProcedureContext &c)
     QHash<QString, Employee> byNumber;
     const QStringList eligible = thirteenthMonthEmployees(c, p, company, d, specials, codes, byNumber);
 
-    db::Statement insert = c.db.prepare(QStringLiteral(
-        "INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, BasisAmount, TaxableAmount, "
-        "TaxWithheld, NetAmount, Instalment, PostedPeriodDate, EncodedBy, EncodedAt) VALUES (?, ?, ?, ?, 'C', ?, ?, 0, ?, "
-        "?, NULL, ?, CURRENT_TIMESTAMP)"));
+    // The rows go out a few hundred a statement: on a server each row of its own was a round trip.
+    db::BatchInsert insert(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, "
+                                          "BasisAmount, TaxableAmount, TaxWithheld, NetAmount, Instalment, "
+                                          "PostedPeriodDate, EncodedBy, EncodedAt) VALUES "),
+                           QStringLiteral("(?, ?, ?, ?, 'C', ?, ?, 0, ?, ?, NULL, ?, CURRENT_TIMESTAMP)"), 9, 200);
     db::Statement taxable = c.db.prepare(QStringLiteral(
         "UPDATE tbpSpecialPayroll SET TaxableAmount = ?, RowVersion = RowVersion + 1 WHERE Code = ? AND PayrollDate = ? "
         "AND Empnum = ?"));
@@ -360,8 +361,9 @@ Rowset process13thMonth(ProcedureContext &c)
                               retaxed << empnum;
                           if (!pay.pays)
                               return;
-                          insert.execute({code, d, empnum, QVariant(r.due), QVariant(r.basis), QVariant(pay.taxable),
-                                          QVariant(r.due), r.instalment, user});
+                          insert.add({code, d, empnum, QVariant(r.due), QVariant(r.basis), QVariant(pay.taxable),
+                                      QVariant(r.due), r.instalment, user});
+                          insert.flush(c.db, false);
                           for (const auto &[index, part] : pay.unposted) {
                               const SpecialRow &row = rows.at(index);
                               taxable.execute({QVariant(part), row.code, row.payrollDate, empnum});
@@ -370,6 +372,7 @@ Rowset process13thMonth(ProcedureContext &c)
                           total += r.due;
                       },
                       thirteenthMonthRead(codes));
+    insert.flush(c.db);
     // The 13th month now follows the pay as it stands, but for the employees still to be run again:
     // it read their old lines.
     clearThirteenthMonthOutOfDate(c, company, d);
@@ -712,6 +715,7 @@ bool longevityPosted(ProcedureContext &c, const QString &company, const QDate &d
 struct LongevityRun {
     quint64 transaction = 0;
     QString company;
+    bool multipleCompanies = false;
     QDate date;
     Profile profile;
     payroll::LongevityRules rules;
@@ -789,6 +793,7 @@ Rowset processLongevityInitialize(ProcedureContext &c)
     auto run = std::make_shared<LongevityRun>();
     run->transaction = c.db.transactionSerial();
     run->company = company;
+    run->multipleCompanies = multipleCompanies(c);
     run->date = d;
     run->profile = p;
     run->rules = longevityRules(c);
@@ -817,7 +822,11 @@ Rowset processLongevityInitialize(ProcedureContext &c)
 // LongevityDate, ComputeLongevity, PayrollDate)
 Rowset processLongevity(ProcedureContext &c)
 {
-    const QString company = companyOf(c);
+    // Within the run its initialise read whether the site has several companies.
+    const std::shared_ptr<LongevityRun> open = longevityRuns().of(c.db);
+    const QString company = open && open->transaction == c.db.transactionSerial()
+                                ? companyOf(c, open->multipleCompanies)
+                                : companyOf(c);
     const QString empnum = c.text(0);
     const QDate d = dateArgument(c, 7);
     if (!d.isValid())

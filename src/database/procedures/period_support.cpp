@@ -464,18 +464,48 @@ bool monthLineStatisticsOutOfDate(ProcedureContext &c)
     return now * 2 > then * 3 || now * 3 < then * 2;
 }
 
-} // namespace
+// The same on PostgreSQL, by the table's pages: those its statistics were taken from against those
+// it has now (its file grows with the transaction's lines; counting the year's rows would cost more
+// than the analysis).
+bool monthLinePagesOutOfDate(ProcedureContext &c)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT CASE WHEN reltuples < 0 THEN 1 ELSE 0 END, relpages, "
+                                            "pg_relation_size(oid) / current_setting('block_size')::integer FROM pg_class "
+                                            "WHERE oid = to_regclass('tbpdatamonth')"),
+                             {},
+                             {col("Never", ColumnType::Integer), col("Then", ColumnType::Integer),
+                              col("Now", ColumnType::Integer)});
+    if (r.isEmpty() || r.integer(0, 0) == 1)
+        return true;
+    const qint64 then = r.integer(0, 1);
+    const qint64 now = r.integer(0, 2);
+    return now * 2 > then * 3 || now * 3 < then * 2;
+}
 
-void analyseMonthLines(ProcedureContext &c)
+void analyse(ProcedureContext &c)
 {
     if (c.db.isPostgres()) {
         c.execute(QStringLiteral("SET LOCAL default_statistics_target = 25"));
         c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
         c.execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
-    } else if (monthLineStatisticsOutOfDate(c)) {
+    } else {
         c.execute(QStringLiteral("PRAGMA analysis_limit = 1000"));
         c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
     }
+}
+
+} // namespace
+
+void analyseMonthLines(ProcedureContext &c)
+{
+    if (c.db.isPostgres() || monthLineStatisticsOutOfDate(c))
+        analyse(c);
+}
+
+void analyseMonthLinesIfOutOfDate(ProcedureContext &c)
+{
+    if (c.db.isPostgres() ? monthLinePagesOutOfDate(c) : monthLineStatisticsOutOfDate(c))
+        analyse(c);
 }
 
 bool anyProcessedLine(ProcedureContext &c, const QString &company, const QDate &from, const QDate &through,
@@ -1072,7 +1102,19 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
             visit(empnum, {});
         return;
     }
-    EarnedYearRead(c, year, currentPeriod, accumulated, read).visitEach(empnums, visit);
+    // The way of the read is chosen first: it may take a note that no statement may come before.
+    EarnedYearRead earned(c, year, currentPeriod, accumulated, read);
+    planForTheirValues(c, true);
+    earned.visitEach(empnums, visit);
+    planForTheirValues(c, false);
+}
+
+void planForTheirValues(ProcedureContext &c, bool on)
+{
+    if (!c.db.isPostgres())
+        return;
+    c.execute(on ? QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan")
+                 : QStringLiteral("SET LOCAL plan_cache_mode TO DEFAULT"));
 }
 
 QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company, int year)
@@ -1298,10 +1340,12 @@ QList<PeriodCollection> periodCollections(ProcedureContext &c, const QString &co
     return out;
 }
 
-QString companyKey(const ProcedureContext &c, const QString &given)
+namespace {
+
+QString companyKeyOf(const ProcedureContext &c, const QString &given, bool multiple)
 {
     QString key;
-    if (multipleCompanies(c)) {
+    if (multiple) {
         key = core::codeKey(given);
         if (key.isEmpty())
             key = core::codeKey(c.context.companyCode);
@@ -1310,9 +1354,21 @@ QString companyKey(const ProcedureContext &c, const QString &given)
     return key.isEmpty() ? QStringLiteral("") : key;
 }
 
+} // namespace
+
+QString companyKey(const ProcedureContext &c, const QString &given)
+{
+    return companyKeyOf(c, given, multipleCompanies(c));
+}
+
 QString companyOf(const ProcedureContext &c)
 {
     return companyKey(c, c.company());
+}
+
+QString companyOf(const ProcedureContext &c, bool multiple)
+{
+    return companyKeyOf(c, c.company(), multiple);
 }
 
 } // namespace database::period

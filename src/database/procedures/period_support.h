@@ -181,6 +181,9 @@ void audit(const ProcedureContext &c, const QString &action, const QString &keyT
 // default of 100 reads 30,000 rows spread over the whole year, as long as half a run). The server's
 // automatic analysis refines them later. Inside the caller's transaction.
 void analyseMonthLines(ProcedureContext &c);
+// The same after a few lines (the retro's, one an employee): only once the table has grown by half or
+// shrunk by a third since its statistics were taken, or has none, on either database.
+void analyseMonthLinesIfOutOfDate(ProcedureContext &c);
 
 // Which month lines a look takes: those that count in the pay (Active), or every one.
 enum class LineState { Active, Any };
@@ -239,6 +242,13 @@ using EarnedVisitor = std::function<void(const QString &empnum, const QList<payr
 void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year, const QDate &currentPeriod,
                        const QSet<QDate> &accumulated, const EarnedVisitor &visit, const EarnedRead &read = {});
 
+// The reads that follow, to the call with `on` false, are planned on a server for the values each run
+// carries (in the caller's transaction). A kept statement is otherwise planned once for any values
+// from its sixth run on, and for a range of dates and a list of codes that plan goes through the
+// whole year table: a second where the plan for the values takes a few hundredths. The earned year
+// is read so; nothing on SQLite.
+void planForTheirValues(ProcedureContext &c, bool on);
+
 // The employees with pay lines whose period falls in the year, in number order.
 QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company, int year);
 
@@ -294,5 +304,8 @@ bool multipleCompanies(const ProcedureContext &c);
 QString companyKey(const ProcedureContext &c, const QString &given);
 // The company key of the call: its trailing company argument when sent, else the call context's.
 QString companyOf(const ProcedureContext &c);
+// The same with the site's IsMultipleCompany as already read: a run calls once per employee, and on
+// a server each read of the option is a round trip.
+QString companyOf(const ProcedureContext &c, bool multiple);
 
 } // namespace database::period
