@@ -173,7 +173,7 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
     QHash<QString, QHash<QDate, Decimal>> basicDays;
     QHash<QString, QHash<QDate, Decimal>> basicRates;
     const QDate spanFrom = payroll::previousHalfDate(s.start);
-    period::planForTheirValues(c, true);
+    std::optional<period::PlannedForTheirValues> planned(std::in_place, c);
     for (const char *table : {"tbpDataYear", "tbpDataMonth"}) {
         db::Values v{spanFrom, s.end};
         QString codes;
@@ -197,7 +197,7 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
             basicRates[r.text(i, 0)][r.date(i, 1)] = r.amount(i, 3);
         }
     }
-    period::planForTheirValues(c, false);
+    planned.reset();
 
     // The earned lines of the span, of the codes the retro reads: read by the span's periods and by
     // those codes, all employees at once (the whole year of every line, read a slice of employees at

@@ -17,7 +17,6 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -1014,38 +1013,13 @@ void EarnedYearRead::takeOutLeftOut(EarnedSlice &slice, SummedYearLines &sums, c
                  m_first, yearEnd, db::Values{m_last, m_currentPeriod} + m_heldDateValues, -1);
 }
 
-// A read of the year tables by their periods alone (every employee at once), planned for the
-// values it is given. The server plans a statement it keeps prepared for any values after a few
-// runs of it: for a range of periods it then guesses a few lines and reads the whole year through
-// the periods' index, testing each line's code (a second at 2,000 employees, where the plan for the
-// values takes 50 ms). The session's way of planning is set back after the read; a failed statement
-// takes the setting back with its transaction.
-Rowset readPlannedForItsValues(ProcedureContext &c, const EarnedSlice &slice, const QString &sql, const db::Values &values,
-                               const QList<db::Column> &columns)
-{
-    if (!c.db.isPostgres() || !slice.range.isEmpty())
-        return c.query(sql, values, columns);
-    const QList<db::Column> setting{col("Setting")};
-    const QString was = c.query(QStringLiteral("SELECT current_setting('plan_cache_mode')"), {}, setting).text(0, 0);
-    c.query(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', false)"), {}, setting);
-    const auto restore = qScopeGuard([&] {
-        try {
-            c.query(QStringLiteral("SELECT set_config('plan_cache_mode', ?, false)"), {was}, setting);
-        } catch (...) {
-            // Only a failed transaction refuses it, and its rollback sets the setting back.
-        }
-    });
-    return c.query(sql, values, columns);
-}
-
 // The table's active lines of the slice in the periods `from` to `to` matching `where` (its values
 // `whereValues`), summed per employee, code and December or not, added to the sums with `sign`.
 void EarnedYearRead::sumLines(const EarnedSlice &slice, SummedYearLines &sums, const LineTable &table,
                               const QString &where, const QDate &from, const QDate &to, const db::Values &whereValues,
                               int sign)
 {
-    const Rowset rows = readPlannedForItsValues(
-        m_c, slice,
+    const Rowset rows = m_c.query(
         QStringLiteral("SELECT Empnum, Code, CASE WHEN PeriodDate <= ? THEN 0 ELSE 1 END, SUM(Amount) FROM %1 "
                        "WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3 GROUP BY 1, 2, 3")
             .arg(QLatin1String(table.name), slice.range, where),
@@ -1066,8 +1040,7 @@ void EarnedYearRead::readAsStored(EarnedSlice &slice, const LineTable &table, co
         values += m_monthPeriodValues;
     values += m_codeValues;
     values += whereValues;
-    const Rowset r = readPlannedForItsValues(
-        m_c, slice,
+    const Rowset r = m_c.query(
         QStringLiteral("SELECT Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Source FROM %1 WHERE Active = 1 "
                        "AND PeriodDate BETWEEN ? AND ?%2%3%4%5")
             .arg(QLatin1String(table.name), slice.range, table.year ? QString() : m_monthPeriods, m_ofCodes, where),
@@ -1102,19 +1075,32 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
             visit(empnum, {});
         return;
     }
-    // The way of the read is chosen first: it may take a note that no statement may come before.
-    EarnedYearRead earned(c, year, currentPeriod, accumulated, read);
-    planForTheirValues(c, true);
-    earned.visitEach(empnums, visit);
-    planForTheirValues(c, false);
+    const PlannedForTheirValues planned(c);
+    EarnedYearRead(c, year, currentPeriod, accumulated, read).visitEach(empnums, visit);
 }
 
-void planForTheirValues(ProcedureContext &c, bool on)
+// The setting is read and set by SELECTs, which the session counts as reads: the notes a procedure
+// takes that nothing was written since stand through it.
+PlannedForTheirValues::PlannedForTheirValues(ProcedureContext &c)
+    : m_c(c)
 {
     if (!c.db.isPostgres())
         return;
-    c.execute(on ? QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan")
-                 : QStringLiteral("SET LOCAL plan_cache_mode TO DEFAULT"));
+    const QList<db::Column> setting{col("Setting")};
+    m_was = c.query(QStringLiteral("SELECT current_setting('plan_cache_mode')"), {}, setting).text(0, 0);
+    c.query(QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', true)"), {}, setting);
+    m_set = true;
+}
+
+PlannedForTheirValues::~PlannedForTheirValues()
+{
+    if (!m_set)
+        return;
+    try {
+        m_c.query(QStringLiteral("SELECT set_config('plan_cache_mode', ?, true)"), {m_was}, {col("Setting")});
+    } catch (...) {
+        // Only a failed transaction refuses it, and its rollback takes the setting back.
+    }
 }
 
 QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company, int year)

@@ -242,12 +242,24 @@ using EarnedVisitor = std::function<void(const QString &empnum, const QList<payr
 void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year, const QDate &currentPeriod,
                        const QSet<QDate> &accumulated, const EarnedVisitor &visit, const EarnedRead &read = {});
 
-// The reads that follow, to the call with `on` false, are planned on a server for the values each run
-// carries (in the caller's transaction). A kept statement is otherwise planned once for any values
-// from its sixth run on, and for a range of dates and a list of codes that plan goes through the
-// whole year table: a second where the plan for the values takes a few hundredths. The earned year
-// is read so; nothing on SQLite.
-void planForTheirValues(ProcedureContext &c, bool on);
+// While it stands, the reads of the caller's transaction are planned on a server for the values each
+// one carries. A kept statement is otherwise planned once for any values from its sixth run on, and
+// for a range of dates and a list of codes that plan goes through the whole year table: a second
+// where the plan for the values takes a few hundredths. The earned year is read so; nothing on
+// SQLite. The setting before it is put back when it ends (a failed transaction's rollback does so
+// itself).
+class PlannedForTheirValues {
+public:
+    explicit PlannedForTheirValues(ProcedureContext &c);
+    ~PlannedForTheirValues();
+    PlannedForTheirValues(const PlannedForTheirValues &) = delete;
+    PlannedForTheirValues &operator=(const PlannedForTheirValues &) = delete;
+
+private:
+    ProcedureContext &m_c;
+    QString m_was;
+    bool m_set = false;
+};
 
 // The employees with pay lines whose period falls in the year, in number order.
 QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company, int year);
