@@ -220,41 +220,13 @@ QMap<QString, QString> payInputTriggersOfList(const QList<RunInput> &list, bool 
 
 QMap<QString, QString> storedPayInputTriggers(db::Db &db)
 {
-    QMap<QString, QString> out;
-    if (db.isPostgres()) {
-        // The triggers themselves: those that run a function of the record of changes, or carry a
-        // name its triggers take. A disabled one keeps nothing and is told from an enabled one.
-        const db::Rowset t = db.query(
-            QStringLiteral("SELECT c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), ''), %1 FROM "
-                           "pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT "
-                           "t.tgisinternal AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = "
-                           "current_schema()) AND (p.proname LIKE 'pay\\_input\\_change\\_%' OR t.tgname LIKE "
-                           "'%\\_pay\\_insert' OR t.tgname LIKE '%\\_pay\\_delete' OR t.tgname LIKE '%\\_pay\\_update')")
-                .arg(triggerDefinitionSql(QStringLiteral("t"))),
-            {}, {db::col("Table"), db::col("Name"), db::col("Made"), db::col("Definition")});
-        for (int i = 0; i < t.size(); ++i)
-            out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), t.text(i, 0), t.text(i, 1)),
-                       madeFrom(t.text(i, 2), t.text(i, 3)));
-        // The functions, by what they do now: one replaced by hand keeps its comment, not its body.
-        const db::Rowset f = db.query(
-            QStringLiteral("SELECT p.proname, COALESCE(obj_description(p.oid, 'pg_proc'), ''), %1 FROM pg_proc p WHERE "
-                           "p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND "
-                           "p.proname LIKE 'pay\\_input\\_change\\_%'")
-                .arg(functionDefinitionSql(QStringLiteral("p"))),
-            {}, {db::col("Name"), db::col("Made"), db::col("Definition")});
-        for (int i = 0; i < f.size(); ++i)
-            out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), f.text(i, 0)),
-                       madeFrom(f.text(i, 1), f.text(i, 2)));
-        return out;
-    }
-    // SQLite keeps each trigger's text as it was made: one made again by hand reads apart.
-    const db::Rowset r = db.query(QStringLiteral("SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'trigger' AND (name LIKE "
-                                                 "'%\\_pay\\_insert' ESCAPE '\\' OR name LIKE '%\\_pay\\_delete' ESCAPE "
-                                                 "'\\' OR name LIKE '%\\_pay\\_update' ESCAPE '\\')"),
-                                  {}, {db::col("Table"), db::col("Name"), db::col("Made")});
-    for (int i = 0; i < r.size(); ++i)
-        out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), r.text(i, 0), r.text(i, 1)), r.text(i, 2));
-    return out;
+    // The triggers that run a function of the record of changes, or carry a name its triggers take.
+    return storedObjectsOf(db,
+                           QStringLiteral("name LIKE '%\\_pay\\_insert' ESCAPE '\\' OR name LIKE '%\\_pay\\_delete' ESCAPE "
+                                          "'\\' OR name LIKE '%\\_pay\\_update' ESCAPE '\\'"),
+                           QStringLiteral("p.proname LIKE 'pay\\_input\\_change\\_%' OR t.tgname LIKE '%\\_pay\\_insert' OR "
+                                          "t.tgname LIKE '%\\_pay\\_delete' OR t.tgname LIKE '%\\_pay\\_update'"),
+                           QStringLiteral("p.proname LIKE 'pay\\_input\\_change\\_%'"));
 }
 
 // What a transaction changed (emptied before each commit): rebuilt whole when the scopes it takes change.
@@ -439,16 +411,8 @@ void makePayInputTriggers(db::Db &db, const QList<RunInput> &list)
 
 QStringList syncPayInputTriggers(db::Db &db)
 {
-    const QMap<QString, QString> made = payInputTriggersOfList(runInputs(), !db.isPostgres());
-    const QStringList differing = differingObjects(made, storedPayInputTriggers(db));
-    if (differing.isEmpty())
-        return {};
-    changeSchemaAtStart(db, [&] {
-        // Another program may have made them while this one waited.
-        if (storedPayInputTriggers(db) != made)
-            makePayInputTriggers(db, runInputs());
-    });
-    return differing;
+    return syncObjectsAtStart(db, payInputTriggersOfList(runInputs(), !db.isPostgres()),
+                              [&] { return storedPayInputTriggers(db); }, [&] { makePayInputTriggers(db, runInputs()); });
 }
 
 QStringList listedPayInputTriggers(db::Db &db)
@@ -476,6 +440,20 @@ void changeSchemaAtStart(db::Db &db, const std::function<void()> &change)
     db::Transaction tx(db);
     change();
     tx.commit();
+}
+
+QStringList syncObjectsAtStart(db::Db &db, const QMap<QString, QString> &listed,
+                               const std::function<QMap<QString, QString>()> &stored, const std::function<void()> &makeAgain)
+{
+    const QStringList differing = differingObjects(listed, stored());
+    if (differing.isEmpty())
+        return {};
+    changeSchemaAtStart(db, [&] {
+        // Another program may have made them while this one waited.
+        if (!differingObjects(listed, stored()).isEmpty())
+            makeAgain();
+    });
+    return differing;
 }
 
 } // namespace database

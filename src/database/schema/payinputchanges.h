@@ -2,6 +2,8 @@
 
 #include "platform/db/migrations.h"
 
+#include <QMap>
+
 #include <functional>
 
 namespace database {
@@ -72,6 +74,13 @@ QStringList listedPayInputTriggers(db::Db &db);
 // record of changes, the text checks): one program at a time, as the migrations, in one transaction.
 // Refused on a database opened read-only (another program works in the data folder).
 void changeSchemaAtStart(db::Db &db, const std::function<void()> &change);
+
+// One family of the schema's objects at a start: when the database holds them otherwise than
+// `listed` (what `stored` reads), `makeAgain` makes them all again through changeSchemaAtStart,
+// unless another program made them while this one waited. Returns the keys that differed, empty
+// when none did.
+QStringList syncObjectsAtStart(db::Db &db, const QMap<QString, QString> &listed,
+                               const std::function<QMap<QString, QString>()> &stored, const std::function<void()> &makeAgain);
 
 // Drops every trigger of the record of changes, whichever list made it, and makes those of `list`
 // (the tests make a database's triggers as an earlier list made them).

@@ -65,34 +65,9 @@ QMap<QString, QString> listedStamps(bool sqlite)
 // read back by their marks (schemamarks.h).
 QMap<QString, QString> storedStamps(db::Db &db)
 {
-    QMap<QString, QString> out;
-    if (!db.isPostgres()) {
-        const db::Rowset r = db.query(QStringLiteral("SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'trigger' AND "
-                                                     "name LIKE '%~_writer~_stamp' ESCAPE '~'"),
-                                      {}, {db::col("Table"), db::col("Name"), db::col("Made")});
-        for (int i = 0; i < r.size(); ++i)
-            out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), r.text(i, 0), r.text(i, 1)), r.text(i, 2));
-        return out;
-    }
-    const db::Rowset t = db.query(
-        QStringLiteral("SELECT c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), ''), %1 FROM pg_trigger t "
-                       "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal "
-                       "AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = 'payroll') AND "
-                       "(p.proname = '%2' OR t.tgname LIKE '%\\_writer\\_stamp')")
-            .arg(triggerDefinitionSql(QStringLiteral("t")), kFunction),
-        {}, {db::col("Table"), db::col("Name"), db::col("Made"), db::col("Definition")});
-    for (int i = 0; i < t.size(); ++i)
-        out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), t.text(i, 0), t.text(i, 1)),
-                   madeFrom(t.text(i, 2), t.text(i, 3)));
-    const db::Rowset f = db.query(
-        QStringLiteral("SELECT p.proname, COALESCE(obj_description(p.oid, 'pg_proc'), ''), %1 FROM pg_proc p WHERE "
-                       "p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = 'payroll') AND p.proname = '%2'")
-            .arg(functionDefinitionSql(QStringLiteral("p")), kFunction),
-        {}, {db::col("Name"), db::col("Made"), db::col("Definition")});
-    for (int i = 0; i < f.size(); ++i)
-        out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), f.text(i, 0)),
-                   madeFrom(f.text(i, 1), f.text(i, 2)));
-    return out;
+    return storedObjectsOf(db, QStringLiteral("name LIKE '%~_writer~_stamp' ESCAPE '~'"),
+                           QStringLiteral("p.proname = '%1' OR t.tgname LIKE '%\\_writer\\_stamp'").arg(kFunction),
+                           QStringLiteral("p.proname = '%1'").arg(kFunction));
 }
 
 // Drops whatever the database holds of them and makes them as the list does.
@@ -144,16 +119,7 @@ const QList<VersionedTable> &versionedTables()
 
 QStringList syncRowWriterStamps(db::Db &db)
 {
-    const QMap<QString, QString> listed = listedStamps(!db.isPostgres());
-    const QStringList differing = differingObjects(listed, storedStamps(db));
-    if (differing.isEmpty())
-        return {};
-    changeSchemaAtStart(db, [&] {
-        // Another program may have made them while this one waited.
-        if (!differingObjects(listed, storedStamps(db)).isEmpty())
-            makeStampsAgain(db);
-    });
-    return differing;
+    return syncObjectsAtStart(db, listedStamps(!db.isPostgres()), [&] { return storedStamps(db); }, [&] { makeStampsAgain(db); });
 }
 
 QStringList listedRowWriterStamps(db::Db &db)

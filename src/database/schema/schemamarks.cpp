@@ -1,5 +1,7 @@
 #include "database/schema/schemamarks.h"
 
+#include "database/schema/schemaobjects.h"
+
 #include <QCryptographicHash>
 
 namespace database {
@@ -60,6 +62,39 @@ void markFunctionMade(db::Db &db, const QString &function, const QString &made)
                  {function}, {db::col(QStringLiteral("Definition"))});
     db.execute(QStringLiteral("COMMENT ON FUNCTION %1 IS %2")
                    .arg(function, quoted(made + kDefinitionMark + definitionDigest(definition.text(0, 0)))));
+}
+
+QMap<QString, QString> storedObjectsOf(db::Db &db, const QString &sqliteTriggers, const QString &serverTriggers,
+                                       const QString &serverFunctions)
+{
+    QMap<QString, QString> out;
+    if (!db.isPostgres()) {
+        // SQLite keeps each trigger's text as it was made: one made again by hand reads apart.
+        const db::Rowset r = db.query(QStringLiteral("SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'trigger' AND (%1)")
+                                          .arg(sqliteTriggers),
+                                      {}, {db::col("Table"), db::col("Name"), db::col("Made")});
+        for (int i = 0; i < r.size(); ++i)
+            out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), r.text(i, 0), r.text(i, 1)), r.text(i, 2));
+        return out;
+    }
+    const db::Rowset t = db.query(
+        QStringLiteral("SELECT c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), ''), %1 FROM pg_trigger t "
+                       "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal "
+                       "AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND (%2)")
+            .arg(triggerDefinitionSql(QStringLiteral("t")), serverTriggers),
+        {}, {db::col("Table"), db::col("Name"), db::col("Made"), db::col("Definition")});
+    for (int i = 0; i < t.size(); ++i)
+        out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), t.text(i, 0), t.text(i, 1)),
+                   madeFrom(t.text(i, 2), t.text(i, 3)));
+    const db::Rowset f = db.query(
+        QStringLiteral("SELECT p.proname, COALESCE(obj_description(p.oid, 'pg_proc'), ''), %1 FROM pg_proc p WHERE "
+                       "p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND (%2)")
+            .arg(functionDefinitionSql(QStringLiteral("p")), serverFunctions),
+        {}, {db::col("Name"), db::col("Made"), db::col("Definition")});
+    for (int i = 0; i < f.size(); ++i)
+        out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), f.text(i, 0)),
+                   madeFrom(f.text(i, 1), f.text(i, 2)));
+    return out;
 }
 
 } // namespace database

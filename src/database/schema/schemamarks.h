@@ -2,6 +2,7 @@
 
 #include "platform/db/db.h"
 
+#include <QMap>
 #include <QString>
 
 namespace database {
@@ -28,5 +29,14 @@ QString madeFrom(const QString &comment, const QString &definition);
 // function `function` ("name()") just made from `made`.
 void markTriggerMade(db::Db &db, const QString &table, const QString &trigger, const QString &made);
 void markFunctionMade(db::Db &db, const QString &function, const QString &made);
+
+// The triggers and functions of one family of objects that the database holds, by their keys
+// (schemaObjectKey), each with what made it: on SQLite the triggers whose name meets `sqliteTriggers`
+// (a condition on sqlite_master's `name`), with their text; on a server the triggers of the payroll
+// schema that meet `serverTriggers` (a condition on pg_trigger t and its function pg_proc p) and the
+// functions that meet `serverFunctions` (on pg_proc p), read back by their marks. A disabled
+// trigger reads apart from an enabled one. The conditions are the program's own text.
+QMap<QString, QString> storedObjectsOf(db::Db &db, const QString &sqliteTriggers, const QString &serverTriggers,
+                                       const QString &serverFunctions);
 
 } // namespace database

@@ -267,34 +267,11 @@ QMap<QString, QString> listedTotals(bool sqlite)
 // function of theirs; PostgreSQL's read back by their marks (schemamarks.h).
 QMap<QString, QString> storedTotals(db::Db &db)
 {
-    QMap<QString, QString> out;
-    if (!db.isPostgres()) {
-        const db::Rowset r = db.query(QStringLiteral("SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'trigger' AND "
-                                                     "(name LIKE '%~_totals~_insert' ESCAPE '~' OR name LIKE "
-                                                     "'%~_totals~_delete' ESCAPE '~' OR name LIKE '%~_totals~_update' ESCAPE '~')"),
-                                      {}, {db::col("Table"), db::col("Name"), db::col("Made")});
-        for (int i = 0; i < r.size(); ++i)
-            out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), r.text(i, 0), r.text(i, 1)), r.text(i, 2));
-        return out;
-    }
-    const db::Rowset t = db.query(
-        QStringLiteral("SELECT c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), ''), %1 FROM pg_trigger t "
-                       "JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal "
-                       "AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = 'payroll') AND "
-                       "(p.proname LIKE 'year\\_line\\_totals\\_%' OR t.tgname ~ '_totals_(insert|delete|update)$')")
-            .arg(triggerDefinitionSql(QStringLiteral("t"))),
-        {}, {db::col("Table"), db::col("Name"), db::col("Made"), db::col("Definition")});
-    for (int i = 0; i < t.size(); ++i)
-        out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), t.text(i, 0), t.text(i, 1)), madeFrom(t.text(i, 2), t.text(i, 3)));
-    const db::Rowset f = db.query(
-        QStringLiteral("SELECT p.proname, COALESCE(obj_description(p.oid, 'pg_proc'), ''), %1 FROM pg_proc p WHERE "
-                       "p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = 'payroll') AND "
-                       "p.proname LIKE 'year\\_line\\_totals\\_%'")
-            .arg(functionDefinitionSql(QStringLiteral("p"))),
-        {}, {db::col("Name"), db::col("Made"), db::col("Definition")});
-    for (int i = 0; i < f.size(); ++i)
-        out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), f.text(i, 0)), madeFrom(f.text(i, 1), f.text(i, 2)));
-    return out;
+    return storedObjectsOf(db,
+                           QStringLiteral("name LIKE '%~_totals~_insert' ESCAPE '~' OR name LIKE '%~_totals~_delete' ESCAPE '~' "
+                                          "OR name LIKE '%~_totals~_update' ESCAPE '~'"),
+                           QStringLiteral("p.proname LIKE 'year\\_line\\_totals\\_%' OR t.tgname ~ '_totals_(insert|delete|update)$'"),
+                           QStringLiteral("p.proname LIKE 'year\\_line\\_totals\\_%'"));
 }
 
 // Drops whatever the database holds of them, makes them as the list does and counts the totals
@@ -351,16 +328,7 @@ db::Migration yearLineTotalsMigration(int number)
 
 QStringList syncYearLineTotals(db::Db &db)
 {
-    const QMap<QString, QString> listed = listedTotals(!db.isPostgres());
-    const QStringList differing = differingObjects(listed, storedTotals(db));
-    if (differing.isEmpty())
-        return {};
-    changeSchemaAtStart(db, [&] {
-        // Another program may have made them while this one waited.
-        if (!differingObjects(listed, storedTotals(db)).isEmpty())
-            makeTotalsAgain(db);
-    });
-    return differing;
+    return syncObjectsAtStart(db, listedTotals(!db.isPostgres()), [&] { return storedTotals(db); }, [&] { makeTotalsAgain(db); });
 }
 
 QStringList listedYearLineTotals(db::Db &db)
