@@ -287,16 +287,16 @@ EarnedRead thirteenthMonthRead(const payroll::CodeCatalogue &codes)
     return read;
 }
 
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // sp_Process13thMonth (PayrollDate [, CompanyCode])
 
-Rowset process13thMonth(ProcedureContext &c)
+Rowset computeThirteenthMonth(ProcedureContext &c, const QString &company, const QDate &d, const QSet<QString> *only)
 {
-    const QString company = companyOf(c);
     const Profile p = loadLockedProfile(c, company);
     if (!p.processBonus)
         c.refuse(QStringLiteral("13th Month processing is not enabled in the Company Profile."), kMessage);
-    const QDate d = dateArgument(c, 0);
     const QDate current = p.currentPeriod();
     if (!d.isValid() || d != current)
         c.refuse(QStringLiteral("The 13th month can only be processed for the current payroll date %1.").arg(core::formatDate(current)),
@@ -333,7 +333,9 @@ Rowset process13thMonth(ProcedureContext &c)
 
     const QHash<QString, QList<SpecialRow>> specials = specialRowsOfYear(c, year);
     QHash<QString, Employee> byNumber;
-    const QStringList eligible = thirteenthMonthEmployees(c, p, company, d, specials, codes, byNumber);
+    QStringList eligible = thirteenthMonthEmployees(c, p, company, d, specials, codes, byNumber);
+    if (only)
+        eligible.removeIf([only](const QString &empnum) { return !only->contains(empnum); });
 
     // The rows go out a few hundred a statement: on a server each row of its own was a round trip.
     db::BatchInsert insert(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, "
@@ -389,6 +391,13 @@ Rowset process13thMonth(ProcedureContext &c)
     Rowset result = c.result();
     result.appendRow({qint64(paidEmployees), QVariant(total), QVariant(overpaid)});
     return result;
+}
+
+namespace {
+
+Rowset process13thMonth(ProcedureContext &c)
+{
+    return computeThirteenthMonth(c, companyOf(c), dateArgument(c, 0), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -163,6 +163,12 @@ QString lockCaption(const QString &lockName);
 void refuseIfLocked(ProcedureContext &c, const QString &company, const QStringList &lockNames,
                     const QString &title);
 
+// Computes the company's 13th month dated `d` (its current period) as Process 13th Month does, and
+// returns what that command shows. `only` (when given) computes the figures of those employees
+// alone, for a comparison whose writes are rolled back (a save's): the others' computed rows are
+// dropped, not computed again.
+db::Rowset computeThirteenthMonth(ProcedureContext &c, const QString &company, const QDate &d, const QSet<QString> *only);
+
 // A payroll date argument: "MM/dd/yyyy" (or a date bound as one); invalid when it is none.
 QDate dateArgument(ProcedureContext &c, int index);
 // "Invalid payroll date: <text>." with the title.

@@ -83,16 +83,15 @@ QString listText(const Rowset &list, int row, const QString &column)
 }
 
 // Computes the figures of `role` dated `date` again, as the commands that compute them would now, for
-// everyone they would pay: the 13th month is computed for the whole company at once; the longevity
-// and the CBA retro each run their list of the company's employees.
-// `only` (when given) limits the lists of the longevity and the CBA retro to its employees.
+// everyone they would pay: the 13th month for the company at once; the longevity and the CBA retro
+// each run their list of the company's employees. `only` (when given) limits each to its employees.
 void recomputeFigures(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &date,
                       const QSet<QString> *only = nullptr)
 {
     const auto computed = [only](const QString &empnum) { return !only || only->contains(empnum); };
     const QString d = core::formatDate(date);
     if (role == payroll::roles::Thirteenth) {
-        c.db.call(QStringLiteral("sp_Process13thMonth"), {d, company});
+        computeThirteenthMonth(c, company, date, only);
         return;
     }
     if (role == payroll::roles::Longevity) {
