@@ -33,7 +33,6 @@
 
 namespace {
 
-const QDate kToday(2026, 3, 10); // the demo's open half: March 1-15, 2026
 
 // The row of a grid that a digit was typed into.
 const char *const kTypedRow = "askingWindowsTypedRow";
@@ -111,11 +110,9 @@ bool change(QWidget *box)
 
 } // namespace
 
-class AskingWindowsTest : public QObject {
+class AskingWindowsTest : public formwalk::WalkTest {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> m_db;
-    QString m_employee;
     QStringList m_asking; // "frmCompanySetup: File has not been saved. Do you wish to exit?"
 
     // Opens `name` in `window`, changes its box `index` and closes it from outside, No to every
@@ -210,19 +207,6 @@ class AskingWindowsTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        REQUIRE_TEST_DATABASE();
-        m_db = openDemoForWindows(12, kToday, m_employee);
-        QVERIFY(!m_employee.isEmpty());
-    }
-
-    void cleanupTestCase()
-    {
-        gPayrollBuild.reset();
-        m_db.reset();
-    }
-
     void everyAskingWindowKeepsItsChangeWhenClosedFromOutside()
     {
         formwalk::FormsWindow window;

@@ -40,7 +40,6 @@
 
 namespace {
 
-const QDate kToday(2026, 3, 10); // the demo's open half: March 1-15, 2026
 
 const QString &emojiPage()
 {
@@ -191,11 +190,9 @@ QList<QPointer<QTableView>> grids(ui::Form *form)
 
 } // namespace
 
-class FigureBoxesTest : public QObject {
+class FigureBoxesTest : public formwalk::WalkTest {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> m_db;
-    QString m_employee;
     QStringList m_faults;
     QStringList m_found;
 
@@ -280,19 +277,6 @@ class FigureBoxesTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        REQUIRE_TEST_DATABASE();
-        m_db = openDemoForWindows(12, kToday, m_employee);
-        QVERIFY(!m_employee.isEmpty());
-    }
-
-    void cleanupTestCase()
-    {
-        gPayrollBuild.reset();
-        m_db.reset();
-    }
-
     void everyFigureBoxHoldsAFiguresLength()
     {
         formwalk::FormsWindow window;

@@ -24,7 +24,6 @@
 
 namespace {
 
-const QDate kToday(2026, 3, 10); // the demo's open half: March 1-15, 2026
 
 // Why `window`, a dialog of a fixed size on view, would be offered a maximise, a minimise or full
 // screen; empty when it is offered none of them.
@@ -47,26 +46,10 @@ QString offeredTooMuch(const QWidget *window)
 
 } // namespace
 
-class FixedDialogsTest : public QObject {
+class FixedDialogsTest : public formwalk::WalkTest {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> m_db;
-    QString m_employee;
-
 private slots:
-    void initTestCase()
-    {
-        REQUIRE_TEST_DATABASE();
-        m_db = openDemoForWindows(12, kToday, m_employee);
-        QVERIFY(!m_employee.isEmpty());
-    }
-
-    void cleanupTestCase()
-    {
-        gPayrollBuild.reset();
-        m_db.reset();
-    }
-
     void everyFixedDialogFormOffersNoMaximise()
     {
         formwalk::FormsWindow window;

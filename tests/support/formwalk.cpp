@@ -1,6 +1,9 @@
 #include "support/formwalk.h"
 
 #include "main_window/forms.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "session/components.h"
+#include "support/demosession.h"
 #include "support/modal.h"
 
 #include <QApplication>
@@ -93,6 +96,19 @@ ClosesWhatOpens::ClosesWhatOpens(QWidget *own) : m_own(own)
             opened->close();
     });
     m_timer.start();
+}
+
+void WalkTest::initTestCase()
+{
+    REQUIRE_TEST_DATABASE();
+    m_db = openDemoForWindows(12, QDate(2026, 3, 10), m_employee);
+    QVERIFY(!m_employee.isEmpty());
+}
+
+void WalkTest::cleanupTestCase()
+{
+    gPayrollBuild.reset();
+    m_db.reset();
 }
 
 } // namespace formwalk

@@ -2,6 +2,7 @@
 
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
+#include "support/testdatabase.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QCloseEvent;
 
@@ -74,6 +76,20 @@ public:
 private:
     QPointer<QWidget> m_own;
     QTimer m_timer;
+};
+
+// The test case of a walk over the registered windows: the demo hospital of twelve employees in
+// its open half (March 1-15, 2026), made once for the case, and the employee its windows open on.
+class WalkTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TestDatabase> m_db;
+    QString m_employee;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
 };
 
 } // namespace formwalk
