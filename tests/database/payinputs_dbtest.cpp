@@ -680,6 +680,30 @@ void saveSssBracket(db::Db &d, const char *raise, const QString &schedule = QStr
             schedule.isEmpty() ? r.date(0, 7).toString(QStringLiteral("MM/dd/yyyy")) : schedule});
 }
 
+// The PhilHealth table in force saved whole, as its editor saves it, its premium rate raised by
+// `raise` (a percent point: 0.01).
+void saveMedicarePremiumRate(db::Db &d, const char *raise)
+{
+    const Rowset r = d.query(QStringLiteral("SELECT Bracket, RangeFrom, RangeTo, PersonalShare, EmployerShare, TotalShare, "
+                                            "SchedDate, PremiumRate FROM tbcMedicareTable WHERE SchedDate = (SELECT "
+                                            "MAX(SchedDate) FROM tbcMedicareTable WHERE SchedDate <= ?) ORDER BY Bracket"),
+                             {kPeriod},
+                             {col("Bracket", ColumnType::Integer), col("RangeFrom", ColumnType::Numeric),
+                              col("RangeTo", ColumnType::Numeric), col("PersonalShare", ColumnType::Numeric),
+                              col("EmployerShare", ColumnType::Numeric), col("TotalShare", ColumnType::Numeric),
+                              col("SchedDate", ColumnType::Date), col("PremiumRate", ColumnType::Numeric)});
+    QVERIFY(!r.isEmpty());
+    together(d, [&] {
+        for (int i = 0; i < r.size(); ++i) {
+            const core::Decimal rate = r.amount(i, 7) + *core::Decimal::parse(QString::fromLatin1(raise));
+            d.call(QStringLiteral("sp_SaveMedicareEntry"),
+                   {r.integer(i, 0), r.amount(i, 1).toString(), r.amount(i, 2).toString(), r.amount(i, 3).toString(),
+                    r.amount(i, 4).toString(), r.amount(i, 5).toString(), r.date(i, 6).toString(QStringLiteral("MM/dd/yyyy")),
+                    rate.toString()});
+        }
+    });
+}
+
 // A writer of what the run reads for every employee: `change` true changes a figure, false saves
 // what is stored as it stands. The table editors write in a transaction of their own.
 using CompanyWriter = std::function<void(db::Db &, bool change)>;
@@ -698,6 +722,8 @@ const QHash<QString, CompanyWriter> &companyWriters()
             saveProfile(d, QString(), "DayHours",
                         change ? (hours.startsWith(u'8') ? QStringLiteral("7") : QStringLiteral("8")) : QString());
         });
+        w.insert(QStringLiteral("PhilHealth premium rate"),
+                 [](db::Db &d, bool change) { saveMedicarePremiumRate(d, change ? "0.005" : "0"); });
         w.insert(QStringLiteral("SSS table in force"),
                  [](db::Db &d, bool change) { saveSssBracket(d, change ? "1.00" : "0"); });
         w.insert(QStringLiteral("build file's rate of a code"), [](db::Db &d, bool change) {
@@ -1435,6 +1461,7 @@ private slots:
         QTest::newRow("an insurance amortization (a deduction)")
             << "standing item's amortization (windows, editor, batch entry, sheet)" << true << false;
         QTest::newRow("a laundry allowance (outside the basic pay)") << "laundry allowance grant" << true << false;
+        QTest::newRow("a receivable to deduct") << "Post Salary Deduction" << true << false;
         QTest::newRow("a manual deduction line") << "manual entry of a deduction into month data" << false << false;
         QTest::newRow("a manual deduction below the minimum net pay")
             << "manual entry of a deduction below the minimum net pay" << true << false;
@@ -1493,6 +1520,70 @@ private slots:
         d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
         QCOMPARE(lines() != linesStored, halfMarked);
         QCOMPARE(thirteenth() != thirteenthStored, thirteenthMarked);
+    }
+
+    // A change of what the run reads for everyone marks the 13th month where it may move the lines the
+    // 13th month counts: a contribution or tax table changes deductions and tax alone (a PhilHealth
+    // premium rate marks the half and no 13th month), a build file's row the lines of its own code;
+    // the 13th month's own settings mark it. Where it is left unmarked, the half run again and the
+    // 13th month computed again pay the figure as it stood.
+    void companyWideRerunFollowsTheThirteenthMonth_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<int>("thirteenthMarked"); // -1: no expectation written for the writer
+        const QHash<QString, bool> expected{
+            {QStringLiteral("PhilHealth premium rate"), false},
+            {QStringLiteral("SSS table in force"), false},
+            {QStringLiteral("withholding table"), false},
+            {QStringLiteral("profile's Tax Computation Base"), false},
+            {QStringLiteral("build file's rate of a code"), false}, // overtime, not in the 13th month
+            {QStringLiteral("profile's hours per day"), true},      // read by the 13th month itself
+        };
+        QStringList names = companyWriters().keys();
+        names.sort();
+        for (const QString &name : std::as_const(names))
+            QTest::newRow(qPrintable(name)) << name << (expected.contains(name) ? int(expected.value(name)) : -1);
+    }
+    void companyWideRerunFollowsTheThirteenthMonth()
+    {
+        QFETCH(QString, writer);
+        QFETCH(int, thirteenthMarked);
+        QVERIFY2(thirteenthMarked >= 0, "a writer of what every employee's run reads needs its 13th-month expectation");
+        const CompanyWriter &write = companyWriters().value(writer);
+        const auto noFigures = thirteenthMonthOfTheHalf();
+        const QString projected = text(QStringLiteral("SELECT IsProjectedTax FROM tbcCompanySetup WHERE Code = '01'"));
+        const auto asItWas = qScopeGuard([this, projected] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = ? WHERE Code = '01'"), {projected.toInt()});
+        });
+        Fixture f = addEmployee();
+        processedHalf();
+        individualRun(d(), f.empnum);
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        processedHalf();
+        const auto thirteenth = [&] {
+            const Rowset r = d().query(QStringLiteral("SELECT Amount, TaxableAmount FROM tbpSpecialPayroll WHERE Empnum = ? AND "
+                                                      "PayrollDate = ? AND Source = 'C'"),
+                                       {f.empnum, kPeriod},
+                                       {col("Amount", ColumnType::Numeric), col("TaxableAmount", ColumnType::Numeric)});
+            return r.isEmpty() ? QStringLiteral("none") : r.amount(0, 0).toString(2) + u' ' + r.amount(0, 1).toString(2);
+        };
+        const QString stored = thirteenth();
+        QVERIFY(stored != u"none");
+
+        write(d(), true);
+        QVERIFY(changed().contains(f.empnum));
+        QCOMPARE(rolesMarked(f.empnum), thirteenthMarked ? QStringLiteral("THIRTEENTH") : QString());
+        const bool warned = std::any_of(told().cbegin(), told().cend(), [](const db::Notice &n) {
+            return n.text.startsWith(QStringLiteral("WARNING! The 13th month"));
+        });
+        QCOMPARE(warned, bool(thirteenthMarked));
+        if (thirteenthMarked)
+            return;
+        individualRun(d(), f.empnum);
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        QCOMPARE(thirteenth(), stored);
+        QCOMPARE(rolesMarked(f.empnum), QString());
     }
 
     // A 13th month processed while its employee is still to be run again read his old lines: it is

@@ -288,7 +288,8 @@ bool reachesRun(const PayChange &change, const ChangedColumns &changed, bool pro
 }
 
 // Whether a change reaches what the figure reads (a company-wide one: everyone's); the 13th month
-// reads an employee's line only where its code counts toward it.
+// reads an employee's line only where its code counts toward it, and through the run a build file's
+// row prices the lines of its own code alone.
 bool reachesFigure(const ComputedFigure &figure, const PayChange &change, const ChangedColumns &changed,
                    const payroll::CodeCatalogue &codes)
 {
@@ -298,10 +299,17 @@ bool reachesFigure(const ComputedFigure &figure, const PayChange &change, const 
     const bool direct = read != input.reads.constEnd()
                         && (keyColumn.isEmpty() || input.keys.contains(imageValue(change, keyColumn), Qt::CaseInsensitive))
                         && changedOneOf(change, changed, read->isEmpty() ? runInput(change.table).watched() : *read);
-    // The lines the run leaves: the projected tax changes the tax alone, which counts toward no figure.
-    if (!direct && !(input.followsTheRun && reachesRun(change, changed, false)))
+    // Through the lines the run leaves, the earned ones alone: a contribution table, a tax table or a
+    // receivable changes deductions and tax, which count toward no figure.
+    if (!direct
+        && !(input.followsTheRun && reachesRun(change, changed, false)
+             && changedOneOf(change, changed, runInput(change.table).earningsWatched())))
         return false;
-    return figure.role != payroll::roles::Thirteenth || change.companyWide() || reachesThirteenthMonth(change, codes);
+    if (figure.role != payroll::roles::Thirteenth)
+        return true;
+    if (change.companyWide() && (direct || change.table != u"tbpBuildPayroll"))
+        return true;
+    return reachesThirteenthMonth(change, codes);
 }
 
 // The employees whose figure a save marked out of date (not those marked before): how many, and

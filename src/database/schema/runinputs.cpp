@@ -271,6 +271,23 @@ QList<RunInput> makeRunInputList()
     RunInput annualTax = employeeRunInput("tbpAnnualTax", "@yearEnd", 'H', "", "", "%1.Kind = 3");
     annualTax.read = runInputAnnualTaxColumns();
     list << annualTax;
+    // What the run prices deductions and tax alone with: the contribution and tax tables, the
+    // negative net pay order (it lowers deductions), receivables, the projected and annual tax; of
+    // the employee file and the profile, the switches and cycles of the contributions and the tax.
+    const QStringList deductionTables{
+        QStringLiteral("tbcSSSTable"),      QStringLiteral("tbcMedicareTable"),      QStringLiteral("tbcPagibigTable"),
+        QStringLiteral("tbcTaxRange"),      QStringLiteral("tbcTaxTable"),           QStringLiteral("tbcTaxTableAnnual"),
+        QStringLiteral("tbpNegativeNetpayHierarchy"), QStringLiteral("tbhSalaryDeduction"),
+        QStringLiteral("tbpSalaryDeductionPost"),     QStringLiteral("tbpProjectedTax"), QStringLiteral("tbpAnnualTax")};
+    for (RunInput &input : list) {
+        if (deductionTables.contains(input.table))
+            input.deductionsAlone = input.runWatched();
+        else if (input.table == u"tbcMaster")
+            input.deductionsAlone =
+                runInputNames("TaxStatus, ComputeTax, ComputeSSS, ComputePHIC, ComputePAGIBIG, ComputeUnion, ComputeUnionAgency");
+        else if (input.table == u"tbcCompanySetup")
+            input.deductionsAlone = runInputNames("GSISCycle, PagibigCycle, IsProjectedTax");
+    }
     return list;
 }
 

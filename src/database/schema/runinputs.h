@@ -59,10 +59,24 @@ struct RunInput {
     // keepRunInputDigests).
     QString output = {};
 
+    // Columns the run prices no earning with, deductions, contributions and tax alone (the government
+    // and tax tables, receivables, the contribution switches): a change of them alone leaves every
+    // earned line of the half as it was, and what is computed from those lines.
+    QStringList deductionsAlone = {};
+
     // What of a row is watched: the run's columns, the figures' own and the day rule's.
     QStringList watched() const { return read + also + figures + projectedTax + days; }
     // What of a row the run reads.
     QStringList runWatched() const { return read + also + projectedTax; }
+    // What of a row the run may price an earning with.
+    QStringList earningsWatched() const
+    {
+        QStringList out;
+        for (const QString &c : read + also)
+            if (!deductionsAlone.contains(c))
+                out << c;
+        return out;
+    }
     bool companyWide() const { return scope == 'C' || scope == 'G'; }
 };
 
