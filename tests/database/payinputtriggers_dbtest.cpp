@@ -50,8 +50,8 @@ private slots:
         QTest::newRow("the master's update trigger disabled")
             << QStringList() << QStringList{QStringLiteral("ALTER TABLE tbcMaster DISABLE TRIGGER tbcmaster_pay_update")}
             << QStringLiteral("tbcMaster") << rate;
-        QTest::newRow("the master's row function replaced")
-            << masterUpdateRemade << recordsNothing(QStringLiteral("pay_input_change_tbcmaster_row"))
+        QTest::newRow("the master's update function replaced")
+            << masterUpdateRemade << recordsNothing(QStringLiteral("pay_input_change_tbcmaster_update"))
             << QStringLiteral("tbcMaster") << rate;
         QTest::newRow("a hold's statement function replaced")
             << QStringList{QStringLiteral("DROP TRIGGER tbcholdsalary_pay_insert"),
@@ -61,7 +61,7 @@ private slots:
         QTest::newRow("the master's update trigger replaced")
             << masterUpdateRemade
             << QStringList{QStringLiteral("CREATE OR REPLACE TRIGGER tbcmaster_pay_update AFTER UPDATE ON tbcMaster FOR EACH "
-                                          "ROW WHEN (false) EXECUTE FUNCTION pay_input_change_tbcmaster_row()")}
+                                          "ROW WHEN (false) EXECUTE FUNCTION pay_input_change_tbcmaster_update()")}
             << QStringLiteral("tbcMaster") << rate;
     }
     void aTriggerTakenAwayIsMadeAgainAtStart()

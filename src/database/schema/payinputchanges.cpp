@@ -60,12 +60,17 @@ QString payInputOrNull(const QString &expression, const QString &row)
     return expression.isEmpty() ? QStringLiteral("NULL") : payInputOfRow(expression, row);
 }
 
-// The values of one change row, taken from `row`, counted `sign`.
+// The values of one change row, taken from `row`, counted `sign`. On the server the dates and the
+// scheme carry their types: two such selects joined by a set operation would take a bare NULL for text.
 QString payInputChangeSelect(const RunInput &t, const QString &row, int sign, bool sqlite)
 {
+    const auto typed = [sqlite](const QString &value, const char *type) {
+        return sqlite ? value : QStringLiteral("CAST(%1 AS %2)").arg(value, QLatin1String(type));
+    };
     return QStringLiteral("SELECT %1, %2, '%3', '%4', %5, %6, %7, %8")
-        .arg(payInputOfRow(t.owner, row), payInputDate(t, row, sqlite), QString(QLatin1Char(t.scope)), t.table,
-             payInputImage(t, row), QString::number(sign), payInputOrNull(t.until, row), payInputOrNull(t.scheme, row));
+        .arg(payInputOfRow(t.owner, row), typed(payInputDate(t, row, sqlite), "DATE"), QString(QLatin1Char(t.scope)),
+             t.table, payInputImage(t, row), QString::number(sign), typed(payInputOrNull(t.until, row), "DATE"),
+             typed(payInputOrNull(t.scheme, row), "TEXT"));
 }
 
 const QString kPayInputChangeInsert = QStringLiteral(
@@ -124,10 +129,15 @@ QStringList sqlitePayInputTriggers(const RunInput &t)
     return out;
 }
 
-// The function that keeps the changes of `table` (its row-by-row twin is <function>_row).
+// The function that keeps the changes of `table`'s inserts and deletes, and that of its updates.
 QString payInputFunction(const QString &table)
 {
     return QStringLiteral("pay_input_change_%1").arg(table.toLower());
+}
+
+QString payInputUpdateFunction(const QString &table)
+{
+    return payInputFunction(table) + QStringLiteral("_update");
 }
 
 QStringList postgresPayInputTriggers(const RunInput &t)
@@ -148,27 +158,24 @@ QStringList postgresPayInputTriggers(const RunInput &t)
     out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 "
                           "IF TG_OP = 'INSERT' THEN %3; ELSE %4; END IF; RETURN NULL; END $body$")
                .arg(function, quiet, inNew, outOld);
+    // An update once per statement too: the records of the rows as they were against those of the
+    // rows as they are. A record in both (a row the statement left as the record sees it, or wrote
+    // back as it was) cancels out before anything is kept; the others go out and in. A posting of
+    // thousands of rows is then two inserts, not a call of a function for each row.
+    const auto records = [&](const QString &rows, const QString &alias, int sign) {
+        return payInputChangeSelect(t, alias, sign, false)
+               + QStringLiteral(" FROM %1 %2 WHERE %3").arg(rows, alias, payInputFilter(t, alias));
+    };
+    const QString outChanged = kPayInputChangeInsert + records(QStringLiteral("old_rows"), QStringLiteral("o"), -1)
+                               + QStringLiteral(" EXCEPT ALL ") + records(QStringLiteral("new_rows"), QStringLiteral("n"), -1);
+    const QString inChanged = kPayInputChangeInsert + records(QStringLiteral("new_rows"), QStringLiteral("n"), 1)
+                              + QStringLiteral(" EXCEPT ALL ") + records(QStringLiteral("old_rows"), QStringLiteral("o"), 1);
+    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 %3; %4; RETURN NULL; "
+                          "END $body$")
+               .arg(payInputUpdateFunction(table), quiet, outChanged, inChanged);
     out << statementTriggerSql(table, {QStringLiteral("pay"), function + QStringLiteral("()"), function + QStringLiteral("()"),
-                                       QString(), QStringLiteral("old_rows"), QStringLiteral("new_rows")});
-    // An update row by row, and only for a row whose image, date or standing changed (the server
-    // tests that without calling the function): out as it was, in as it is. A standing that looks
-    // beyond the row (a subquery, which a trigger's condition cannot hold) is left to the function.
-    const bool ownStanding = !t.filter.contains(QLatin1String("SELECT"));
-    const auto state = [&](const QString &row) {
-        return QStringLiteral("(%1, %2, %3)")
-            .arg(payInputImage(t, row, false), payInputDate(t, row, false),
-                 ownStanding ? payInputFilter(t, row) : QStringLiteral("TRUE"));
-    };
-    const auto one = [&](const QString &row, int sign) {
-        return QStringLiteral("IF %1 THEN %2; END IF;")
-            .arg(payInputFilter(t, row), kPayInputChangeInsert + payInputChangeSelect(t, row, sign, false));
-    };
-    out << QStringLiteral("CREATE FUNCTION %1_row() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 %3 %4 "
-                          "RETURN NULL; END $body$")
-               .arg(function, quiet, one(QStringLiteral("OLD"), -1), one(QStringLiteral("NEW"), 1));
-    out << QStringLiteral("CREATE TRIGGER %1_pay_update AFTER UPDATE ON %1 FOR EACH ROW WHEN (%2 IS DISTINCT FROM %3) "
-                          "EXECUTE FUNCTION %4_row()")
-               .arg(table, state(QStringLiteral("OLD")), state(QStringLiteral("NEW")), function);
+                                       payInputUpdateFunction(table) + QStringLiteral("()"), QStringLiteral("old_rows"),
+                                       QStringLiteral("new_rows")});
     return out;
 }
 
@@ -208,8 +215,7 @@ QMap<QString, QString> payInputTriggersOfList(const QList<RunInput> &list, bool 
         } else {
             const QString digest = payInputDigest(postgresPayInputTriggers(t));
             out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), payInputFunction(t.table)), digest);
-            out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(),
-                                       payInputFunction(t.table) + QStringLiteral("_row")),
+            out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), payInputUpdateFunction(t.table)),
                        digest);
             for (const QString &name : payInputTriggerNames(t.table))
                 out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), t.table, name), digest);
@@ -402,7 +408,7 @@ void makePayInputTriggers(db::Db &db, const QList<RunInput> &list)
         for (const QString &statement : statements)
             db.execute(statement);
         const QString digest = payInputDigest(statements);
-        for (const QString &function : {payInputFunction(t.table), payInputFunction(t.table) + QStringLiteral("_row")})
+        for (const QString &function : {payInputFunction(t.table), payInputUpdateFunction(t.table)})
             markFunctionMade(db, function + QStringLiteral("()"), digest);
         for (const QString &trigger : payInputTriggerNames(t.table))
             markTriggerMade(db, t.table, trigger, digest);
