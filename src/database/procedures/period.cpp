@@ -576,7 +576,7 @@ void writePostedLines(ProcedureContext &c, const PostedLines &lines, const QDate
                       SpecialPostingResult &result)
 {
     const QString user = userOf(c);
-    constexpr int kLinesAtOnce = 100;
+    constexpr int kLinesAtOnce = 500;
     db::BatchInsert insert(
         QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, "
                        "Half, Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES "),
@@ -1091,9 +1091,14 @@ LinesCopy copyHalfLines(ProcedureContext &c, const HalfToAccumulate &h, const Pe
     // sampled again, and those reads then take the wrong index (the 13th month of a 2,000-employee
     // hospital ran two and a half times as long). The lines' periods are sampled again with each half:
     // that column alone, a third of the time of the whole table's; the other columns' figures do not
-    // move as the year's lines grow, and the server's own sampling keeps them.
-    if (c.db.isPostgres())
+    // move as the year's lines grow, and the server's own sampling keeps them. A quarter of the
+    // server's usual sample tells the periods apart as well (a year holds 24 of them) in a third of
+    // the time.
+    if (c.db.isPostgres()) {
+        c.execute(QStringLiteral("SET LOCAL default_statistics_target = 25"));
         c.execute(QStringLiteral("ANALYZE tbpDataYear (PeriodDate)"));
+        c.execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
+    }
     return copy;
 }
 
