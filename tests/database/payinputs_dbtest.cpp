@@ -660,18 +660,27 @@ void saveProfile(db::Db &d, const QString &company, const char *column = "", con
     d.call(QStringLiteral("sp_SaveCompanyProfile"), v);
 }
 
+// The brackets of a government table's schedule in force on December 31, 2026, in their order.
+Rowset scheduleInForce(db::Db &d, const QString &table, const QList<db::Column> &columns)
+{
+    QStringList names;
+    for (const db::Column &c : columns)
+        names << c.label;
+    return d.query(QStringLiteral("SELECT %1 FROM %2 WHERE SchedDate = (SELECT MAX(SchedDate) FROM %2 WHERE SchedDate <= ?) "
+                                  "ORDER BY Bracket")
+                       .arg(names.join(QStringLiteral(", ")), table),
+                   {kPeriod}, columns);
+}
+
 // The first SSS bracket of the schedule in force on December 31, 2026 saved with its employee share
 // raised by `raise` (0: as it stands), or of a schedule of its own date.
 void saveSssBracket(db::Db &d, const char *raise, const QString &schedule = QString())
 {
-    const Rowset r = d.query(QStringLiteral("SELECT Bracket, RangeFrom, RangeTo, PersonalShare, EmployerShare, ECC, TotalShare, "
-                                            "SchedDate FROM tbcSSSTable WHERE SchedDate = (SELECT MAX(SchedDate) FROM "
-                                            "tbcSSSTable WHERE SchedDate <= ?) ORDER BY Bracket LIMIT 1"),
-                             {kPeriod},
-                             {col("Bracket", ColumnType::Integer), col("RangeFrom", ColumnType::Numeric),
-                              col("RangeTo", ColumnType::Numeric), col("PersonalShare", ColumnType::Numeric),
-                              col("EmployerShare", ColumnType::Numeric), col("ECC", ColumnType::Numeric),
-                              col("TotalShare", ColumnType::Numeric), col("SchedDate", ColumnType::Date)});
+    const Rowset r = scheduleInForce(d, QStringLiteral("tbcSSSTable"),
+                                     {col("Bracket", ColumnType::Integer), col("RangeFrom", ColumnType::Numeric),
+                                      col("RangeTo", ColumnType::Numeric), col("PersonalShare", ColumnType::Numeric),
+                                      col("EmployerShare", ColumnType::Numeric), col("ECC", ColumnType::Numeric),
+                                      col("TotalShare", ColumnType::Numeric), col("SchedDate", ColumnType::Date)});
     QVERIFY(!r.isEmpty());
     const core::Decimal share = r.amount(0, 3) + *core::Decimal::parse(QString::fromLatin1(raise));
     d.call(QStringLiteral("sp_SaveSSSEntry"),
@@ -684,14 +693,11 @@ void saveSssBracket(db::Db &d, const char *raise, const QString &schedule = QStr
 // `raise` (a percent point: 0.01).
 void saveMedicarePremiumRate(db::Db &d, const char *raise)
 {
-    const Rowset r = d.query(QStringLiteral("SELECT Bracket, RangeFrom, RangeTo, PersonalShare, EmployerShare, TotalShare, "
-                                            "SchedDate, PremiumRate FROM tbcMedicareTable WHERE SchedDate = (SELECT "
-                                            "MAX(SchedDate) FROM tbcMedicareTable WHERE SchedDate <= ?) ORDER BY Bracket"),
-                             {kPeriod},
-                             {col("Bracket", ColumnType::Integer), col("RangeFrom", ColumnType::Numeric),
-                              col("RangeTo", ColumnType::Numeric), col("PersonalShare", ColumnType::Numeric),
-                              col("EmployerShare", ColumnType::Numeric), col("TotalShare", ColumnType::Numeric),
-                              col("SchedDate", ColumnType::Date), col("PremiumRate", ColumnType::Numeric)});
+    const Rowset r = scheduleInForce(d, QStringLiteral("tbcMedicareTable"),
+                                     {col("Bracket", ColumnType::Integer), col("RangeFrom", ColumnType::Numeric),
+                                      col("RangeTo", ColumnType::Numeric), col("PersonalShare", ColumnType::Numeric),
+                                      col("EmployerShare", ColumnType::Numeric), col("TotalShare", ColumnType::Numeric),
+                                      col("SchedDate", ColumnType::Date), col("PremiumRate", ColumnType::Numeric)});
     QVERIFY(!r.isEmpty());
     together(d, [&] {
         for (int i = 0; i < r.size(); ++i) {
@@ -837,6 +843,17 @@ class PayInputsTest : public QObject {
         for (int i = 0; i < marks.size(); ++i)
             roles << marks.text(i, 0);
         return roles.join(u' ');
+    }
+
+    // The employee's 13th month computed for the processed half's date: its amount and column `also`
+    // of its row, or "none".
+    QString thirteenthOf(const QString &empnum, const QString &also)
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Amount, %1 FROM tbpSpecialPayroll WHERE Empnum = ? AND PayrollDate = ? "
+                                                  "AND Source = 'C'")
+                                       .arg(also),
+                                   {empnum, kPeriod}, {col("Amount", ColumnType::Numeric), col(also, ColumnType::Numeric)});
+        return r.isEmpty() ? QStringLiteral("none") : r.amount(0, 0).toString(2) + u' ' + r.amount(0, 1).toString(2);
     }
 
     // The 13th month paid on the processed half's date; the figures computed before cleared, and
@@ -1499,13 +1516,7 @@ private slots:
                 out << r.text(i, 0) + u' ' + r.amount(i, 1).toString(2);
             return out.join(QStringLiteral(", "));
         };
-        const auto thirteenth = [&] {
-            const Rowset r = d().query(QStringLiteral("SELECT Amount, TaxableAmount FROM tbpSpecialPayroll WHERE Empnum = ? AND "
-                                                      "PayrollDate = ? AND Source = 'C'"),
-                                       {f.empnum, kPeriod},
-                                       {col("Amount", ColumnType::Numeric), col("TaxableAmount", ColumnType::Numeric)});
-            return r.isEmpty() ? QStringLiteral("none") : r.amount(0, 0).toString(2) + u' ' + r.amount(0, 1).toString(2);
-        };
+        const auto thirteenth = [&] { return thirteenthOf(f.empnum, QStringLiteral("TaxableAmount")); };
         const auto markedForThirteenth = [&] {
             return text(QStringLiteral("SELECT Empnum FROM tbhComputedPayStale WHERE Empnum = ? AND Role = 'THIRTEENTH'"), {f.empnum}) == f.empnum;
         };
@@ -1561,13 +1572,7 @@ private slots:
         d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
         exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
         processedHalf();
-        const auto thirteenth = [&] {
-            const Rowset r = d().query(QStringLiteral("SELECT Amount, TaxableAmount FROM tbpSpecialPayroll WHERE Empnum = ? AND "
-                                                      "PayrollDate = ? AND Source = 'C'"),
-                                       {f.empnum, kPeriod},
-                                       {col("Amount", ColumnType::Numeric), col("TaxableAmount", ColumnType::Numeric)});
-            return r.isEmpty() ? QStringLiteral("none") : r.amount(0, 0).toString(2) + u' ' + r.amount(0, 1).toString(2);
-        };
+        const auto thirteenth = [&] { return thirteenthOf(f.empnum, QStringLiteral("TaxableAmount")); };
         const QString stored = thirteenth();
         QVERIFY(stored != u"none");
 
@@ -1619,13 +1624,7 @@ private slots:
             d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
         exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
         processedHalf();
-        const auto thirteenth = [&] {
-            const Rowset r = d().query(QStringLiteral("SELECT Amount, BasisAmount FROM tbpSpecialPayroll WHERE Empnum = ? AND "
-                                                      "PayrollDate = ? AND Source = 'C'"),
-                                       {f.empnum, kPeriod},
-                                       {col("Amount", ColumnType::Numeric), col("BasisAmount", ColumnType::Numeric)});
-            return r.isEmpty() ? QStringLiteral("none") : r.amount(0, 0).toString(2) + u' ' + r.amount(0, 1).toString(2);
-        };
+        const auto thirteenth = [&] { return thirteenthOf(f.empnum, QStringLiteral("BasisAmount")); };
 
         // The Employee File's save of her rates.
         d().call(QStringLiteral("sp_SaveEmployeeWageTax"),
