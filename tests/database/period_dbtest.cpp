@@ -1548,6 +1548,18 @@ private slots:
                                        "PayrollDate = ?"),
                         {date(2025, 12, 31)}),
                  dec("6.77"));
+        // Processed for the date, the 13th month is held to a fresh computation: a row short of the
+        // difference is still refused.
+        const QString lastRow = QStringLiteral("UPDATE tbpSpecialPayroll SET Amount = ?, NetAmount = ? WHERE Empnum = 'E021' "
+                                               "AND Code = '505' AND PayrollDate = ?");
+        exec(lastRow, {1, 1, date(2025, 12, 31)});
+        expectRefusal(QStringLiteral("sp_Accumulation"),
+                      {QStringLiteral("12/31/2025"), QStringLiteral("FALSE"), QStringLiteral("1"), QStringLiteral("12/15/2025")},
+                      QStringLiteral("The 13th month pay for 12/31/2025 is out of date: computed again from what the program "
+                                     "holds now, it is not what was processed for employee # E021. Process it again first "
+                                     "(Reports > 13th Month Reports > Process/Export Computed Data)."),
+                      QStringLiteral("Quorvel"));
+        exec(lastRow, {QStringLiteral("6.77"), QStringLiteral("6.77"), date(2025, 12, 31)});
         accumulate(date(2025, 12, 31), false, QStringLiteral("1"));
         QCOMPARE(amount(QStringLiteral("SELECT SUM(Amount) FROM tbpDataYear WHERE Empnum = 'E021' AND Code = '505'")),
                  dec("14191.67")); // 170,300.00 / 12

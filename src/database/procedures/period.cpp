@@ -869,7 +869,10 @@ void refuseMarkedOutOfDate(ProcedureContext &c, const Profile &p, const QString 
         }
     }
 
-    if (c.flag(2) == 1) {
+    // A 13th month processed for this date is computed again below and must be the one stored; one
+    // that is pays the year's basic as paid, short for no one. The year is read for what is short
+    // only where none was processed for the date.
+    if (c.flag(2) == 1 && computedDate(c, payroll::roles::Thirteenth, company, periodDate, periodDate) != periodDate) {
         if (const QStringList unsettled = thirteenthMonthUnsettled(c, p, company); !unsettled.isEmpty()) {
             c.refuse(QStringLiteral("The 13th month pay of %1 is short of the year's basic pay as paid for employee # %2. "
                                     "Process it again for %3 first to pay the difference (Reports > 13th Month Reports > "

@@ -19,8 +19,6 @@ using db::col;
 using db::ColumnType;
 using db::Rowset;
 
-namespace {
-
 // The date the computation of `role` computes now (the longevity the active half's, the 13th month
 // and the CBA retro the current period's), when the file's dates `from` to `to` reach it and the
 // computation was made for it and is still to be posted; else an invalid date. Made: it left rows not
@@ -74,6 +72,8 @@ QDate computedDate(db::ProcedureContext &c, const QString &role, const QString &
                           .isEmpty();
     return ran ? date : QDate();
 }
+
+namespace {
 
 // The value of column `column` of row `row` of a list of sp_GetProcessEmployees, as text.
 QString listText(const Rowset &list, int row, const QString &column)

@@ -38,6 +38,11 @@ struct FiguresToPost {
 FiguresToPost figuresToPost(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from,
                             const QDate &through);
 
+// The date the computation of `role` computes now (the longevity the active half's, the 13th month
+// and the CBA retro the current period's), when `from` to `to` reach it and the computation was made
+// for it and is still to be posted; else an invalid date.
+QDate computedDate(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from, const QDate &to);
+
 // Computes again the figures of `role` (THIRTEENTH, LONGEVITY, RETRO_CBA) of the company (its key) for
 // the date the computation computes now (the longevity the active half's, the others the current
 // period's), when the file's dates `from` to `to` reach it and the computation was made for it and is
