@@ -245,7 +245,8 @@ void individualRun(db::Db &d, const QString &empnum)
 
 // The Payroll Data Entry window's save of the employee's half: Regular `days`, the switches as
 // stored, from the entries as they stand when the window loaded them.
-void dataEntrySave(db::Db &d, const Fixture &f, const char *days)
+void dataEntrySave(db::Db &d, const Fixture &f, const char *days,
+                   const dataentry::Switches &switches = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2})
 {
     dataentry::SaveRequest r;
     r.empNum = f.empnum;
@@ -254,12 +255,38 @@ void dataEntrySave(db::Db &d, const Fixture &f, const char *days)
     r.half = QStringLiteral("S");
     r.monthRate = QStringLiteral("30,000.00");
     r.amounts.insert(QStringLiteral("001"), {QString::fromLatin1(days), QString(), QString()});
-    r.switches = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    r.switches = switches;
     clsDataEntryCollection entries;
     entries.Reload(f.empnum, kHalf, d);
     r.loadedVersions = entries.Versions();
     r.entryVersion = dataentry::entryVersion(d, f.empnum);
     dataentry::saveEmployeePeriodData(d, r);
+}
+
+// The employee's switches as data entry shows them.
+dataentry::Switches storedSwitches(db::Db &d, const Fixture &f)
+{
+    const Rowset r = d.query(QStringLiteral("SELECT ComputeTax, ComputeSSS, ComputePHIC, ComputePAGIBIG, Compute13thMonth, "
+                                            "ComputeUnion, ComputePERA, ComputeSkip, IsCash, ComputeLongevity, "
+                                            "ComputeRetirement, ComputeUnionAgency FROM tbcMaster WHERE Empnum = ?"),
+                             {f.empnum},
+                             {col("Tax", ColumnType::Integer), col("SSS", ColumnType::Integer), col("PHIC", ColumnType::Integer),
+                              col("Pagibig", ColumnType::Integer), col("Thirteenth", ColumnType::Integer),
+                              col("Union", ColumnType::Integer), col("Pera", ColumnType::Integer),
+                              col("Skip", ColumnType::Integer), col("Cash", ColumnType::Integer),
+                              col("Longevity", ColumnType::Integer), col("Retirement", ColumnType::Integer),
+                              col("Agency", ColumnType::Integer)});
+    dataentry::Switches switches{};
+    for (int i = 0; i < 12; ++i)
+        switches[static_cast<std::size_t>(i)] = static_cast<int>(r.integer(0, i));
+    return switches;
+}
+
+dataentry::Switches switchesWithoutPhilHealth(db::Db &d, const Fixture &f)
+{
+    dataentry::Switches switches = storedSwitches(d, f);
+    switches[2] = 0;
+    return switches;
 }
 
 // The period's runs, each as its command makes it: the initialising call, the employee, the
@@ -365,6 +392,10 @@ const QHash<QString, Writer> &writers()
         // opened again by the change it makes, and said so.
         w.insert(QStringLiteral("Payroll Data Entry save"),
                  repeat([](db::Db &d, Fixture &f) { dataEntrySave(d, f, "11"); }));
+        // The window's first save of an employee whose days were never entered there: a row of
+        // nothing for every code of its grid, and his PhilHealth switch turned off.
+        w.insert(QStringLiteral("Payroll Data Entry save of the PhilHealth switch"),
+                 repeat([](db::Db &d, Fixture &f) { dataEntrySave(d, f, "", switchesWithoutPhilHealth(d, f)); }));
         w.insert(QStringLiteral("data entry switches"), repeat([](db::Db &d, Fixture &f) {
                      d.call(QStringLiteral("sp_SaveComputeStatus"),
                             {f.empnum, "0", "1", "1", "1", "1", "0", "0", "0", "0", "0", "0", "", "0"});
@@ -1479,6 +1510,8 @@ private slots:
             << "standing item's amortization (windows, editor, batch entry, sheet)" << true << false;
         QTest::newRow("a laundry allowance (outside the basic pay)") << "laundry allowance grant" << true << false;
         QTest::newRow("a receivable to deduct") << "Post Salary Deduction" << true << false;
+        QTest::newRow("the PhilHealth switch from data entry")
+            << "Payroll Data Entry save of the PhilHealth switch" << true << false;
         QTest::newRow("a manual deduction line") << "manual entry of a deduction into month data" << false << false;
         QTest::newRow("a manual deduction below the minimum net pay")
             << "manual entry of a deduction below the minimum net pay" << true << false;
@@ -1531,6 +1564,51 @@ private slots:
         d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
         QCOMPARE(lines() != linesStored, halfMarked);
         QCOMPARE(thirteenth() != thirteenthStored, thirteenthMarked);
+    }
+
+    // Data entry's first save of an employee whose days it never saved writes a row of nothing for
+    // every code of its grid. The run makes no line of them: saved with nothing else, they mark
+    // nothing, and the accumulation takes the half as his run read it.
+    void rowsOfNothingChangeNothing()
+    {
+        const Fixture f = addEmployee();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate "
+                            "= ?, BonusSecondDate = ? WHERE Code = '01'"),
+             {QDate(2026, 1, 1), kPeriod});
+        const auto noBonus =
+            qScopeGuard([this] { exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'")); });
+        processedHalf();
+        individualRun(d(), f.empnum);
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        processedHalf();
+        const qint64 rowsBefore = d().query(QStringLiteral("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Empnum = ?"),
+                                            {f.empnum}, {col("n", ColumnType::Integer)})
+                                      .integer(0, 0);
+
+        dataEntrySave(d(), f, "", storedSwitches(d(), f));
+        QVERIFY(d().query(QStringLiteral("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Empnum = ?"), {f.empnum},
+                          {col("n", ColumnType::Integer)})
+                    .integer(0, 0)
+                > rowsBefore);
+        QCOMPARE(flags(), QStringLiteral("111 110"));
+        QVERIFY(told().isEmpty());
+        QVERIFY(changed().isEmpty());
+        QCOMPARE(rolesMarked(f.empnum), QString());
+
+        // His run's digest alone is compared: the other cases' employees were left as they ended.
+        exec(QStringLiteral("DELETE FROM tbpRunInputDigest WHERE Empnum <> ?"), {f.empnum});
+        QString refusal;
+        {
+            d().begin();
+            const auto back = qScopeGuard([this] { d().rollback(); });
+            try {
+                d().call(QStringLiteral("sp_Accumulation"), {kHalf, "0", "1", kHalf});
+            } catch (const db::Refusal &r) {
+                refusal = r.text();
+            }
+        }
+        QCOMPARE(refusal, QString());
     }
 
     // A change of what the run reads for everyone marks the 13th month where it may move the lines the

@@ -123,6 +123,12 @@ class RunInputDigestTest : public QObject {
             where << ofRow(input.runRows);
         if (!input.output.isEmpty())
             where << QStringLiteral("NOT (%1)").arg(ofRow(input.output));
+        if (!input.units.isEmpty()) {
+            QStringList none;
+            for (const QString &column : input.units)
+                none << QStringLiteral("COALESCE(t.%1, 0) = 0").arg(column);
+            where << QStringLiteral("NOT (%1)").arg(none.join(QStringLiteral(" AND ")));
+        }
         if (!input.keyColumn.isEmpty()) {
             where << QStringLiteral("UPPER(t.%1) IN (%2)")
                          .arg(input.keyColumn, QStringList(input.runKeys.size(), QStringLiteral("?")).join(u", "));

@@ -1,6 +1,7 @@
 #include "database/procedures/payinputs.h"
 
 #include "core/dates.h"
+#include "core/decimal.h"
 #include "core/formats.h"
 #include "database/payroll/periodcalendar.h"
 #include "database/procedures/bankfileswritten.h"
@@ -275,6 +276,24 @@ QString imageValue(const PayChange &change, const QString &column)
     return at >= 0 && at < parts.size() ? parts.at(at) : QString();
 }
 
+// Whether a change is of a row of units of work without any (RunInput::units): the run makes no
+// line of it, so it stands for no row. A row whose units were all cleared is then the row as it
+// was, removed; a row of nothing written where there was none (data entry's first save of an
+// employee writes one for every code of its grid) changes nothing.
+bool rowOfNothing(const PayChange &change)
+{
+    const QStringList &units = runInput(change.table).units;
+    if (units.isEmpty())
+        return false;
+    return std::all_of(units.cbegin(), units.cend(), [&](const QString &column) {
+        const QString value = imageValue(change, column);
+        if (value.isEmpty() || value == u"~")
+            return true;
+        const std::optional<core::Decimal> figure = core::Decimal::parse(value);
+        return figure && figure->isZero();
+    });
+}
+
 // Whether a change reaches what the run reads (a company-wide one: everyone's) of a company that
 // computes its tax by the projected-tax algorithm or not.
 bool reachesRun(const PayChange &change, const ChangedColumns &changed, bool projectedTax)
@@ -482,6 +501,8 @@ SortedChanges sortPayChanges(db::ProcedureContext &c, const Rowset &rows, bool s
                      change.table.mid(kMarkedMarker.size()), {1, {change.empnum}});
             continue;
         }
+        if (rowOfNothing(change))
+            continue;
         if (change.scope == u'G') {
             for (const QString &key : companies)
                 sorted.byCompany[key].append(change);
@@ -1002,6 +1023,12 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
             sql += QStringLiteral(" AND (%1)").arg(input.runRows.arg(QStringLiteral("t")));
         if (!input.output.isEmpty())
             sql += QStringLiteral(" AND NOT (%1)").arg(input.output.arg(QStringLiteral("t")));
+        if (!input.units.isEmpty()) {
+            QStringList none;
+            for (const QString &column : input.units)
+                none << QStringLiteral("COALESCE(t.%1, 0) = 0").arg(column);
+            sql += QStringLiteral(" AND NOT (%1)").arg(none.join(QStringLiteral(" AND ")));
+        }
         if (!input.keyColumn.isEmpty()) {
             sql += QStringLiteral(" AND UPPER(t.%1) IN (%2)")
                        .arg(input.keyColumn, QStringList(input.runKeys.size(), QStringLiteral("?")).join(u", "));

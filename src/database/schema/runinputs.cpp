@@ -280,6 +280,9 @@ QList<RunInput> makeRunInputList()
         QStringLiteral("tbpNegativeNetpayHierarchy"), QStringLiteral("tbhSalaryDeduction"),
         QStringLiteral("tbpSalaryDeductionPost"),     QStringLiteral("tbpProjectedTax"), QStringLiteral("tbpAnnualTax")};
     for (RunInput &input : list) {
+        // Data entry writes a row of every code of its grid, those of nothing too.
+        if (input.table == u"tbpWorkpay_Buffer")
+            input.units = runInputNames("AmountDay, AmountHour, AmountMinutes, Amount");
         if (deductionTables.contains(input.table))
             input.deductionsAlone = input.runWatched();
         else if (input.table == u"tbcMaster")

@@ -64,6 +64,12 @@ struct RunInput {
     // earned line of the half as it was, and what is computed from those lines.
     QStringList deductionsAlone = {};
 
+    // Of a row of units of work (days, hours, minutes, an amount it keeps), those figures: the run
+    // makes no line of a row whose figures are all 0 (or none), so such a row, written or removed
+    // whole or on one side of a change, is the same to the run and to every figure as no row: it
+    // marks nothing, and what a run read (keepRunInputDigests) leaves it out.
+    QStringList units = {};
+
     // What of a row is watched: the run's columns, the figures' own and the day rule's.
     QStringList watched() const { return read + also + figures + projectedTax + days; }
     // What of a row the run reads.
