@@ -923,12 +923,14 @@ void frmPayrollDataEntry::cmdSave_Click()
     }
     ui::ShowMessage(QStringLiteral("Payroll Data File has been successfully saved."), ui::vbInformation, kTitle);
     m_cmdSave->setEnabled(false);
-    // The boxes again as the database now holds them; the status bar shows the half entered.
+    // The boxes and both lists with their totals again as the database now holds them; the status
+    // bar shows the half entered.
     guarded([this, &r] {
         gCompanySetup->RefreshCompany();
-        RefreshList(0, r.empNum, m_currentDate);
         ClearDataEntry();
         LoadDataEntry(r.empNum);
+        RefreshList(0, r.empNum, m_currentDate);
+        RefreshList(1, r.empNum, m_currentDate);
     });
     m_dirty = false;
 }

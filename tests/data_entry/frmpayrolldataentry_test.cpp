@@ -631,9 +631,9 @@ private slots:
         QCOMPARE(writes(), QStringList());
     }
 
-    // Totals in the amount form as soon as the lists are filled, and again after the formatting; a
-    // double-click opens the window of the code's class for the employee on screen, and a code of no
-    // such class (or missing) opens nothing.
+    // Totals in the amount form as soon as the lists are filled, again after the formatting, and both
+    // still there after a save; a double-click opens the window of the code's class for the employee
+    // on screen, and a code of no such class (or missing) opens nothing.
     void listsTotalsAndDoubleClick()
     {
         m_calls->script(QStringLiteral("sp_GetDataEntry"), entries({{"001", "11", "0", "0"}}));
@@ -668,6 +668,17 @@ private slots:
         QCOMPARE(m_host->properties(QStringLiteral("frmLoans")).text(QStringLiteral("ModeKey")), QStringLiteral("0007"));
         QCOMPARE(m_host->properties(QStringLiteral("frmLoans")).text(QStringLiteral("ViewMode")), QStringLiteral("0"));
         QCOMPARE(writes(), QStringList());
+
+        // A save shows the boxes again as stored, the lists and their totals with them.
+        typeInto(f.box("001", 0), QStringLiteral("10"));
+        {
+            FakeMessages messages;
+            messages.expect(kSure, ui::vbYesNo, kTitle, ui::vbYes);
+            messages.expect(kSaved, ui::vbInformation, kTitle);
+            f.cmdSave_Click();
+        }
+        QCOMPARE(f.totalBox(0)->text(), QStringLiteral("1,750.50"));
+        QCOMPARE(f.totalBox(1)->text(), QStringLiteral("1,750.50"));
     }
 
     // The status window: a click tags and sets the buttons, a lock writes the tagged open rows in
