@@ -581,6 +581,21 @@ private slots:
                                                missing.join(QStringLiteral(", "))));
     }
 
+    // What an input says of its columns (those that price deductions and tax alone, the figures of a
+    // row of work) names columns the run reads of it: a name it does not read would leave the rule
+    // without effect and say nothing.
+    void declaredColumnsAreColumnsTheRunReads()
+    {
+        QStringList unknown;
+        for (const database::RunInput &input : database::runInputs()) {
+            const QStringList read = input.read + input.also;
+            for (const QString &column : input.deductionsAlone + input.units)
+                if (!read.contains(column))
+                    unknown << input.table + u'.' + column;
+        }
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QStringLiteral(", "))));
+    }
+
     // Each figure computed apart from the run reads only what is watched for it: a change of what it
     // reads marks it, so a file never pays it from inputs that changed since. The columns its command
     // takes from the employees' list are its reads too.

@@ -114,6 +114,21 @@ RunInput withFigureColumns(RunInput input, const char *columns)
     return input;
 }
 
+// Columns the run prices deductions and tax alone with (RunInput::deductionsAlone); none named:
+// every column it reads of the table.
+RunInput pricingDeductionsAlone(RunInput input, const char *columns = nullptr)
+{
+    input.deductionsAlone = columns ? runInputNames(columns) : input.read + input.also;
+    return input;
+}
+
+// The figures of a row of units of work (RunInput::units).
+RunInput withUnits(RunInput input, const char *columns)
+{
+    input.units = runInputNames(columns);
+    return input;
+}
+
 // A line of the half that the run derives figures from: an earning (the gross, the
 // contribution bases, the tax, the 13th month) or a deduction that lowers the taxable pay
 // (attendance). Any other deduction changes the net pay alone, which is read from the lines as they
@@ -144,8 +159,10 @@ QList<RunInput> makeRunInputList()
 {
     QList<RunInput> list{
         // Time-keeping and data entry of the half.
-        employeeRunInput("tbpWorkpay_Buffer", "%1.PayrollDate", 'H',
-                      "Code, DepartmentCode, Source, Rate, AmountDay, AmountHour, AmountMinutes, Amount", ""),
+        // Data entry writes a row of every code of its grid, those of nothing too.
+        withUnits(employeeRunInput("tbpWorkpay_Buffer", "%1.PayrollDate", 'H',
+                                   "Code, DepartmentCode, Source, Rate, AmountDay, AmountHour, AmountMinutes, Amount", ""),
+                  "AmountDay, AmountHour, AmountMinutes, Amount"),
         employeeRunInput("tbpOvertime_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
         employeeRunInput("tbpNightDiff_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
         withDays(employeeRunInput("tbpAttendance_Buffer", "%1.PayrollDate", 'H',
@@ -173,10 +190,11 @@ QList<RunInput> makeRunInputList()
         employeeRunInput("tbpLongevityStep", "", 'A', "EffectivityDate, Active, IsDeleted, Rate", ""),
         // Longevity pay of the half's days, not yet posted.
         employeeRunInput("tbpLongevityPay", "%1.PayrollDate", 'W', "Amount", "PostedPeriodDate"),
-        // Receivables, salary holds.
-        employeeRunInput("tbhSalaryDeduction", "%1.PayrollDate", 'H', "AmountToDeduct", "HospNum, IDNum, RefNum, AccountNum",
-                      "", "EmpNum"),
-        employeeRunInput("tbpSalaryDeductionPost", "%1.PayrollDate", 'H', "Amount", "HospNum, IDNum, AccountNum, ItemId, Status"),
+        // Receivables (deductions alone), salary holds.
+        pricingDeductionsAlone(employeeRunInput("tbhSalaryDeduction", "%1.PayrollDate", 'H', "AmountToDeduct",
+                                                "HospNum, IDNum, RefNum, AccountNum", "", "EmpNum")),
+        pricingDeductionsAlone(employeeRunInput("tbpSalaryDeductionPost", "%1.PayrollDate", 'H', "Amount",
+                                                "HospNum, IDNum, AccountNum, ItemId, Status")),
         employeeRunInput("tbcHoldSalary", "%1.PayrollDate", 'H', "", "Status"),
         // Typed special payrolls of the year, unposted (the 13th-month computation writes its own as
         // part of a run). The 13th month reads the rows the other figures computed as well (the CBA
@@ -200,9 +218,10 @@ QList<RunInput> makeRunInputList()
                     kCashLineTheRunReads),
         // The projected tax per period of the year, read where the employee's company computes its tax
         // by the projected-tax algorithm (the profile's switch is an input of its own).
-        employeeRunInput("tbpProjectedTax", "%1.Payrolldate", 'Y', "TaxPerPeriod", "", kUsesProjectedTax),
-        // The employee file: what the run reads itself, and the rates and switches the client sends it.
-        employeeRunInput("tbcMaster", "", 'A',
+        pricingDeductionsAlone(employeeRunInput("tbpProjectedTax", "%1.Payrolldate", 'Y', "TaxPerPeriod", "", kUsesProjectedTax)),
+        // The employee file: what the run reads itself, and the rates and switches the client sends it;
+        // the tax status and the switches of the tax and the contributions price those alone.
+        pricingDeductionsAlone(employeeRunInput("tbcMaster", "", 'A',
                       "YearDays, IsCash, RLEDayRate, RLEHourRate, RLEMinuteRate, RLEOverloadDayRate, RLEOverloadHourRate, "
                       "RLEOverloadMinuteRate",
                       "CompanyCode, DepartmentCode, SectionCode, PositionCode, EmploymentTypeCode, EmployeeStatusCode, "
@@ -212,19 +231,25 @@ QList<RunInput> makeRunInputList()
                       "ComputeUnionAgency, ComputePERA, ComputeSkip, ComputeLongevity, ComputeRetirement, Compute13thMonth, "
                       "EmploymentMode, SalaryGrade, SalGradeStep, PrevRate, NextRate, EffectivityDate, LongevityDate, "
                       "MasteralDate"),
+                               "TaxStatus, ComputeTax, ComputeSSS, ComputePHIC, ComputePAGIBIG, ComputeUnion, "
+                               "ComputeUnionAgency"),
 
         // The company profile's pay settings and factors (the run reads the cycles and the tax base; the
         // client sends the rest with each employee, taken by the names core::runProfileSettings gives).
         // The projected-tax settings are the projected-tax run's own: what a half pays of them is the
         // projected tax that run writes (tbpProjectedTax above), for the employees it computes.
-        // The retro's settings are the CBA retro pay's alone.
-        withFigureColumns({QStringLiteral("tbcCompanySetup"), QStringLiteral("%1.Code"), QString(), 'C',
-                           runInputNames("GSISCycle, PagibigCycle, IsProjectedTax"), core::runProfileSettings(), QString(),
-                           QString(), QString()},
-                          "RetroStart, RetroEnd, RetroApply, RetroCount, RetroAsWhole, RetroMonthly, RetroDaily"),
+        // The retro's settings are the CBA retro pay's alone. The contributions' cycles and the tax base
+        // price deductions and tax alone.
+        pricingDeductionsAlone(withFigureColumns({QStringLiteral("tbcCompanySetup"), QStringLiteral("%1.Code"), QString(), 'C',
+                                                  runInputNames("GSISCycle, PagibigCycle, IsProjectedTax"),
+                                                  core::runProfileSettings(), QString(), QString(), QString()},
+                                                 "RetroStart, RetroEnd, RetroApply, RetroCount, RetroAsWhole, RetroMonthly, "
+                                                 "RetroDaily"),
+                               "GSISCycle, PagibigCycle, IsProjectedTax"),
 
         // The site's rules: the build file, the codes' roles, the cycles, the government tables, the
-        // order of the negative net pay hierarchy, the options the run follows.
+        // order of the negative net pay hierarchy, the options the run follows. The contribution and
+        // tax tables and the hierarchy (it lowers deductions) price deductions and tax alone.
         withFigureColumns(siteRunInput("tbpBuildPayroll", "",
                                        "Code, ClassType, TaxType, PayType, WorkType, ReportType, In13thMonth, Rate, "
                                        "AddRate1, Maximum, Minimum, PayScheme, Status, Department, Position, Section, "
@@ -233,16 +258,16 @@ QList<RunInput> makeRunInputList()
         siteRunInput("tbcPayCodeRole", "", "Role, Code"),
         siteRunInput("tbcPayCycle", "", "Code"),
         siteRunInput("tbcStatutoryConstant", "", "Value", "Name, SchedDate"),
-        siteRunInput("tbcTaxTableAnnual", "", "RangeFrom, Rate, Amount", "SchedDate"),
-        siteRunInput("tbcSSSTable", "%1.SchedDate",
-                  "RangeFrom, RangeTo, PersonalShare, EmployerShare, PersonalMPF, EmployerMPF, ECC, MonthlySalaryCredit",
-                  "Bracket"),
-        siteRunInput("tbcMedicareTable", "%1.SchedDate", "RangeFrom, RangeTo, PersonalShare, EmployerShare, PremiumRate",
-                  "Bracket"),
-        siteRunInput("tbcPagibigTable", "%1.SchedDate", "RangeFrom, RangeTo, PersonalRate, EmployerRate, FundSalaryCap",
-                  "Bracket"),
-        siteRunInput("tbcTaxRange", "%1.SchedDate", "GroupNum, Amount, Percentage", "PayCycle"),
-        siteRunInput("tbpNegativeNetpayHierarchy", "", "Position, Code"),
+        pricingDeductionsAlone(siteRunInput("tbcTaxTableAnnual", "", "RangeFrom, Rate, Amount", "SchedDate")),
+        pricingDeductionsAlone(siteRunInput(
+            "tbcSSSTable", "%1.SchedDate",
+            "RangeFrom, RangeTo, PersonalShare, EmployerShare, PersonalMPF, EmployerMPF, ECC, MonthlySalaryCredit", "Bracket")),
+        pricingDeductionsAlone(siteRunInput("tbcMedicareTable", "%1.SchedDate",
+                                            "RangeFrom, RangeTo, PersonalShare, EmployerShare, PremiumRate", "Bracket")),
+        pricingDeductionsAlone(siteRunInput("tbcPagibigTable", "%1.SchedDate",
+                                            "RangeFrom, RangeTo, PersonalRate, EmployerRate, FundSalaryCap", "Bracket")),
+        pricingDeductionsAlone(siteRunInput("tbcTaxRange", "%1.SchedDate", "GroupNum, Amount, Percentage", "PayCycle")),
+        pricingDeductionsAlone(siteRunInput("tbpNegativeNetpayHierarchy", "", "Position, Code")),
         // Which employee statuses the run pays.
         siteRunInput("tbcEmployeeStatus", "", "IsActive", "Code"),
         withFilter(siteRunInput("tbcPayrollSetup", "", "Value", "Property"), runOptionFilter()),
@@ -257,7 +282,7 @@ QList<RunInput> makeRunInputList()
     options.runKeys = core::runSiteOptions();
     RunInput withholding = siteRunInput("tbcTaxTable", "%1.SchedDate", "", "PayCycle");
     withholding.read = runInputWithholdingColumns();
-    list << withholding;
+    list << pricingDeductionsAlone(withholding);
     // The half's lines the run does not derive itself: the manual ones (manual entry into the month
     // data) and the retro's, which it carries into its sums, and the lines the processed-data
     // adjustment sets, whose adjustments it applies again.
@@ -270,27 +295,7 @@ QList<RunInput> makeRunInputList()
     list << clerkLines;
     RunInput annualTax = employeeRunInput("tbpAnnualTax", "@yearEnd", 'H', "", "", "%1.Kind = 3");
     annualTax.read = runInputAnnualTaxColumns();
-    list << annualTax;
-    // What the run prices deductions and tax alone with: the contribution and tax tables, the
-    // negative net pay order (it lowers deductions), receivables, the projected and annual tax; of
-    // the employee file and the profile, the switches and cycles of the contributions and the tax.
-    const QStringList deductionTables{
-        QStringLiteral("tbcSSSTable"),      QStringLiteral("tbcMedicareTable"),      QStringLiteral("tbcPagibigTable"),
-        QStringLiteral("tbcTaxRange"),      QStringLiteral("tbcTaxTable"),           QStringLiteral("tbcTaxTableAnnual"),
-        QStringLiteral("tbpNegativeNetpayHierarchy"), QStringLiteral("tbhSalaryDeduction"),
-        QStringLiteral("tbpSalaryDeductionPost"),     QStringLiteral("tbpProjectedTax"), QStringLiteral("tbpAnnualTax")};
-    for (RunInput &input : list) {
-        // Data entry writes a row of every code of its grid, those of nothing too.
-        if (input.table == u"tbpWorkpay_Buffer")
-            input.units = runInputNames("AmountDay, AmountHour, AmountMinutes, Amount");
-        if (deductionTables.contains(input.table))
-            input.deductionsAlone = input.runWatched();
-        else if (input.table == u"tbcMaster")
-            input.deductionsAlone =
-                runInputNames("TaxStatus, ComputeTax, ComputeSSS, ComputePHIC, ComputePAGIBIG, ComputeUnion, ComputeUnionAgency");
-        else if (input.table == u"tbcCompanySetup")
-            input.deductionsAlone = runInputNames("GSISCycle, PagibigCycle, IsProjectedTax");
-    }
+    list << pricingDeductionsAlone(annualTax);
     return list;
 }
 
