@@ -1097,11 +1097,8 @@ LinesCopy copyHalfLines(ProcedureContext &c, const HalfToAccumulate &h, const Pe
     // move as the year's lines grow, and the server's own sampling keeps them. A quarter of the
     // server's usual sample tells the periods apart as well (a year holds 24 of them) in a third of
     // the time.
-    if (c.db.isPostgres()) {
-        c.execute(QStringLiteral("SET LOCAL default_statistics_target = 25"));
-        c.execute(QStringLiteral("ANALYZE tbpDataYear (PeriodDate)"));
-        c.execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
-    }
+    if (c.db.isPostgres())
+        analyseOnServerSampled(c, QStringLiteral("tbpDataYear (PeriodDate)"));
     return copy;
 }
 

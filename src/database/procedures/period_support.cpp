@@ -484,9 +484,7 @@ bool monthLinePagesOutOfDate(ProcedureContext &c)
 void analyse(ProcedureContext &c)
 {
     if (c.db.isPostgres()) {
-        c.execute(QStringLiteral("SET LOCAL default_statistics_target = 25"));
-        c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
-        c.execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
+        analyseOnServerSampled(c, QStringLiteral("tbpDataMonth"));
     } else {
         c.execute(QStringLiteral("PRAGMA analysis_limit = 1000"));
         c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
@@ -494,6 +492,13 @@ void analyse(ProcedureContext &c)
 }
 
 } // namespace
+
+void analyseOnServerSampled(ProcedureContext &c, const QString &what)
+{
+    c.execute(QStringLiteral("SET LOCAL default_statistics_target = 25"));
+    c.execute(QStringLiteral("ANALYZE %1").arg(what));
+    c.execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
+}
 
 void analyseMonthLines(ProcedureContext &c)
 {
