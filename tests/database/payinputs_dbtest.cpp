@@ -876,6 +876,30 @@ class PayInputsTest : public QObject {
         return roles.join(u' ');
     }
 
+    // No processed line adjusted by the clerk: the accumulation would compute the net pay of those
+    // again, and the cases' lines are none a run makes (taken away with no record of it).
+    void noAdjustedLines()
+    {
+        db::Transaction tx(d());
+        exec(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE EncodedBy <> 'SYSTEM'"));
+        exec(QStringLiteral("UPDATE tbpDataMonth SET Source = 'R' WHERE Source = 'A'"));
+        exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+        tx.commit();
+    }
+
+    // The half's accumulation tried and taken back (`bonus` its 13th-month flag): its refusal, or "".
+    QString accumulationRefusal(const char *bonus)
+    {
+        d().begin();
+        const auto back = qScopeGuard([this] { d().rollback(); });
+        try {
+            d().call(QStringLiteral("sp_Accumulation"), {kHalf, "0", bonus, kHalf});
+        } catch (const db::Refusal &r) {
+            return r.text();
+        }
+        return QString();
+    }
+
     // The employee's 13th month computed for the processed half's date: its amount and column `also`
     // of its row, or "none".
     QString thirteenthOf(const QString &empnum, const QString &also)
@@ -965,13 +989,7 @@ private slots:
                                 "'sp_ProcessRetro_Finalize', 'sp_Process13thMonth')"));
         };
         noFigures();
-        {
-            db::Transaction tx(d());
-            exec(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE EncodedBy <> 'SYSTEM'"));
-            exec(QStringLiteral("UPDATE tbpDataMonth SET Source = 'R' WHERE Source = 'A'"));
-            exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
-            tx.commit();
-        }
+        noAdjustedLines();
         const Fixture first = addEmployee();
         const Fixture second = addEmployee();
         if (secondDailyPaid)
@@ -1038,16 +1056,7 @@ private slots:
         exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus2 = 1 WHERE Code = '01'"));
         exec(QStringLiteral("DELETE FROM tbhPayrollStale"));
         exec(QStringLiteral("DELETE FROM tbpRunInputDigest"));
-        QString refusal;
-        {
-            d().begin();
-            const auto back = qScopeGuard([this] { d().rollback(); });
-            try {
-                d().call(QStringLiteral("sp_Accumulation"), {kHalf, "0", "0", kHalf});
-            } catch (const db::Refusal &r) {
-                refusal = r.text();
-            }
-        }
+        const QString refusal = accumulationRefusal("0");
         QCOMPARE(refusal, expected.isEmpty() ? QString()
                                              : QStringLiteral("The CBA retro pay for 12/31/2026 is out of date: what it is "
                                                               "computed from changed for employee # %1 after it was "
@@ -1406,32 +1415,18 @@ private slots:
         // would pay, and the employees the earlier cases added would be newly owed.
         exec(QStringLiteral("DELETE FROM tbhAuditLog WHERE Action IN ('sp_ProcessLongevity_Finalize', "
                             "'sp_ProcessRetro_Finalize')"));
-        // Nor a processed line an earlier case adjusted: the accumulation computes the net pay of
-        // those again, and the cases' lines are none a run makes (taken away with no record of it).
-        {
-            db::Transaction tx(d());
-            exec(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE EncodedBy <> 'SYSTEM'"));
-            exec(QStringLiteral("UPDATE tbpDataMonth SET Source = 'R' WHERE Source = 'A'"));
-            exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
-            tx.commit();
-        }
+        // Nor a processed line an earlier case adjusted.
+        noAdjustedLines();
         const Fixture f = addEmployee();
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate "
                             "= ?, BonusSecondDate = ? WHERE Code = '01'"),
              {QDate(2026, 1, 1), kPeriod});
         processedHalf();
         d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
-        const auto refusalOfAccumulation = [this]() -> QString {
-            // The half as processed (the clerk's re-run), the accumulation tried and taken back.
+        const auto refusalOfAccumulation = [this] {
+            // The half as processed (the clerk's re-run).
             exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus2 = 1 WHERE Code = '01'"));
-            d().begin();
-            const auto back = qScopeGuard([this] { d().rollback(); });
-            try {
-                d().call(QStringLiteral("sp_Accumulation"), {kHalf, "0", "1", kHalf});
-            } catch (const db::Refusal &r) {
-                return r.text();
-            }
-            return QString();
+            return accumulationRefusal("1");
         };
         const QString outOfDate = QStringLiteral("The 13th month pay for 12/31/2026 is out of date: the pay of employee # %1 "
                                                  "changed after it was processed. Process it again first (Reports > 13th "
@@ -1598,17 +1593,7 @@ private slots:
 
         // His run's digest alone is compared: the other cases' employees were left as they ended.
         exec(QStringLiteral("DELETE FROM tbpRunInputDigest WHERE Empnum <> ?"), {f.empnum});
-        QString refusal;
-        {
-            d().begin();
-            const auto back = qScopeGuard([this] { d().rollback(); });
-            try {
-                d().call(QStringLiteral("sp_Accumulation"), {kHalf, "0", "1", kHalf});
-            } catch (const db::Refusal &r) {
-                refusal = r.text();
-            }
-        }
-        QCOMPARE(refusal, QString());
+        QCOMPARE(accumulationRefusal("1"), QString());
     }
 
     // A change of what the run reads for everyone marks the 13th month where it may move the lines the
