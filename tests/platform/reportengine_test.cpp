@@ -4,6 +4,7 @@
 
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "core/figurebounds.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/reporting/frmreportviewer.h"
 #include "platform/reporting/reportdocument.h"
@@ -774,6 +775,131 @@ private slots:
                 checkKeptApart(name, labels, faults);
             }
         }
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QCOMPARE(faults.size(), 0);
+    }
+
+    // A page header line that prints captions beside their values (the employer's numbers under a
+    // remittance report's title) is no heading of the columns: in every template's workbook each such
+    // caption stands in a cell with the values printed after it, and the column headings hold none of
+    // them.
+    void workbookKeepsTheCaptionsWithTheirValues()
+    {
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        int lines = 0;
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            QMap<int, QList<Item>> byLine;
+            for (const Item &it : t.pageHeader.items)
+                if (it.kind == Item::Kind::Text || it.kind == Item::Kind::Param)
+                    byLine[qRound(it.rect.top())] << it;
+            QStringList expected, captions;
+            QStringList values;
+            for (int p = 1; p <= t.parameters.size(); ++p)
+                values << QStringLiteral("V%1").arg(p);
+            for (QList<Item> line : std::as_const(byLine)) {
+                std::sort(line.begin(), line.end(), [](const Item &a, const Item &b) { return a.rect.left() < b.rect.left(); });
+                const bool mixed = std::any_of(line.cbegin(), line.cend(), [](const Item &i) { return i.kind == Item::Kind::Param; })
+                                   && std::any_of(line.cbegin(), line.cend(), [](const Item &i) { return i.kind == Item::Kind::Text; });
+                if (!mixed || line.first().kind != Item::Kind::Text)
+                    continue;
+                ++lines;
+                for (const Item &it : line) {
+                    if (it.kind == Item::Kind::Text) {
+                        expected << it.text;
+                        captions << it.text;
+                    } else {
+                        expected.last() += QLatin1Char(' ') + values.value(it.param - 1);
+                    }
+                }
+            }
+            if (expected.isEmpty())
+                continue;
+            db::Rowset rows(QList<db::Column>{});
+            const LaidReport laid = layoutReport(t, rows, values, context());
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("report.xlsx"));
+            writeWorkbook(laid, path);
+            const Sheet sheet = readSheet(path);
+            QCOMPARE(sheet.error, QString());
+            QStringList cells;
+            for (const SheetCell &cell : sheet.cells)
+                cells << cell.text;
+            for (const QString &e : std::as_const(expected))
+                QVERIFY2(cells.contains(e), qPrintable(name + QStringLiteral(": no cell \"") + e + QStringLiteral("\" in ") + cells.join(u'|')));
+            for (const QString &label : laid.headerLabels)
+                for (const QString &caption : std::as_const(captions))
+                    QVERIFY2(!label.contains(caption), qPrintable(name + QStringLiteral(": heading \"") + label + u'"'));
+        }
+        QVERIFY(lines > 0);
+    }
+
+    // Every figure of every template, at the largest its column holds (a sum at the largest a half's
+    // sums stay below, a count of a large company's rows), is printed whole inside its box: a figure
+    // wider than its box is printed smaller, never cut at the box's edges or run into its neighbour.
+    void figuresAreDrawnWhole()
+    {
+        const Decimal largest = -core::figureRule(core::Figure::SignedAmount).most;
+        const qint64 largestWhole = -core::figureRule(core::Figure::Whole, core::FigureColumn::Integer).most.units() / Decimal::Unit;
+        QStringList faults;
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            bool counts = false;
+            QList<const Band *> bands{&t.reportHeader, &t.pageHeader, &t.detail, &t.pageFooter, &t.reportFooter};
+            for (const Group &g : t.groups)
+                bands << &g.header << &g.footer;
+            for (const Band *band : std::as_const(bands))
+                for (const Item &it : band->items)
+                    counts = counts || (it.kind == Item::Kind::Total && it.func == Item::TotalFunc::Count);
+            // A report that counts its rows is laid out with as many rows as a large company has, each
+            // figure a share of the largest, so that its sums reach the largest and not beyond.
+            const int rowCount = counts ? 10000 : 1;
+            const Decimal share = counts ? Decimal::div(largest, Decimal::fromInt(rowCount), 2, core::Rounding::Truncate) : largest;
+            QList<db::Column> columns;
+            for (const ColumnSpec &c : t.source.columns)
+                columns << db::Column{c.name, db::ColumnType::Raw};
+            db::Rowset rows(columns);
+            QVariantList row;
+            for (const ColumnSpec &c : t.source.columns) {
+                switch (c.type) {
+                case ColumnSpec::Type::Amount:
+                    row << QVariant::fromValue(share);
+                    break;
+                case ColumnSpec::Type::Number:
+                    row << (counts ? largestWhole / rowCount : largestWhole);
+                    break;
+                case ColumnSpec::Type::Date:
+                    row << QDate(2026, 12, 31);
+                    break;
+                case ColumnSpec::Type::Text:
+                    row << QStringLiteral("X");
+                    break;
+                }
+            }
+            for (int r = 0; r < rowCount; ++r)
+                rows.appendRow(row);
+            const QStringList values(t.parameters.size(), QStringLiteral("X"));
+            const LaidReport laid = layoutReport(t, rows, values, context());
+            QList<PaintedText> painted;
+            for (const FontSpec &f : laid.fonts)
+                painted << PaintedText(f);
+            QSet<QString> measured; // a text in its font and width, once
+            for (const LaidPage &page : laid.pages) {
+                for (const LaidItem &it : page.items) {
+                    if (it.kind != LaidItem::Kind::Text || it.wrap || it.text.isEmpty())
+                        continue;
+                    const QString key = it.text + QLatin1Char('|') + QString::number(it.font) + QLatin1Char('|')
+                                        + QString::number(qRound(it.rect.width() * 100));
+                    if (measured.contains(key))
+                        continue;
+                    measured.insert(key);
+                    checkFitsItsBox(name, it.text, painted.at(it.font).width(it.text), it.rect.width(), faults);
+                }
+            }
+        }
+        faults.removeDuplicates();
         for (const QString &fault : std::as_const(faults))
             qWarning("%s", qPrintable(fault));
         QCOMPARE(faults.size(), 0);
