@@ -281,7 +281,7 @@ private slots:
     {
         QTest::addColumn<int>("code");
         for (const ReportCatalogueRow &row : reportCatalogue())
-            if (row.diskCode)
+            if (row.writesFile())
                 QTest::addRow("%d %s", row.code, qPrintable(row.title.toString())) << row.code;
     }
     void everyFileIsMadeAgainAtItsWrite()
