@@ -849,8 +849,9 @@ void frmReportOption::writeDiskFile(const ReportCatalogueRow &row, const QString
     // A dBase file is named by its base name (none: the writer's own, handed back).
     QString dir = folder;
     QString base = QFileInfo(named.name).completeBaseName();
-    QString path = file.writes == FileKind::Dbase ? (base.isEmpty() ? QString() : QDir(dir).filePath(base + QStringLiteral(".DBF")))
-                                                  : QDir(folder).filePath(named.name);
+    QString path = QDir(folder).filePath(named.name);
+    if (file.writes == FileKind::Dbase)
+        path = base.isEmpty() ? QString() : QDir(dir).filePath(base + QStringLiteral(".DBF"));
     if (!path.isEmpty() && !ui::MayReplaceFile(path))
         return;
     // Each file is made again and compared with the one shown in the transaction that writes it; a

@@ -49,7 +49,7 @@ QStringList reportRowLines(const db::Rowset &rows)
     return lines;
 }
 
-bool sssR3Lines(FileMaking &making, bool, QStringList &lines)
+bool sssR3File(FileMaking &making, bool, QStringList &lines)
 {
     const ReportParameters &p = making.p;
     if (!clsDiskette(db::calls())
@@ -58,7 +58,7 @@ bool sssR3Lines(FileMaking &making, bool, QStringList &lines)
     return diskLines(lines);
 }
 
-bool sssSecondLayoutLines(FileMaking &making, bool, QStringList &lines)
+bool sssSecondLayoutFile(FileMaking &making, bool, QStringList &lines)
 {
     const ReportParameters &p = making.p;
     const QDate from = core::parseDateText(p[15].trimmed()).value_or(QDate());

@@ -34,8 +34,8 @@ struct FileMaking {
 
 // The R-3 of the row's quarter, and the second SSS layout of the quarter of P15: false when no
 // employee came (the writer has said so).
-bool sssR3Lines(FileMaking &making, bool shownOnly, QStringList &lines);
-bool sssSecondLayoutLines(FileMaking &making, bool shownOnly, QStringList &lines);
+bool sssR3File(FileMaking &making, bool shownOnly, QStringList &lines);
+bool sssSecondLayoutFile(FileMaking &making, bool shownOnly, QStringList &lines);
 // A procedure's disk text from the 30 values (the SSS loans).
 bool procedureLines(FileMaking &making, bool shownOnly, QStringList &lines);
 // A bank file's procedure from the 30 values, told whether the file is only shown.

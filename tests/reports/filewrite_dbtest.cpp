@@ -152,9 +152,13 @@ QStringList dbaseAmounts(const QString &path)
         return {};
     core::Decimal sum;
     for (int r = 0; r < DBFGetRecordCount(h); ++r)
-        for (int f = 0; f < DBFGetFieldCount(h); ++f)
-            if (DBFGetFieldInfo(h, f, nullptr, nullptr, nullptr) == FTDouble || DBFGetFieldInfo(h, f, nullptr, nullptr, nullptr) == FTInteger)
-                sum += core::Decimal::parse(QString::fromLatin1(DBFReadStringAttribute(h, r, f)).trimmed()).value_or(core::Decimal());
+        for (int f = 0; f < DBFGetFieldCount(h); ++f) {
+            const DBFFieldType type = DBFGetFieldInfo(h, f, nullptr, nullptr, nullptr);
+            if (type != FTDouble && type != FTInteger)
+                continue;
+            const QString amount = QString::fromLatin1(DBFReadStringAttribute(h, r, f)).trimmed();
+            sum += core::Decimal::parse(amount).value_or(core::Decimal());
+        }
     DBFClose(h);
     return {sum.toString(2)};
 }
