@@ -104,6 +104,13 @@ bool paysCurrentPeriod(int code)
     return code == 75 || code == 125;
 }
 
+// The bank files kept with what they pay each employee (bankfileswritten.h): those of the regular
+// payroll and the 13th month's (100).
+bool keepsWhatItPays(int code)
+{
+    return paysCurrentPeriod(code) || code == 100;
+}
+
 bool isR3Code(int code)
 {
     return code == 45 || code == 60 || code == 61 || code == 62 || code == 76;
@@ -1052,8 +1059,9 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         db::Transaction tx(db::calls());
         refusal = fileChangeRefusal(code, false);
         if (refusal.isEmpty() && WriteDiskText(report->layout(), file, cleanup, &refusal)) {
-            // The net-pay file is remembered by the name it was written under, with what it pays.
-            if (paysCurrentPeriod(code))
+            // The net-pay and 13th-month files are remembered by the name they were written under,
+            // with what they pay.
+            if (keepsWhatItPays(code))
                 db::calls().exec(QStringLiteral("sp_BankFileWritten"), {QDir::toNativeSeparators(file)});
             tx.commit();
         }

@@ -162,8 +162,12 @@ const QList<ComputedFigure> &computedFigures()
         "SELECT 1 FROM tbpSpecialPayroll WHERE Source = 'C' AND PostedPeriodDate IS NULL AND PayrollDate > ? AND "
         "PayrollDate <= ? AND Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = '%2')%1");
     static const QList<ComputedFigure> figures{
+        // Whom it is computed for: the employees flagged for it, and those its rows not yet posted pay
+        // (a switch turned off does not stop a row computed before from being paid).
         {payroll::roles::Thirteenth, specialRows.arg(QStringLiteral("%1"), payroll::roles::Thirteenth),
-         QStringLiteral("m.Compute13thMonth = 1")},
+         QStringLiteral("(m.Compute13thMonth = 1 OR EXISTS (SELECT 1 FROM tbpSpecialPayroll s WHERE s.Empnum = m.Empnum AND "
+                        "s.Source = 'C' AND s.PostedPeriodDate IS NULL AND s.Code IN (SELECT Code FROM tbcPayCodeRole WHERE "
+                        "Role = 'THIRTEENTH')))")},
         {payroll::roles::Longevity,
          QStringLiteral("SELECT 1 FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL AND PayrollDate > ? AND "
                         "PayrollDate <= ?%1"),
@@ -765,6 +769,9 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     for (auto it = sorted.byCompany.cbegin(); it != sorted.byCompany.cend(); ++it)
         settleCompanyChanges(c, it.key(), it.value(), sorted, catalogue, several, notices);
     noticeMarks(c, sorted.marks, several, notices);
+    for (auto company = sorted.marks.cbegin(); company != sorted.marks.cend(); ++company)
+        for (auto role = company.value().cbegin(); role != company.value().cend(); ++role)
+            noticeFigureFilesOfMarks(c, company.key(), role.key(), role.value().empnums, notices);
     for (const QString &company : std::as_const(sorted.runsEnded))
         noticeBankFilesAfterRun(c, company, notices);
 }
@@ -785,6 +792,19 @@ void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QSt
               values);
 }
 
+namespace {
+
+// A mark made by a procedure before the commit check, said by it with the marks of the save.
+void sayMarkAtCommit(db::ProcedureContext &c, const QString &empnum, const QString &role)
+{
+    if (payChangeRecordKept(c.db))
+        c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) VALUES "
+                                 "(?, NULL, 'A', ?, '', 1)"),
+                  {empnum, kMarkedMarker + role});
+}
+
+} // namespace
+
 void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, const QString &code)
 {
     if (c.query(QStringLiteral("SELECT 1 FROM tbpBuildPayroll WHERE Code = ? AND In13thMonth = '1'"), {code},
@@ -797,11 +817,21 @@ void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, con
     const Profile p = loadProfile(c, *key);
     if (!p.currentPeriod().isValid())
         return;
-    // Said by the commit check with the other marks of the save.
-    if (markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum}).count > 0 && payChangeRecordKept(c.db))
-        c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) VALUES "
-                                 "(?, NULL, 'A', ?, '', 1)"),
-                  {empnum, kMarkedMarker + payroll::roles::Thirteenth});
+    if (markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum}).count > 0)
+        sayMarkAtCommit(c, empnum, payroll::roles::Thirteenth);
+}
+
+void markComputedPayMoved(db::ProcedureContext &c, const QString &role, const QString &companyKey, const QDate &periodDate,
+                          const QStringList &empnums)
+{
+    computedFigure(role);
+    for (const QString &empnum : empnums) {
+        if (c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) VALUES (?, ?, ?, "
+                                     "?) ON CONFLICT (CompanyCode, PeriodDate, Role, Empnum) DO NOTHING"),
+                      {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate, role, empnum})
+            > 0)
+            sayMarkAtCommit(c, empnum, role);
+    }
 }
 
 ComputedPayName computedPayName(const QString &role)
