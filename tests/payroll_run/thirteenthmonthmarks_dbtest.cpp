@@ -204,7 +204,8 @@ private slots:
                    && n.text.contains(named);
         });
         const bool markSaid = std::any_of(told().cbegin(), told().cend(), [&](const db::Notice &n) {
-            return n.text.startsWith(QStringLiteral("WARNING! The 13th month pay of December 15, 2026 had already been computed."));
+            return n.text.startsWith(QStringLiteral("WARNING! The 13th month pay of December 15, 2026 had already been computed. "
+                                                    "The payroll processed now moves it for"));
         });
         QStringList texts;
         for (const db::Notice &n : std::as_const(told()))

@@ -340,6 +340,7 @@ bool reachesFigure(const ComputedFigure &figure, const PayChange &change, const 
 struct NewMarks {
     qint64 count = 0;
     QStringList empnums;
+    qint64 byRun = 0; // of them, those a run marked where it moved the figure
 };
 
 // The figure of the period computed before these changes is out of date for the employees it is
@@ -365,8 +366,10 @@ NewMarks markFigure(db::ProcedureContext &c, const ComputedFigure &figure, const
 }
 
 // Marks that stand for "marked out of date in this transaction" (by a procedure, before the commit
-// check) in the record of changes: the figure's role behind this prefix in place of a table's name.
+// check) in the record of changes: the figure's role behind this prefix in place of a table's name,
+// and as the row's image kMarkedByRun where a run marked it.
 const QString kMarkedMarker = QStringLiteral("!");
+const QString kMarkedByRun = QStringLiteral("RUN");
 
 // The figures a save marked out of date, by company key and role.
 using NewMarksByCompany = QMap<QString, QMap<QString, NewMarks>>;
@@ -378,6 +381,7 @@ void addMarks(NewMarksByCompany &all, const QString &key, const QString &role, c
     NewMarks &to = all[key][role];
     to.count += marked.count;
     to.empnums += marked.empnums;
+    to.byRun += marked.byRun;
 }
 
 // The one warning of every save that makes a computed figure out of date, whatever window made it:
@@ -402,10 +406,13 @@ void noticeMarks(db::ProcedureContext &c, const NewMarksByCompany &all, bool sev
                                                     .arg(empnums.join(QStringLiteral(", ")))
                                               : QStringLiteral("%1 employees").arg(it->count));
             const ComputedPayName name = computedPayName(figure.role);
-            notices.append({QStringLiteral("WARNING! The %1%2 of %3 had already been computed. This change makes it out of "
-                                           "date for %4: compute it again (%5) before its reports or files are made.")
+            // A run that moved it says so: it changed nothing the clerk typed.
+            const QString cause = it->byRun == it->count ? QStringLiteral("The payroll processed now moves it")
+                                                         : QStringLiteral("This change makes it out of date");
+            notices.append({QStringLiteral("WARNING! The %1%2 of %3 had already been computed. %4 for %5: compute it again "
+                                           "(%6) before its reports or files are made.")
                                 .arg(name.what, several ? QStringLiteral(" of company %1").arg(p.code) : QString(),
-                                     core::formatLongDate(p.currentPeriod()), whom, name.menu),
+                                     core::formatLongDate(p.currentPeriod()), cause, whom, name.menu),
                             kPayChangeTitle});
         }
     }
@@ -502,7 +509,7 @@ SortedChanges sortPayChanges(db::ProcedureContext &c, const Rowset &rows, bool s
         }
         if (change.table.startsWith(kMarkedMarker)) {
             addMarks(sorted.marks, several ? core::codeKey(rows.text(i, 3)) : QString(),
-                     change.table.mid(kMarkedMarker.size()), {1, {change.empnum}});
+                     change.table.mid(kMarkedMarker.size()), {1, {change.empnum}, change.image == kMarkedByRun ? 1 : 0});
             continue;
         }
         if (rowOfNothing(change))
@@ -794,13 +801,14 @@ void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QSt
 
 namespace {
 
-// A mark made by a procedure before the commit check, said by it with the marks of the save.
-void sayMarkAtCommit(db::ProcedureContext &c, const QString &empnum, const QString &role)
+// A mark made by a procedure before the commit check (`byRun`: a run that moved the figure), said
+// by it with the marks of the save.
+void sayMarkAtCommit(db::ProcedureContext &c, const QString &empnum, const QString &role, bool byRun = false)
 {
     if (payChangeRecordKept(c.db))
         c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) VALUES "
-                                 "(?, NULL, 'A', ?, '', 1)"),
-                  {empnum, kMarkedMarker + role});
+                                 "(?, NULL, 'A', ?, ?, 1)"),
+                  {empnum, kMarkedMarker + role, byRun ? kMarkedByRun : QStringLiteral("")});
 }
 
 } // namespace
@@ -830,7 +838,7 @@ void markComputedPayMoved(db::ProcedureContext &c, const QString &role, const QS
                                      "?) ON CONFLICT (CompanyCode, PeriodDate, Role, Empnum) DO NOTHING"),
                       {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate, role, empnum})
             > 0)
-            sayMarkAtCommit(c, empnum, role);
+            sayMarkAtCommit(c, empnum, role, true);
     }
 }
 
