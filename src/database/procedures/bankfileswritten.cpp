@@ -84,6 +84,22 @@ Rowset bankFileWritten(db::ProcedureContext &c)
     return {};
 }
 
+// An employee's figure in a file written and now, as the notices name it.
+QString paidInTheFileAndNow(const QString &empnum, const core::Decimal &was, const core::Decimal &is)
+{
+    return QStringLiteral("# %1: %2 in the file, %3 now").arg(empnum, was.toString(2, true), is.toString(2, true));
+}
+
+// The figures of a file that changed, as a notice lists them: five, then how many more.
+QString changedFigures(const QStringList &changed)
+{
+    constexpr int kNamed = 5;
+    QString list = changed.mid(0, kNamed).join(QStringLiteral("; "));
+    if (changed.size() > kNamed)
+        list += QStringLiteral("; and %1 more").arg(changed.size() - kNamed);
+    return list;
+}
+
 QString employeeList(const QStringList &empnums)
 {
     constexpr int kNamed = 5;
@@ -179,19 +195,13 @@ void noticeBankFilesAfterRun(db::ProcedureContext &c, const QString &company, QL
             const core::Decimal was = paid.value(empnum).rounded(2);
             const core::Decimal is = current.value(empnum);
             if (was != is)
-                changed << QStringLiteral("# %1: %2 in the file, %3 now")
-                               .arg(empnum, was.toString(2, true), is.toString(2, true));
+                changed << paidInTheFileAndNow(empnum, was, is);
         }
         if (changed.isEmpty())
             continue;
-        const qsizetype count = changed.size();
-        constexpr int kNamed = 5;
-        QString list = changed.mid(0, kNamed).join(QStringLiteral("; "));
-        if (count > kNamed)
-            list += QStringLiteral("; and %1 more").arg(count - kNamed);
         notices.append({QStringLiteral("WARNING! The net-pay bank file of %1 already written pays the old figures: %2 (by "
                                        "%3). %4. Write the bank file again and give the bank the new one.")
-                            .arg(core::formatLongDate(payrollDate), file.name, file.writer, list),
+                            .arg(core::formatLongDate(payrollDate), file.name, file.writer, changedFigures(changed)),
                         kNoticeTitle});
     }
 }
@@ -248,20 +258,15 @@ void noticeFigureFilesOfMarks(db::ProcedureContext &c, const QString &company, c
             // The file pays the rows of its dates: this date's as computed again, the others as they stand.
             const core::Decimal is = (paid.value(empnum) - stored.value(empnum) + now->value(empnum)).rounded(2);
             if (was != is)
-                changed << QStringLiteral("# %1: %2 in the file, %3 now")
-                               .arg(empnum, was.toString(2, true), is.toString(2, true));
+                changed << paidInTheFileAndNow(empnum, was, is);
         }
         if (changed.isEmpty())
             continue;
-        const qsizetype count = changed.size();
-        constexpr int kNamed = 5;
-        QString list = changed.mid(0, kNamed).join(QStringLiteral("; "));
-        if (count > kNamed)
-            list += QStringLiteral("; and %1 more").arg(count - kNamed);
         notices.append({QStringLiteral("WARNING! The %1 bank file of %2 already written pays the old figures: %3 (by %4). %5. "
                                        "Process the %1 again (%6), then write its bank file again and give the bank the "
                                        "new one.")
-                            .arg(name.what, core::formatLongDate(date), file.name, file.writer, list, name.menu),
+                            .arg(name.what, core::formatLongDate(date), file.name, file.writer, changedFigures(changed),
+                                 name.menu),
                         kNoticeTitle});
     }
 }
