@@ -90,23 +90,13 @@ QString paidInTheFileAndNow(const QString &empnum, const core::Decimal &was, con
     return QStringLiteral("# %1: %2 in the file, %3 now").arg(empnum, was.toString(2, true), is.toString(2, true));
 }
 
-// The figures of a file that changed, as a notice lists them: five, then how many more.
-QString changedFigures(const QStringList &changed)
+// The first five of a list a notice names, then how many more.
+QString firstFive(const QStringList &items, const QString &separator, const QString &beforeMore)
 {
     constexpr int kNamed = 5;
-    QString list = changed.mid(0, kNamed).join(QStringLiteral("; "));
-    if (changed.size() > kNamed)
-        list += QStringLiteral("; and %1 more").arg(changed.size() - kNamed);
-    return list;
-}
-
-QString employeeList(const QStringList &empnums)
-{
-    constexpr int kNamed = 5;
-    QStringList named = empnums.mid(0, kNamed);
-    QString text = named.join(QStringLiteral(", "));
-    if (empnums.size() > kNamed)
-        text += QStringLiteral(" and %1 more").arg(empnums.size() - kNamed);
+    QString text = items.mid(0, kNamed).join(separator);
+    if (items.size() > kNamed)
+        text += QStringLiteral("%1and %2 more").arg(beforeMore).arg(items.size() - kNamed);
     return text;
 }
 
@@ -150,7 +140,8 @@ void noticeBankFilesOfChangedHalf(db::ProcedureContext &c, const QString &compan
                             .arg(core::formatLongDate(payrollDate), file.name, file.writer,
                                  everyone || changed.isEmpty()
                                      ? QString()
-                                     : QStringLiteral(" of employee # %1").arg(employeeList(changed))),
+                                     : QStringLiteral(" of employee # %1")
+                                           .arg(firstFive(changed, QStringLiteral(", "), QStringLiteral(" ")))),
                         kNoticeTitle});
     }
 }
@@ -201,7 +192,8 @@ void noticeBankFilesAfterRun(db::ProcedureContext &c, const QString &company, QL
             continue;
         notices.append({QStringLiteral("WARNING! The net-pay bank file of %1 already written pays the old figures: %2 (by "
                                        "%3). %4. Write the bank file again and give the bank the new one.")
-                            .arg(core::formatLongDate(payrollDate), file.name, file.writer, changedFigures(changed)),
+                            .arg(core::formatLongDate(payrollDate), file.name, file.writer,
+                                 firstFive(changed, QStringLiteral("; "), QStringLiteral("; "))),
                         kNoticeTitle});
     }
 }
@@ -265,8 +257,8 @@ void noticeFigureFilesOfMarks(db::ProcedureContext &c, const QString &company, c
         notices.append({QStringLiteral("WARNING! The %1 bank file of %2 already written pays the old figures: %3 (by %4). %5. "
                                        "Process the %1 again (%6), then write its bank file again and give the bank the "
                                        "new one.")
-                            .arg(name.what, core::formatLongDate(date), file.name, file.writer, changedFigures(changed),
-                                 name.menu),
+                            .arg(name.what, core::formatLongDate(date), file.name, file.writer,
+                                 firstFive(changed, QStringLiteral("; "), QStringLiteral("; ")), name.menu),
                         kNoticeTitle});
     }
 }
