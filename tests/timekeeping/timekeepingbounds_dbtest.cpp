@@ -163,6 +163,13 @@ class TimekeepingBoundsTest : public QObject {
                      {empnum, kHalf, kHalf, source, code, QString::number(day), *Decimal::parse(hours), from, to});
     }
 
+    // Moves the employee's rows of one day of December to another: the refusal, or "".
+    QString moveDay(const QString &table, const QString &empnum, int from, int to)
+    {
+        return write(QStringLiteral("UPDATE %1 SET DayText = ? WHERE Empnum = ? AND DayText = ?").arg(table),
+                     {QString::number(to), empnum, QString::number(from)});
+    }
+
     int rows(const QString &table, const QString &empnum)
     {
         return static_cast<int>(d().query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Empnum = ?").arg(table), {empnum},
@@ -231,7 +238,13 @@ private slots:
         for (const database::RunInput &input : database::runInputs()) {
             if (input.scope != 'H' || !input.read.contains(QStringLiteral("Source")))
                 continue;
-            Buffer b{input.table, {}, input.days.contains(QStringLiteral("DayText"))};
+            // Its rows name the dates their time falls on where it has a column of days.
+            Buffer b{input.table, {}, false};
+            try {
+                d().query(QStringLiteral("SELECT DayText FROM %1 WHERE 1 = 0").arg(input.table));
+                b.dated = true;
+            } catch (const std::exception &) {
+            }
             for (char letter = 'A'; letter <= 'Z'; ++letter) {
                 const QString source(QLatin1Char{letter});
                 try {
@@ -249,6 +262,7 @@ private slots:
             m_buffers << b;
         }
         QCOMPARE(m_buffers.size(), 4);
+        QCOMPARE(std::count_if(m_buffers.cbegin(), m_buffers.cend(), [](const Buffer &b) { return b.dated; }), 3);
         // The pay schemes: a pay cycle of each way the run prices a day (by the month, the day, the hour).
         const Rowset cycles = d().query(QStringLiteral("SELECT Code FROM tbcPayCycle ORDER BY Code"), {}, {col("Code")});
         QSet<int> bases;
@@ -389,10 +403,18 @@ private slots:
                                                 "Nothing was saved.")
                                      .arg(empnum));
                         QCOMPARE(rows(b.table, empnum), 3);
+                        QVERIFY2(moveDay(b.table, empnum, 9, 8).endsWith(QStringLiteral(" overlap; an hour is paid once. "
+                                                                                        "Nothing was saved.")),
+                                 qPrintable(what));
                         continue;
                     }
                     QVERIFY2(!refusal.isEmpty(), qPrintable(what));
                     QCOMPARE(rows(b.table, empnum), 2);
+                    // The second row moved onto the first's date: refused as well.
+                    const int first = b.table == u"tbpAttendance_Buffer" ? 8 : 1;
+                    QVERIFY2(moveDay(b.table, empnum, first + 1, first).startsWith(QStringLiteral("Employee # %1: the ")
+                                                                                         .arg(empnum)),
+                             qPrintable(what));
                 }
             }
         }
