@@ -568,9 +568,10 @@ private slots:
         QStringList texts;
         for (const db::Notice &n : std::as_const(said))
             texts << n.text;
-        QCOMPARE(texts, QStringList{QStringLiteral("Employee # 0007, 05/01/2025 to 05/15/2025: Absences takes 20,689.65, "
-                                                   "more than the 15,000.00 basic pay of the period. The payroll deducts "
-                                                   "15,000.00; what was entered is kept as it is.")});
+        QCOMPARE(texts, QStringList{QStringLiteral("Employee # 0007, 05/01/2025 to 05/15/2025: the time not worked "
+                                                   "(Absences) takes 20,689.65, more than the 15,000.00 basic pay of the "
+                                                   "period. The payroll deducts 15,000.00; what was entered is kept as it "
+                                                   "is.")});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpAttendance_Buffer WHERE WOPDays = 5")), 1);
     }
 

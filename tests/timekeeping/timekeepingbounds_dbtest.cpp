@@ -591,9 +591,9 @@ private slots:
                                    QStringLiteral("%1 4 0.00").arg(monthly)};
         QCOMPARE(stored, expected);
         QCOMPARE(toldOf(daily, before),
-                 QStringList{QStringLiteral("Employee # %1, 12/01/2025 to 12/15/2025: Absences takes 9,000.00, more than "
-                                            "the 6,255.00 basic pay of the period. The payroll deducts 6,255.00; what was "
-                                            "entered is kept as it is.")
+                 QStringList{QStringLiteral("Employee # %1, 12/01/2025 to 12/15/2025: the time not worked (Absences) "
+                                            "takes 9,000.00, more than the 6,255.00 basic pay of the period. The "
+                                            "payroll deducts 6,255.00; what was entered is kept as it is.")
                                  .arg(daily)});
         QVERIFY(toldOf(monthly, before).isEmpty());
         runHalf();

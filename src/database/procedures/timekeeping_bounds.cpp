@@ -234,11 +234,9 @@ void noticeTimekeepingOfPeriod(db::ProcedureContext &c, const payroll::CodeCatal
     const QString named = names.size() <= 1 ? names.value(0)
                                             : names.mid(0, names.size() - 1).join(QStringLiteral(", "))
                                                   + QStringLiteral(" and ") + names.constLast();
-    notices.append({QStringLiteral("Employee # %1, %2: %3 %4 %5, more than the %6 basic pay of the period. The payroll "
-                                   "deducts %7; what was entered is kept as it is.")
-                        .arg(empnum, periodText, named,
-                             names.size() == 1 ? QStringLiteral("takes") : QStringLiteral("take together"),
-                             taken->taken.toString(2, true), taken->basic.toString(2, true),
+    notices.append({QStringLiteral("Employee # %1, %2: the time not worked (%3) takes %4, more than the %5 basic pay of "
+                                   "the period. The payroll deducts %6; what was entered is kept as it is.")
+                        .arg(empnum, periodText, named, taken->taken.toString(2, true), taken->basic.toString(2, true),
                              taken->deducted().toString(2, true)),
                     title});
 }
