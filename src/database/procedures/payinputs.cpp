@@ -5,7 +5,9 @@
 #include "core/formats.h"
 #include "database/payroll/periodcalendar.h"
 #include "database/procedures/bankfileswritten.h"
+#include "database/procedures/payroll_run.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/timekeeping_bounds.h"
 #include "database/procedures/recomputedpay.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/runinputs.h"
@@ -432,21 +434,58 @@ std::optional<QString> employeeCompanyKey(db::ProcedureContext &c, const QString
     return key;
 }
 
-// The half's one day rule over every row of days the transaction left written (the images counted
-// in), whichever procedure, sheet, import or statement wrote it: one look per employee and date.
-void holdWrittenDaysToTheirPeriods(db::ProcedureContext &c, const Rowset &rows)
+// The rules of an employee's time over every row of time-keeping the transaction left written (the
+// images counted in), whichever procedure, sheet, import or statement wrote it, one look per
+// employee and date: the half's day rule over the rows of days, the rule of the dates over the rows
+// of dated time (timekeeping_bounds.h); then, once per employee and period, what the save owes the
+// clerk of them (a row of nothing, which the run makes no line of, owes nothing).
+void holdWrittenTimeToTheirPeriods(db::ProcedureContext &c, const Rowset &rows, QList<db::Notice> &notices)
 {
-    QSet<QString> seen;
+    // What was written of each employee and date: rows of days, of dated time, of pay (not of nothing).
+    struct Written {
+        QString empnum;
+        QDate date;
+        bool days = false;
+        bool dated = false;
+        bool pay = false;     // a row the run makes a line of
+        bool basic = false;   // of the days and amounts that the basic pay and time not worked are made of
+    };
+    QList<Written> written;
+    QHash<QString, qsizetype> at;
     for (int i = 0; i < rows.size(); ++i) {
         const QString table = rows.text(i, 6);
-        if (rows.integer(i, 8) <= 0 || (table != u"tbpWorkpay_Buffer" && table != u"tbpAttendance_Buffer"))
-            continue;
+        const bool days = table == u"tbpWorkpay_Buffer" || table == u"tbpAttendance_Buffer";
+        const bool dated = table == u"tbpAttendance_Buffer" || table == u"tbpOvertime_Buffer" || table == u"tbpNightDiff_Buffer";
         const QString empnum = rows.text(i, 0);
         const QDate date = rows.date(i, 1);
-        if (empnum.isEmpty() || !date.isValid() || seen.contains(empnum + date.toString(Qt::ISODate)))
+        if (rows.integer(i, 8) <= 0 || (!days && !dated) || empnum.isEmpty() || !date.isValid())
             continue;
-        seen.insert(empnum + date.toString(Qt::ISODate));
-        refuseDaysPastThePeriod(c, empnum, date, QStringLiteral("Warning!"));
+        const QString key = empnum + u'\n' + date.toString(Qt::ISODate);
+        if (!at.contains(key)) {
+            at.insert(key, written.size());
+            written.append({empnum, date});
+        }
+        Written &w = written[at.value(key)];
+        w.days = w.days || days;
+        w.dated = w.dated || dated;
+        const PayChange change{empnum, date, rows.text(i, 2).isEmpty() ? QChar() : rows.text(i, 2).at(0), rows.date(i, 4),
+                               rows.text(i, 5), table, rows.text(i, 7), static_cast<int>(rows.integer(i, 8))};
+        if (!rowOfNothing(change)) {
+            w.pay = true;
+            w.basic = w.basic || days;
+        }
+    }
+    std::optional<payroll::CodeCatalogue> codes;
+    for (const Written &w : std::as_const(written)) {
+        if (w.days)
+            refuseDaysPastThePeriod(c, w.empnum, w.date, QStringLiteral("Warning!"));
+        if (w.dated)
+            refuseDatesPastADay(c, w.empnum, w.date, QStringLiteral("Warning!"));
+        if (!w.pay)
+            continue;
+        if (!codes && w.basic)
+            codes = payrollrun::loadRunCodes(c.db);
+        noticeTimekeepingOfPeriod(c, w.basic ? &*codes : nullptr, w.empnum, w.date, notices);
     }
 }
 
@@ -769,7 +808,7 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     const Rowset rows = takeNetPayInputChanges(c);
     if (rows.isEmpty())
         return;
-    holdWrittenDaysToTheirPeriods(c, rows);
+    holdWrittenTimeToTheirPeriods(c, rows, notices);
     const bool several = multipleCompanies(c);
     SortedChanges sorted = sortPayChanges(c, rows, several);
     std::optional<payroll::CodeCatalogue> catalogue;

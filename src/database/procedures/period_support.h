@@ -77,8 +77,8 @@ core::PayPeriod payPeriodOf(ProcedureContext &c, const QString &company, const Q
 
 // The half's one day rule: the days of an employee's period (the pay period of `date`) that each
 // take a day of their own (core::daysOfTheirOwn), whoever wrote them: the work-pay rows of data
-// entry, the working-days sheets, the batch entry and the import (not the other-department
-// workload), and the absences of the absence sheet, the one-employee form and the import, with pay
+// entry, the working-days sheets, the batch entry, the import and the other-department workload,
+// and the absences of the absence sheet, the one-employee form and the import, with pay
 // or without (those without pay count with the Absences code). Refused under `title`, naming the
 // employee, when they are more than the period's days. Run by the commit check of every transaction
 // that wrote a day (settlePayInputChanges), so that no writer goes around it; the writers below ask
@@ -86,14 +86,6 @@ core::PayPeriod payPeriodOf(ProcedureContext &c, const QString &company, const Q
 inline const QString kAbsenceDaysCode = QStringLiteral("002");
 void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title,
                              const QString &outcome = QStringLiteral("Nothing was saved."));
-
-// Beside the day rule, run with it: a monthly-paid employee's absences without pay of the period of
-// `date` (the absences code's days, hours and minutes of data entry and the time-keeping absences,
-// priced as the run prices them, and the amounts of the rows that keep theirs) take at most the basic
-// pay of the period (half the month's rate, the month's in a monthly period). Refused under `title`,
-// naming the employee and both amounts.
-void refuseAbsencesPastThePay(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title,
-                              const QString &outcome = QStringLiteral("Nothing was saved."));
 
 // A write of an employee's days under pay code `code` for the period of `date`: when the code's days
 // take days of their own, the day rule above runs on what the transaction leaves, just before it

@@ -163,11 +163,15 @@ QList<RunInput> makeRunInputList()
         withUnits(employeeRunInput("tbpWorkpay_Buffer", "%1.PayrollDate", 'H',
                                    "Code, DepartmentCode, Source, Rate, AmountDay, AmountHour, AmountMinutes, Amount", ""),
                   "AmountDay, AmountHour, AmountMinutes, Amount"),
-        employeeRunInput("tbpOvertime_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
-        employeeRunInput("tbpNightDiff_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
+        // The dates and the times of the clock that time falls on are held to what a date holds.
+        withDays(employeeRunInput("tbpOvertime_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
+                 "MonthText, DayText, TimeStart, TimeEnd, ApplicablePayrollDate"),
+        withDays(employeeRunInput("tbpNightDiff_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount",
+                                  ""),
+                 "MonthText, DayText, TimeStart, TimeEnd, ApplicablePayrollDate"),
         withDays(employeeRunInput("tbpAttendance_Buffer", "%1.PayrollDate", 'H',
                                   "Source, WOPDays, WOPHours, WOPMinutes, BasicAmount, AllowanceAmount", ""),
-                 "WPDays"),
+                 "WPDays, WPHours, WPMinutes, MonthText, DayText, ApplicablePayrollDate"),
         // Standing items and their delays, allowance grants, the service record, the longevity steps.
         // A standing item collects on the dates of its code's scheme from its start on while it is active
         // (its end is left out: an extension moves it).
