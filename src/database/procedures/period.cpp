@@ -1334,10 +1334,11 @@ int purgeMonthLinesOfYear(ProcedureContext &c, const QString &company, int year)
                              "tbpDataMonth m WHERE m.PeriodDate = tbpPayrollReapply.PeriodDate AND m.Empnum = "
                              "tbpPayrollReapply.Empnum)"),
               {first, last});
-    c.execute(QStringLiteral("DELETE FROM tbpRunInputDigest WHERE PeriodDate BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM "
-                             "tbpDataMonth m WHERE m.PeriodDate = tbpRunInputDigest.PeriodDate AND m.Empnum = "
-                             "tbpRunInputDigest.Empnum)"),
-              {first, last});
+    for (const QString &table : {QStringLiteral("tbpRunInputDigest"), QStringLiteral("tbpRunNetPay")})
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE PeriodDate BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM tbpDataMonth m "
+                                 "WHERE m.PeriodDate = %1.PeriodDate AND m.Empnum = %1.Empnum)")
+                      .arg(table),
+                  {first, last});
     return purged;
 }
 

@@ -1266,7 +1266,8 @@ QStringList netPayComputedAgainDiffers(ProcedureContext &c, const QString &compa
         return paid;
     };
     QStringList changed;
-    refuseRecomputedNetPay(c, company, netPays(), netPays, [&changed](const QStringList &differ) { changed = differ; });
+    refuseRecomputedNetPay(
+        c, company, netPays(), netPays, [&changed](const QStringList &differ) { changed = differ; }, {}, empnums);
     return changed;
 }
 
