@@ -31,10 +31,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStringList args = app.arguments();
-    const auto [employees, rounds] = bench::sizeArguments(args);
-    if (rounds == 0)
-        return 1;
+    bench::Arguments args(QStringLiteral("Times the net-pay bank file of the open half (code 75), written and shown, "
+                                         "against the run of the half."),
+                          {bench::employeesOption(10000), bench::roundsOption(3), bench::serverOption(),
+                           bench::dataDirOption()});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    const int employees = args.number(QStringLiteral("--employees"), 10000);
+    const int rounds = args.number(QStringLiteral("--rounds"), 3);
     QTemporaryDir temporary;
     try {
         std::unique_ptr<db::Db> d = bench::openBenchDatabase(args, employees, temporary.path(), true);
