@@ -192,6 +192,8 @@ void addBookkeeping(std::set<Read> &r)
     addColumns(r, "tbhPayrollPeriod", "CompanyCode, PeriodDate, AccumulatedAt");
     // What each employee's run read, as its digest kept with the period.
     addColumns(r, "tbpRunInputDigest", "PeriodDate, Empnum, Digest");
+    // The net pay each employee's run left him, kept beside that digest.
+    addColumns(r, "tbpRunNetPay", "PeriodDate, Empnum, Lines, NetPayUnits");
     addColumns(r, "tbhYearEnd", "CompanyCode, TaxYear");
     // Whether a figure computed apart from the run was computed for a date: its run's line in the
     // audit trail.

@@ -6,6 +6,7 @@
 #include "database/procedures/recomputedpay.h"
 #include "database/procedures/rowversions.h"
 #include "database/procedures/subsystems.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 
 #include <algorithm>
@@ -116,9 +117,14 @@ void keepWhatTheBankFilePays(db::ProcedureContext &c, const QString &company, co
     const qint64 id = c.query(QStringLiteral("SELECT MAX(FileId) FROM tbhBankFileWritten WHERE FileName = ''"), {},
                               {col("FileId", ColumnType::Integer)})
                           .integer(0, 0);
-    for (auto it = paid.cbegin(); it != paid.cend(); ++it)
-        c.execute(QStringLiteral("INSERT INTO tbhBankFilePaid (FileId, Empnum, Amount) VALUES (?, ?, ?)"),
-                  {id, it.key(), QVariant::fromValue(it.value())});
+    // A few hundred rows a statement: on a server each row of its own was a round trip.
+    db::BatchInsert insert(QStringLiteral("INSERT INTO tbhBankFilePaid (FileId, Empnum, Amount) VALUES "),
+                           QStringLiteral("(?, ?, ?)"), 3, 200);
+    for (auto it = paid.cbegin(); it != paid.cend(); ++it) {
+        insert.addRow(id, it.key(), it.value());
+        insert.flush(c.db, false);
+    }
+    insert.flush(c.db);
 }
 
 void noticeBankFilesOfChangedHalf(db::ProcedureContext &c, const QString &company, const QDate &payrollDate,

@@ -13,6 +13,7 @@
 #include "database/procedures/employees_support.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/recomputedpay.h"
 #include "database/procedures/resultcolumns.h"
 #include "database/procedures/rowversions.h"
 #include "database/procedures/storeitems.h"
@@ -864,6 +865,7 @@ void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &period
     c.execute(QStringLiteral("DELETE FROM tbpPayrollReapply WHERE PeriodDate = ?%1").arg(scope.clause(QStringLiteral("Empnum"))),
               withScope({periodDate}, scope));
     period::forgetRunInputDigests(c, periodDate, scope.clause(QStringLiteral("Empnum")), withScope({}, scope));
+    period::forgetRunNetPays(c, periodDate, scope.clause(QStringLiteral("Empnum")), withScope({}, scope));
     takeBackCollections(c, scope, periodDate);
 }
 
@@ -1164,8 +1166,9 @@ db::Rowset processPayrollData(ProcedureContext &c)
     cache->flush(c.db, !cache->ofTheRun);
     if (cleared) {
         period::forgetPayInputChanges(c);
-        // Outside a run the call is the employee's whole run: what it read is kept now.
+        // Outside a run the call is the employee's whole run: what it read and left him is kept now.
         period::keepRunInputDigests(c, company, {e.empNum});
+        period::keepRunNetPays(c, company, {e.empNum});
     }
     return {};
 }
@@ -1228,30 +1231,20 @@ db::Rowset finalize(ProcedureContext &c)
     period::recordRunForBankFiles(c, company);
     const period::Profile profile = period::loadProfile(c, company);
     const QDate periodDate = profile.currentPeriod();
-    db::Values filter{periodDate};
-    period::bindCompany(filter, company);
-    const QString where = QStringLiteral("FROM tbpDataMonth m JOIN tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 "
-                                         "AND m.PeriodDate = ?%1")
-                              .arg(period::companyClause(company, QStringLiteral("m.CompanyCode")));
     // Each employee's line count and net pay, added by the database in whole ten-thousandths of a
-    // peso: exact on both databases (SQLite adds the amounts themselves in floating point).
-    const QString units = QStringLiteral("CAST(ROUND(m.Amount * %1) AS BIGINT)").arg(Decimal::Unit);
-    const Rowset sums = c.query(QStringLiteral("SELECT m.Empnum, COUNT(*), SUM(CASE WHEN b.PayType = 'E' THEN %1 "
-                                               "WHEN b.PayType = 'D' THEN -%1 ELSE 0 END), MIN(m.PayrollDate), "
-                                               "MAX(m.PayrollDate) %2 GROUP BY m.Empnum ORDER BY m.Empnum")
-                                    .arg(units, where),
-                                filter,
-                                {col("Empnum"), col("Lines", ColumnType::Integer), col("Net", ColumnType::Integer),
-                                 col("First", ColumnType::Date), col("Last", ColumnType::Date)});
+    // peso: exact on both databases (SQLite adds the amounts themselves in floating point). What the
+    // run left each employee it processed is kept with what it read.
+    const QList<period::LinesNetPay> sums = period::linesNetPays(c, company, periodDate);
+    period::keepRunNetPays(c, periodDate, processed, sums);
     QHash<QString, Decimal> net;
     qint64 lineCount = 0;
     auto nets = std::make_shared<PeriodNets>();
     nets->periodDate = periodDate;
     nets->employees.reserve(sums.size());
-    for (int i = 0; i < sums.size(); ++i) {
-        net.insert(sums.text(i, 0), Decimal::fromUnits(sums.integer(i, 2)));
-        lineCount += sums.integer(i, 1);
-        nets->employees.append({sums.text(i, 0), sums.integer(i, 2), sums.date(i, 3), sums.date(i, 4)});
+    for (const period::LinesNetPay &sum : sums) {
+        net.insert(sum.empnum, Decimal::fromUnits(sum.units));
+        lineCount += sum.lines;
+        nets->employees.append({sum.empnum, sum.units, sum.first, sum.last});
     }
     const Decimal minimum = minimumNetPay(c.db);
     Decimal total;
@@ -1458,8 +1451,10 @@ db::Rowset autoAdjustNegativeNetPay(ProcedureContext &c)
     for (int i = 0; i < hold.size(); ++i)
         holdLines << hold.integer(i, 0);
     Writer(c.db).apply(e, collectionsOf(paid, 0), holdLines);
-    // A line it lowered may be one the run read (a manual or retro line).
+    // A line it lowered may be one the run read (a manual or retro line); the net pay it left is the
+    // run's own.
     period::keepRunInputDigestsAgain(c, period::companyOf(c), {e.empnum});
+    period::keepRunNetPays(c, period::companyOf(c), {e.empnum});
     return {};
 }
 
@@ -1613,6 +1608,7 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
         lowered << e.empnum;
     lowered.removeDuplicates();
     period::keepRunInputDigestsAgain(c, company, lowered);
+    period::keepRunNetPays(c, company, lowered);
     return {};
 }
 

@@ -439,21 +439,25 @@ Rowset process13thMonth(ProcedureContext &c)
 // ---------------------------------------------------------------------------------------------
 // PAYROLL_Compute13thMon_Initialized ()
 
-void storeProjection(db::Statement &upsert, const QString &empnum, int year, const QString &half,
-                     const payroll::ProjectedThirteenth &projection, const QString &user)
+// The projections go out a few hundred a statement: on a server each row of its own was a round trip.
+db::BatchInsert projectionUpsert()
 {
-    upsert.execute({empnum, year, half, QVariant(projection.basicToDate), QVariant(projection.remainingMonths),
-                    QVariant(projection.projectedBasic), QVariant(projection.projectedAmount), user});
+    return db::BatchInsert(
+        QStringLiteral("INSERT INTO tbpProjected13thMonth (Empnum, PayYear, Half, BasicToDate, RemainingMonths, "
+                       "ProjectedBasic, ProjectedAmount, ComputedBy, ComputedAt) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"), 8, 200,
+        QStringLiteral(" ON CONFLICT (Empnum, PayYear, Half) DO UPDATE SET BasicToDate = excluded.BasicToDate, "
+                       "RemainingMonths = excluded.RemainingMonths, ProjectedBasic = excluded.ProjectedBasic, "
+                       "ProjectedAmount = excluded.ProjectedAmount, ComputedBy = excluded.ComputedBy, ComputedAt = "
+                       "excluded.ComputedAt"));
 }
 
-db::Statement prepareProjectionUpsert(ProcedureContext &c)
+void storeProjection(ProcedureContext &c, db::BatchInsert &upsert, const QString &empnum, int year, const QString &half,
+                     const payroll::ProjectedThirteenth &projection, const QString &user)
 {
-    return c.db.prepare(QStringLiteral(
-        "INSERT INTO tbpProjected13thMonth (Empnum, PayYear, Half, BasicToDate, RemainingMonths, ProjectedBasic, "
-        "ProjectedAmount, ComputedBy, ComputedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT "
-        "(Empnum, PayYear, Half) DO UPDATE SET BasicToDate = excluded.BasicToDate, RemainingMonths = "
-        "excluded.RemainingMonths, ProjectedBasic = excluded.ProjectedBasic, ProjectedAmount = excluded.ProjectedAmount, "
-        "ComputedBy = excluded.ComputedBy, ComputedAt = excluded.ComputedAt"));
+    upsert.add({empnum, year, half, QVariant(projection.basicToDate), QVariant(projection.remainingMonths),
+                QVariant(projection.projectedBasic), QVariant(projection.projectedAmount), user});
+    upsert.flush(c.db, false);
 }
 
 Rowset compute13thMonthInitialized(ProcedureContext &c)
@@ -480,7 +484,7 @@ Rowset compute13thMonthInitialized(ProcedureContext &c)
         byNumber.insert(e.empnum, e);
         flagged << e.empnum;
     }
-    db::Statement upsert = prepareProjectionUpsert(c);
+    db::BatchInsert upsert = projectionUpsert();
     const QString user = userOf(c);
     const PeriodRun run = periodRun(c, p, company, d);
     forEachEarnedYear(c, flagged, year, d, accumulatedPeriods(c, company),
@@ -489,10 +493,11 @@ Rowset compute13thMonthInitialized(ProcedureContext &c)
                           const payroll::ThirteenthInput input =
                               thirteenthInput(e, lines, thirteenthPaid(specials.value(empnum), codes, d.addDays(-1)), d, run);
                           const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
-                          storeProjection(upsert, empnum, year, QString(), payroll::projectThirteenth(r, settings, input),
-                                          user);
+                          storeProjection(c, upsert, empnum, year, QString(),
+                                          payroll::projectThirteenth(r, settings, input), user);
                       },
                       thirteenthMonthRead(codes));
+    upsert.flush(c.db);
     return {};
 }
 
@@ -524,15 +529,16 @@ Rowset compute13thMonthRemainingMonths(ProcedureContext &c)
     QString user = core::codeKey(c.text(2));
     if (user.isEmpty())
         user = userOf(c);
-    db::Statement upsert = prepareProjectionUpsert(c);
+    db::BatchInsert upsert = projectionUpsert();
     forEachEarnedYear(c, {empnum}, year, d, accumulatedPeriods(c, company),
                       [&](const QString &, const QList<payroll::EarnedLine> &lines) {
                           const payroll::ThirteenthInput input =
                               thirteenthInput(e, lines, thirteenthPaid(specials.value(empnum), codes, d), d, PeriodRun());
-                          storeProjection(upsert, empnum, year, half,
+                          storeProjection(c, upsert, empnum, year, half,
                                           payroll::projectRemainingMonths(input, settings, d, e.dateEmployed, codes), user);
                       },
                       thirteenthMonthRead(codes));
+    upsert.flush(c.db);
     return {};
 }
 

@@ -1158,10 +1158,12 @@ QStringList adjustedSinceRun(ProcedureContext &c, const QString &company, const 
     bindCompany(values, company);
     values = values + values;
     const QString scope = companyClause(company, QStringLiteral("m.CompanyCode"));
+    // The clerk's adjustment rows are few beside the half's lines: each is looked up in the lines
+    // (reading every line of the half for each was a tenth of a second at ten thousand employees).
     const Rowset r = c.query(QStringLiteral("SELECT m.Empnum FROM tbpDataMonth m WHERE m.PeriodDate = ? AND m.Source = 'A'%1 "
-                                            "UNION SELECT m.Empnum FROM tbpPayrollAdjustment a JOIN tbpDataMonth m ON "
-                                            "m.Empnum = a.Empnum AND m.PayrollDate = a.PayrollDate AND m.Code = a.Code "
-                                            "WHERE m.PeriodDate = ? AND a.EncodedBy <> 'SYSTEM'%1 ORDER BY 1")
+                                            "UNION SELECT a.Empnum FROM tbpPayrollAdjustment a WHERE a.EncodedBy <> 'SYSTEM' "
+                                            "AND EXISTS (SELECT 1 FROM tbpDataMonth m WHERE m.PayrollDate = a.PayrollDate AND "
+                                            "m.Empnum = a.Empnum AND m.Code = a.Code AND m.PeriodDate = ?%1) ORDER BY 1")
                                  .arg(scope),
                              values, {col("Empnum")});
     QStringList empnums;
@@ -1193,7 +1195,8 @@ QStringList netPayComputedAgainDiffers(ProcedureContext &c, const QString &compa
         return paid;
     };
     QStringList changed;
-    refuseRecomputedNetPay(c, company, netPays(), netPays, [&changed](const QStringList &differ) { changed = differ; });
+    refuseRecomputedNetPay(
+        c, company, netPays(), netPays, [&changed](const QStringList &differ) { changed = differ; }, {}, empnums);
     return changed;
 }
 

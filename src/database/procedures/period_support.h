@@ -304,9 +304,9 @@ void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company, 
 QStringList adjustedSinceRun(ProcedureContext &c, const QString &company, const QDate &periodDate);
 
 // The employees of `empnums` whose net pay of the company's current half, computed again from what
-// the database holds now as the net-pay bank file computes it (recomputedpay.h), is not what the
-// half's lines hold, in number order. A refusal of the computation itself refuses the call with its
-// own text.
+// the database holds now as the net-pay bank file computes it (recomputedpay.h; they alone are
+// computed), is not what the half's lines hold, in number order. A refusal of the computation itself
+// refuses the call with its own text.
 QStringList netPayComputedAgainDiffers(ProcedureContext &c, const QString &company, const QStringList &empnums);
 
 // The user of the call, as stored in the "...By" columns.

@@ -204,7 +204,9 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
 
 // The figures a bank file pays (the net pay of the current half, the 13th month, the longevity pay,
 // the CBA retro pay) computed again from what the database holds now, in a savepoint rolled back:
-// where what the file would pay changes, the file is refused, naming the employees. `fileRows` is the
+// where what the file would pay changes, the file is refused, naming the employees. Of the net pay,
+// only that of the employees whose inputs or lines are not shown to be as their run left them
+// (recomputedpay.h): a run now would write the others' lines as they stand. `fileRows` is the
 // file's own query (Empnum, Lastname, Firstname, MI, BankAccount, Amount, PayDate), `rows` what it
 // returns as the database stands (what the file pays when nothing is refused). The special
 // payrolls' file pays none of those figures (they have files of their own), and the file from
