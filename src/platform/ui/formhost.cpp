@@ -151,9 +151,14 @@ Qt::WindowFlags titleBarFlags(const WindowBorder &border, FormKind kind)
 
 FormHost::FormHost(QMdiArea *area, QObject *parent) : QObject(parent), m_area(area)
 {
-    // Inner windows of a fixed border follow the work area as the main window is sized.
-    if (m_area)
+    if (m_area) {
+        // Inner windows of a fixed border follow the work area as the main window is sized.
         m_area->viewport()->installEventFilter(this);
+        // A window opened over a maximised one opens at its own size (one of a fixed border is
+        // never maximised), and the maximised one stays so: closed again, the clerk is back in the
+        // window as he left it.
+        m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    }
 }
 
 FormHost::~FormHost()
