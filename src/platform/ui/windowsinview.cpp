@@ -166,7 +166,7 @@ bool standsBehindModal(const QWidget *w)
     return false;
 }
 
-// A dialog of a fixed size is a toolbar window to the window manager, ahead of its dialog type (which
+// A dialog window (held at one size as it shows) is a toolbar window to the window manager, ahead of its dialog type (which
 // a window manager that knows no toolbar window takes): openbox draws the minimise and maximise
 // buttons of every dialog and utility window whatever its size hints and Motif decorations say, and
 // offers them full screen, though a window of a fixed size can take neither; a toolbar window it
@@ -231,10 +231,13 @@ protected:
             return false;
         auto *w = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::Show) {
-            // Its native window is made, not yet on the screen: the window manager reads its type
-            // when it maps it.
-            if (isFixedDialog(w))
+            // Its native window is made, not yet on the screen: the window manager reads its size
+            // hints and its type when it maps it. Every dialog window keeps one size, and shows
+            // without minimise, maximise or full screen.
+            if (isDialogWindow(w)) {
+                holdAtOneSize(w);
                 markFixed(w);
+            }
             if (w->isWindow() && (w->windowType() == Qt::Dialog || w->isModal())) {
                 if (qobject_cast<QDialog *>(w) && !w->testAttribute(Qt::WA_Moved)) {
                     // A dialog not placed yet is placed by its own show, centred on its owner,
