@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QThread>
@@ -48,6 +49,12 @@ struct FormHost::Entry {
 };
 
 namespace {
+
+QList<QPointer<Form>> &askingForms()
+{
+    static QList<QPointer<Form>> forms;
+    return forms;
+}
 
 // The windows of the forms unloaded while something of theirs may still run, not yet destroyed.
 QList<QPointer<QWidget>> &retiredFrames()
@@ -496,6 +503,9 @@ bool FormHost::unload(const QString &name, UnloadMode mode)
     bool mayGo = false;
     {
         const QScopedValueRollback asking(e.asking, true);
+        const QPointer<Form> form = e.form.data();
+        askingForms().append(form);
+        const auto asked = qScopeGuard([form] { askingForms().removeAll(form); });
         mayGo = e.form->queryUnload(mode);
     }
     if (!mayGo || !e.form)
@@ -662,6 +672,22 @@ bool FormHost::eventFilter(QObject *watched, QEvent *event)
 bool isFormWindow(const QWidget *window)
 {
     return window && window->property(kFormWindow).toBool();
+}
+
+QList<QPointer<Form>> formsAskingToLeave()
+{
+    QList<QPointer<Form>> forms;
+    for (const QPointer<Form> &form : std::as_const(askingForms())) {
+        if (form)
+            forms << form;
+    }
+    return forms;
+}
+
+bool formStillLoaded(const Form *form)
+{
+    return form && form->host() && form->host()->isRegistered(form->formName())
+           && form->host()->form(form->formName()) == form;
 }
 
 void whenUnloadedFormsAreGone(std::function<void()> then)
