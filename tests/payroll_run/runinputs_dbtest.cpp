@@ -625,6 +625,17 @@ private slots:
                                                + missing.join(QStringLiteral(", "))));
     }
 
+    // Every input of a whole company or site has what the clerk calls it: a run that leaves out the
+    // employees its change reached names it.
+    void everyCompanyWideInputIsNamed()
+    {
+        QStringList unnamed;
+        for (const database::RunInput &input : database::runInputs())
+            if (input.companyWide() && input.shownAs.isEmpty())
+                unnamed << input.table;
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+
     // A database whose triggers an earlier list made: one that did not yet read the time-keeping
     // rows' Rate, nor the salary holds, and still read the clerk's adjustment rows. Its next start
     // makes them as the list does now; the start after that finds nothing to make.
