@@ -1066,8 +1066,9 @@ private slots:
         for (const char *name : {"W2FORM.RPT", "ALPHALIST.RPT", "ALPHALIST_BIR.RPT", "JOINTCERTIFICATE.RPT"}) {
             const auto doc = reporting::ReportDocument::open(
                 d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
-            // The joint certificate lists the substituted filers, who had no other employer that year.
-            if (previous > Decimal() && QLatin1String(name) == QLatin1String("JOINTCERTIFICATE.RPT")) {
+            // The joint certificate lists the substituted filers, who had no other employer that year
+            // and whose tax due was withheld in full (a correction saved after the year end is not).
+            if ((previous > Decimal() || correction < Decimal()) && QLatin1String(name) == QLatin1String("JOINTCERTIFICATE.RPT")) {
                 QVERIFY2(doc && doc->rows().isEmpty(), name);
                 continue;
             }

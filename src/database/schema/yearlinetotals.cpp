@@ -46,17 +46,17 @@ void createYearLineChangeTable(db::Db &db)
                    .arg(db.isPostgres() ? QString() : QStringLiteral(" WITHOUT ROWID")));
 }
 
-// Whether a December half of the line's year (`row` NEW, OLD or an alias) is accumulated for its
-// company, or for the site of one company: a look-up of the period log by its key.
-QString decemberAccumulatedOf(bool sqlite, const QString &row)
+// Whether a December half of the year `year` is accumulated for the company `company` (SQL
+// expressions), or for the site of one company: a look-up of the period log by its key.
+QString decemberAccumulatedOf(bool sqlite, const QString &year, const QString &company)
 {
     QStringList dates;
     for (const char *day : {"15", "31"})
-        dates << (sqlite ? QStringLiteral("substr(%1.PeriodDate, 1, 4) || '-12-%2'").arg(row, QLatin1String(day))
-                         : QStringLiteral("make_date(%1, 12, %2)").arg(yearOf(false, row), QLatin1String(day)));
-    return QStringLiteral("EXISTS (SELECT 1 FROM tbhPayrollPeriod p WHERE p.CompanyCode IN ('', %1.CompanyCode) AND "
-                          "p.PeriodDate IN (%2) AND p.AccumulatedAt IS NOT NULL)")
-        .arg(row, dates.join(QStringLiteral(", ")));
+        dates << (sqlite ? QStringLiteral("%1 || '-12-%2'").arg(year, QLatin1String(day))
+                         : QStringLiteral("make_date(%1, 12, %2)").arg(year, QLatin1String(day)));
+    return QStringLiteral("EXISTS (SELECT 1 FROM tbhPayrollPeriod p WHERE p.CompanyCode IN ('', %1) AND p.PeriodDate IN (%2) "
+                          "AND p.AccumulatedAt IS NOT NULL)")
+        .arg(company, dates.join(QStringLiteral(", ")));
 }
 
 // The statement of a SQLite trigger that records the line of `row` as changed.
@@ -64,7 +64,8 @@ QString sqliteYearLineChange(const QString &row)
 {
     return QStringLiteral("INSERT INTO tbhYearLineChange (Empnum, TaxYear) SELECT %1.Empnum, %2 WHERE %3 ON CONFLICT "
                           "(Empnum, TaxYear) DO NOTHING;")
-        .arg(row, yearOf(true, row), decemberAccumulatedOf(true, row));
+        .arg(row, yearOf(true, row),
+             decemberAccumulatedOf(true, QStringLiteral("substr(%1.PeriodDate, 1, 4)").arg(row), row + QStringLiteral(".CompanyCode")));
 }
 
 // The totals' table under `name`, keyed by `key`; SQLite's in the key's own order where asked.
@@ -201,9 +202,12 @@ QStringList postgresStatements()
             .arg(digestKeyOf(QStringLiteral("r")), sign, image, rows);
     };
     // The employees and years of the lines a statement changed, where their December is accumulated.
+    // Looked up once per employee, company and year of the statement's lines.
     const auto changedPart = [](const QString &rows) {
-        return QStringLiteral("SELECT r.Empnum, %1 AS TaxYear FROM %2 r WHERE %3")
-            .arg(yearOf(false, QStringLiteral("r")), rows, decemberAccumulatedOf(false, QStringLiteral("r")));
+        return QStringLiteral("SELECT c.Empnum, c.TaxYear FROM (SELECT DISTINCT r.Empnum, r.CompanyCode, %1 AS TaxYear FROM %2 r) "
+                              "c WHERE %3")
+            .arg(yearOf(false, QStringLiteral("r")), rows,
+                 decemberAccumulatedOf(false, QStringLiteral("c.TaxYear"), QStringLiteral("c.CompanyCode")));
     };
     const auto function = [&](const QString &name, const QString &rows, const QString &digestRows,
                               const QString &changedRows) {
