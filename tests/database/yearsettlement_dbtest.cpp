@@ -16,6 +16,10 @@
 #include "support/decemberyear.h"
 #include "support/testdatabase.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <algorithm>
@@ -95,6 +99,44 @@ class YearSettlementTest : public QObject {
             const database::SchemaObjectName object = database::schemaObjectOfKey(key);
             if (object.kind == database::SchemaObjectKind::Trigger && !tables.contains(object.table))
                 tables << object.table;
+        }
+        std::sort(tables.begin(), tables.end());
+        return tables;
+    }
+
+    // The tables of year lines the program's code names (tbpDataYear and its kin, whatever statement
+    // or composed name writes them), as far as the database holds them as tables: each must be one
+    // the year line triggers keep, or a writer of it would change the year in silence.
+    QStringList yearTablesOfTheCode()
+    {
+        static const QRegularExpression name(QStringLiteral("\\btb[A-Za-z]*DataYear\\w*"));
+        QStringList names;
+        const QDir root(QStringLiteral(PAYROLL_SOURCE_DIR));
+        QDirIterator sources(root.filePath(QStringLiteral("src")),
+                             {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.sql")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        while (sources.hasNext()) {
+            QFile file(sources.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto it = name.globalMatch(text); it.hasNext();) {
+                const QString found = it.next().captured(0);
+                if (!names.contains(found, Qt::CaseInsensitive))
+                    names << found;
+            }
+        }
+        QStringList tables;
+        for (const QString &candidate : std::as_const(names)) {
+            const Rowset r = d().isPostgres()
+                                 ? d().query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                                            "current_schema() AND table_type = 'BASE TABLE' AND table_name = ?"),
+                                             {candidate.toLower()}, {col("Name")})
+                                 : d().query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                                            "COLLATE NOCASE"),
+                                             {candidate}, {col("Name")});
+            if (!r.isEmpty())
+                tables << candidate;
         }
         std::sort(tables.begin(), tables.end());
         return tables;
@@ -239,12 +281,19 @@ private slots:
         QCOMPARE(f.taxDue.rounded(2), f.withheld.rounded(2));
     }
 
-    // Every statement a writer can make of a year line, on every table of year lines: a line added,
-    // removed, and each of its columns changed.
+    // Every statement a writer can make of a year line, on every table of year lines (those the
+    // program's code names, each kept by the triggers): a line added, removed, and each of its
+    // columns changed.
     void everyWriteOfAYearLine()
     {
         settleYear();
-        for (const QString &table : yearTables()) {
+        const QStringList kept = yearTables();
+        const QStringList written = yearTablesOfTheCode();
+        QVERIFY(!written.isEmpty());
+        for (const QString &table : written)
+            QVERIFY2(kept.contains(table, Qt::CaseInsensitive),
+                     qPrintable(table + QStringLiteral(" is not kept by the year line triggers")));
+        for (const QString &table : kept) {
             const Rowset line = d().query(QStringLiteral("SELECT * FROM %1 WHERE Empnum = ? AND PeriodDate = ? ORDER BY LineId "
                                                          "LIMIT 1")
                                               .arg(table),
