@@ -55,6 +55,8 @@ PGconn *openServerSession(const testenv::PgServer &server)
         PQfinish(connection);
         throw db::DbError("test server: " + error);
     }
+    // The server's notices ("does not exist, skipping") are no news here.
+    PQsetNoticeProcessor(connection, [](void *, const char *) {}, nullptr);
     return connection;
 }
 
