@@ -1216,7 +1216,7 @@ db::Rowset finalize(ProcedureContext &c)
     const QString company = period::companyOf(c);
     // What the run read for each employee it processed, as its writes leave it.
     period::keepRunInputDigests(c, runCompany, processed);
-    period::settleThirteenthMonthAfterRun(c, company);
+    period::settleThirteenthMonthAfterRun(c, company, processed);
     period::recordRunForBankFiles(c, company);
     const period::Profile profile = period::loadProfile(c, company);
     const QDate periodDate = profile.currentPeriod();

@@ -569,20 +569,25 @@ payroll::CodeCatalogue loadCodeCatalogue(ProcedureContext &c)
     return codes;
 }
 
-payroll::RuleTables loadRuleTables(ProcedureContext &c, int year)
+core::Decimal loadBenefitsCeiling(ProcedureContext &c, int year)
 {
-    payroll::RuleTables rules;
-    rules.codes = loadCodeCatalogue(c);
-    const QDate yearEnd(year, 12, 31);
     const Rowset ceiling = c.query(QStringLiteral("SELECT Value FROM tbcStatutoryConstant WHERE Name = 'BENEFITS_CEILING' "
                                                   "AND SchedDate <= ? ORDER BY SchedDate DESC LIMIT 1"),
-                                   {yearEnd}, {col("Value", ColumnType::Numeric)});
+                                   {QDate(year, 12, 31)}, {col("Value", ColumnType::Numeric)});
     if (ceiling.isEmpty())
         throw db::DbError(QStringLiteral("%1: the statutory constant BENEFITS_CEILING of %2 is missing.")
                               .arg(c.signature.name)
                               .arg(year)
                               .toStdString());
-    rules.benefitsCeiling = ceiling.amount(0, 0);
+    return ceiling.amount(0, 0);
+}
+
+payroll::RuleTables loadRuleTables(ProcedureContext &c, int year)
+{
+    payroll::RuleTables rules;
+    rules.codes = loadCodeCatalogue(c);
+    const QDate yearEnd(year, 12, 31);
+    rules.benefitsCeiling = loadBenefitsCeiling(c, year);
     const Rowset table = c.query(QStringLiteral("SELECT RangeFrom, Rate, Amount FROM tbcTaxTableAnnual WHERE SchedDate = "
                                                 "(SELECT MAX(SchedDate) FROM tbcTaxTableAnnual WHERE SchedDate <= ?) "
                                                 "ORDER BY RangeFrom"),

@@ -209,6 +209,8 @@ QString option(const ProcedureContext &c, const QString &property);
 
 // The codes and roles of the build file.
 payroll::CodeCatalogue loadCodeCatalogue(ProcedureContext &c);
+// The ceiling of the 13th month and other benefits of a tax year, in force on 12/31.
+core::Decimal loadBenefitsCeiling(ProcedureContext &c, int year);
 // The rules of a tax year: codes, the benefits ceiling and the annual table in force on 12/31.
 payroll::RuleTables loadRuleTables(ProcedureContext &c, int year);
 
@@ -297,10 +299,12 @@ int resetPerDateSwitches(ProcedureContext &c, const QString &company);
 // the 13th month is not processed, or not projected.
 QStringList thirteenthMonthUnsettled(ProcedureContext &c, const Profile &p, const QString &company);
 
-// After a run: the employees whose 13th month of the company's current period is marked out of
-// date and who are no longer to be run again, where processing it again would write what it
-// holds (the run left what it reads as it was), are no longer marked. The others keep their marks.
-void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company);
+// After a run of `processed`: the 13th month of the company's current period computed again for
+// those no longer to be run again who are marked out of date, or whom the run processed where it was
+// computed for the date (before their run it projected their half). Where processing it again
+// would write what it holds, a mark goes; where it would pay another figure, the employee is
+// marked (and the commit says so, naming a 13th-month bank file written that pays him).
+void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company, const QStringList &processed);
 
 // The employees of the company's current half whose processed lines the clerk set anew or adjusted
 // (View Processed Data): the half stays processed, and no mark tells whether the run would now

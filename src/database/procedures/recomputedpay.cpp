@@ -432,4 +432,40 @@ std::optional<QStringList> figuresComputedAgainDiffer(db::ProcedureContext &c, c
     return changed;
 }
 
+std::optional<PaidAmounts> figuresComputedAgain(db::ProcedureContext &c, const QString &role, const QString &company,
+                                                const QStringList &among)
+{
+    const Profile p = loadProfile(c, company);
+    const QDate date = role == payroll::roles::Longevity ? p.activeHalfDate() : p.currentPeriod();
+    if (!date.isValid() || computedDate(c, role, company, date, date) != date || among.isEmpty())
+        return std::nullopt;
+    const QSet<QString> only(among.cbegin(), among.cend());
+    const auto paid = [&] {
+        db::Values values{date};
+        QString sql;
+        if (role == payroll::roles::Longevity) {
+            sql = QStringLiteral("SELECT x.Empnum, x.Amount FROM tbpLongevityPay x WHERE x.PayrollDate = ?%1");
+        } else {
+            sql = QStringLiteral("SELECT x.Empnum, x.NetAmount FROM tbpSpecialPayroll x JOIN tbcPayCodeRole r ON r.Code = x.Code "
+                                 "AND r.Role = ? WHERE x.PayrollDate = ?%1");
+            values.prepend(role);
+        }
+        bindCompany(values, company);
+        const Rowset r = c.query(sql.arg(employeeClause(company, QStringLiteral("x.Empnum"))), values,
+                                 {col("Empnum"), col("Amount", ColumnType::Numeric)});
+        PaidAmounts amounts;
+        for (const QString &empnum : among)
+            amounts.insert(empnum, Decimal());
+        for (int i = 0; i < r.size(); ++i)
+            if (only.contains(r.text(i, 0)))
+                amounts[r.text(i, 0)] += r.amount(i, 1);
+        return amounts;
+    };
+    try {
+        return readAfter(c, company, paid, [&] { recomputeFigures(c, role, company, date, &only); });
+    } catch (const db::DbError &) {
+        return std::nullopt;
+    }
+}
+
 } // namespace database::period

@@ -66,6 +66,13 @@ void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, c
 std::optional<QStringList> figuresComputedAgainDiffer(db::ProcedureContext &c, const QString &role, const QString &company,
                                                       const QStringList &among, bool everyone);
 
+// What the figure of `role` of the company's (its key) date pays each employee of `among`, computed
+// again from what the database holds now as its command computes it for them (rolled back): the
+// amounts of its rows of the date as the files pay them (0 where it no longer pays him). nullopt
+// where that cannot be told (as figuresComputedAgainDiffer).
+std::optional<PaidAmounts> figuresComputedAgain(db::ProcedureContext &c, const QString &role, const QString &company,
+                                                const QStringList &among);
+
 // The net pay of the company's (its key) current half computed again as the half's run computes it,
 // from what the database holds now: everyone the run would run, each as his last run ran him (the
 // clerk's adjustments re-applied or not), then the absorption of negative net pays where the site has

@@ -389,11 +389,16 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     if (!problems.isEmpty())
         c.refuse(problems.message(), QStringLiteral("Message"));
     fillDiskText(c, lines);
-    if (pay == BankPay::NetPay && !shownOnly) {
+    // The net-pay file and the 13th month's are kept with what they pay each: a change or a run that
+    // moves what they pay after they were written names them.
+    if ((pay == BankPay::NetPay || pay == BankPay::Thirteenth) && !shownOnly) {
         QHash<QString, Decimal> paysEach;
         for (const BankEmployee &e : std::as_const(employees))
             paysEach.insert(e.empnum, e.amount);
-        period::keepWhatTheBankFilePays(c, remittanceCompany(c, 29), profile.activeHalfDate(), paysEach);
+        if (pay == BankPay::NetPay)
+            period::keepWhatTheBankFilePays(c, remittanceCompany(c, 29), profile.activeHalfDate(), paysEach);
+        else
+            period::keepWhatTheBankFilePays(c, remittanceCompany(c, 29), paid, paysEach, payroll::roles::Thirteenth);
     }
     return Rowset();
 }

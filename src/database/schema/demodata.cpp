@@ -1465,7 +1465,7 @@ void DemoBuilder::writeEmployeeRecords()
         "VALUES (?, ?, ?, ?, '1', ?, ?)"));
     db::Statement skill = m_db.prepare(QStringLiteral("INSERT INTO tbpEmployeeSkill (Empnum, SkillCode) VALUES (?, ?)"));
     db::Statement longevity = m_db.prepare(QStringLiteral(
-        "INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate) VALUES (?, ?, 1, ?, 0)"));
+        "INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate, AutoYears) VALUES (?, ?, 1, ?, 0, ?)"));
 
     const db::Rowset stepYears = m_db.query(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = 'LONGEVITYYEARS'"),
                                             {}, {db::col("Value")});
@@ -1535,7 +1535,7 @@ void DemoBuilder::writeEmployeeRecords()
             for (const payroll::AutomaticStep &step :
                  payroll::automaticStepsDue({}, e.longevityDate.isValid() ? e.longevityDate : e.dateEmployed, m_today,
                                             yearsPerStep))
-                longevity.execute({e.empnum, step.date, QStringLiteral("AUTO %1 YEARS").arg(step.years)});
+                longevity.execute({e.empnum, step.date, QStringLiteral("AUTO %1 YEARS").arg(step.years), step.years});
         }
     }
 }

@@ -187,7 +187,10 @@ QList<RunInput> makeRunInputList()
         paidRange(employeeRunInput("tbpServiceRecord", "%1.DateStart", 'R', "PERA",
                                    "DateStart, DateEnd, AnnualRate, MonthlyRate, Allowance, HazardPay, LongevityRate"),
                   "%1.DateEnd", ""),
-        employeeRunInput("tbpLongevityStep", "", 'A', "EffectivityDate, Active, IsDeleted, Rate", ""),
+        // The longevity run moves the steps it made itself (AutoYears) to the anniversaries of the
+        // service start as it stands.
+        withFigureColumns(employeeRunInput("tbpLongevityStep", "", 'A', "EffectivityDate, Active, IsDeleted, Rate", ""),
+                          "AutoYears"),
         // Longevity pay of the half's days, not yet posted.
         employeeRunInput("tbpLongevityPay", "%1.PayrollDate", 'W', "Amount", "PostedPeriodDate"),
         // Receivables (deductions alone), salary holds.
@@ -321,7 +324,9 @@ const QList<FigureInput> &figureInputs()
         const auto columns = [](const char *list) { return runInputNames(list); };
         QList<FigureInput> out;
         // The 13th month: the year's lines, the half's among them as the run left them, the rates
-        // and the settings of the 13th month, the year's special payrolls and the tax tables.
+        // and the settings of the 13th month, the year's special payrolls and the ceiling of the
+        // other benefits (a statutory constant). It reads no tax table: a change of one prices the
+        // half's deductions and tax alone.
         out.append({payroll::roles::Thirteenth,
                     {{QStringLiteral("tbcCompanySetup"),
                       columns("BonusCycle, BonusFirstDate, BonusSecondDate, BonusMonths, ProcessBonus, YearDays, YearDays2, "
@@ -333,7 +338,6 @@ const QList<FigureInput> &figureInputs()
                      {QStringLiteral("tbcPayCodeRole"), {}},
                      {QStringLiteral("tbcPayrollSetup"), {}},
                      {QStringLiteral("tbcStatutoryConstant"), {}},
-                     {QStringLiteral("tbcTaxTableAnnual"), {}},
                      {QStringLiteral("tbpBuildPayroll"),
                       columns("Code, ClassType, TaxType, PayType, WorkType, ReportType, In13thMonth")},
                      {QStringLiteral("tbpDataMonth"), columns("Code, DepartmentCode, Amount, Adjustment, Active")},
