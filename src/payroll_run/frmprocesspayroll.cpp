@@ -425,7 +425,7 @@ void frmProcessPayroll::completeRun()
     QString warning;
     if (const auto *retro = dynamic_cast<const RetroRunEngine *>(m_engine.get()))
         warning = retro->warning();
-    const QStringList stillChanged = m_engine->stillChanged();
+    const ChangedPay stillChanged = m_engine->stillChangedPay();
     const bool periodRun = period != nullptr;
     const bool payrollRun = dynamic_cast<const PayrollRunEngine *>(m_engine.get()) != nullptr;
     m_engine.reset();
