@@ -1147,7 +1147,7 @@ void noteWholeCopy(ProcedureContext &c, const HalfToAccumulate &h, const LinesCo
         ofPeriod.insert(empnum);
     QStringList employeesInOrder(ofPeriod.cbegin(), ofPeriod.cend());
     employeesInOrder.sort();
-    noteCopiesStand(c, h.periodDate, std::move(employeesInOrder));
+    notePeriodCopiedWhole(c, h.periodDate, std::move(employeesInOrder));
 }
 
 // The active half's lines become year data: the checks that refuse a half not ready or a figure out
@@ -1203,7 +1203,7 @@ Rowset accumulation(ProcedureContext &c)
 // ---------------------------------------------------------------------------------------------
 // sp_Accumulation_Part3 (PayrollDate, IsFirstHalf, ProcessBonus, BonusSecondDate [, CompanyCode])
 
-Rowset accumulationPart3(ProcedureContext &c)
+Rowset followYearLinesOfPeriod(ProcedureContext &c)
 {
     const QString company = companyOf(c);
     const Profile p = loadProfile(c, company);
@@ -1525,7 +1525,7 @@ void registerPeriodProcedures(db::Registry &registry)
                             col(QStringLiteral("EntriesClosed"), ColumnType::Integer)},
                            mainWindow},
                           accumulation);
-    registry.addProcedure({QStringLiteral("sp_Accumulation_Part3"), accumulationArgs, {}, mainWindow}, accumulationPart3);
+    registry.addProcedure({QStringLiteral("sp_Accumulation_Part3"), accumulationArgs, {}, mainWindow}, followYearLinesOfPeriod);
 
     registry.addProcedure({QStringLiteral("sp_SetPayrollDate"), {}, {}, session}, setPayrollDate);
     registry.addProcedure({QStringLiteral("sp_YearEndProcedure"), {T(QStringLiteral("PayrollDate"))}, {}, session},
