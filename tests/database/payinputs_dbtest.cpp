@@ -15,6 +15,7 @@
 #include "data_entry/dataentrysave.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/registerall.h"
+#include "database/schema/runinputs.h"
 #include "payroll_run/clsprocessemployee.h"
 #include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
@@ -2002,6 +2003,56 @@ private slots:
             tx.commit();
         }
         QVERIFY(changed().isEmpty());
+    }
+
+    // A row's image holds any text: a watched text column of data entry's row (read from the table's
+    // own columns) written with the characters an image could be cut at, quotes or JSON's own, shifts
+    // no other column. A row of 500.00 so written is a change of the processed half, never taken for
+    // a row of nothing.
+    void aWatchedTextHoldsAnyCharacter()
+    {
+        const database::RunInput &input = database::runInput(QStringLiteral("tbpWorkpay_Buffer"));
+        const Rowset columns =
+            d().isPostgres()
+                ? d().query(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                           "current_schema() AND table_name = 'tbpworkpay_buffer' AND data_type = 'text'"),
+                            {}, {col("Name")})
+                : d().query(QStringLiteral("SELECT name FROM pragma_table_info('tbpWorkpay_Buffer') WHERE type = 'TEXT'"), {},
+                            {col("Name")});
+        QStringList texts;
+        for (int i = 0; i < columns.size(); ++i)
+            for (const QString &watched : input.watched())
+                if (watched.compare(columns.text(i, 0), Qt::CaseInsensitive) == 0)
+                    texts << watched;
+        QVERIFY(texts.contains(QStringLiteral("DepartmentCode")));
+        const Fixture f = addEmployee();
+        QStringList failures;
+        int written = 0;
+        for (const QString &column : std::as_const(texts)) {
+            for (const char *value : {"A|B", "|", "A||", "|~|0", "O'BRIEN", "\"}", "\\|", "~", "{\"A\":1}", "A,B;C\"|"}) {
+                processedHalf();
+                QString code = QStringLiteral("001");
+                QString department = QStringLiteral("NUR");
+                QString source = QStringLiteral("E");
+                (column == u"Code" ? code : column == u"DepartmentCode" ? department : source) = QString::fromUtf8(value);
+                try {
+                    together(d(), [&] {
+                        exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, Source, "
+                                            "Rate, Amount) VALUES (?, ?, ?, ?, ?, 0, 500)"),
+                             {f.empnum, kPeriod, code, department, source});
+                    });
+                } catch (const db::DbError &) {
+                    continue; // a value the table's own checks refuse
+                }
+                ++written;
+                if (!changed().contains(f.empnum))
+                    failures << column + QStringLiteral(" = ") + QString::fromUtf8(value);
+                exec(QStringLiteral("DELETE FROM tbpWorkpay_Buffer WHERE Empnum = ? AND Amount = 500"), {f.empnum});
+            }
+        }
+        processedHalf();
+        QVERIFY(written > 10);
+        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("taken for no change: ") + failures.join(QStringLiteral("; "))));
     }
 };
 

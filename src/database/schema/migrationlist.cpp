@@ -42,6 +42,8 @@ constexpr int kComputedPayStaleStep = 238;
 constexpr int kYearLineTotalsByKeyStep = 253;
 // The digest of the year lines, kept by the same triggers as their totals.
 constexpr int kYearLineDigestStep = 294;
+// The record of changes read by the columns' names, and the events of a save beside it.
+constexpr int kPayInputChangesByColumnStep = 310;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -57,7 +59,8 @@ QList<db::Migration> payrollMigrations()
                                      textLengthChecksMigration(kTextLengthChecksStep),
                                      computedPayStaleMigration(kComputedPayStaleStep),
                                      yearLineTotalsByKeyMigration(kYearLineTotalsByKeyStep),
-                                     yearLineDigestMigration(kYearLineDigestStep)};
+                                     yearLineDigestMigration(kYearLineDigestStep),
+                                     payInputChangesByColumnMigration(kPayInputChangesByColumnStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)
