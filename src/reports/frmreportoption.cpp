@@ -988,7 +988,10 @@ QString frmReportOption::fileChangeRefusal(int code, bool shownOnly)
 {
     // The file is made again, its checks with it (the figures it pays computed again, unless
     // `shownOnly`), in the caller's transaction. A figure changed meanwhile (another workstation's save
-    // while the question was open) refuses it, and so does a file that is no longer the one shown.
+    // while the question was open) refuses it, and so does a file that is no longer the one shown; and
+    // the guards of what it is made from no longer as the start left them.
+    if (const QString guards = clsDiskette::guardsRefusal(); !guards.isEmpty())
+        return guards;
     const QStringList now = makeFile(code, shownOnly);
     return now == m_fileShown ? QString() : clsDiskette::changedFileRefusal(m_fileShown, now, QStringLiteral("Print/View"));
 }

@@ -14,6 +14,7 @@
 #include "database/procedures/recomputedpay.h"
 #include "database/procedures/rowversions.h"
 #include "database/procedures/subsystems.h"
+#include "database/schema/schemaguards.h"
 #include "database/schema/yearlinetotals.h"
 
 #include "core/dates.h"
@@ -1151,6 +1152,8 @@ void noteWholeCopy(ProcedureContext &c, const HalfToAccumulate &h, const LinesCo
 // of date first, then the writes, each a step of its own in the order it runs.
 Rowset accumulation(ProcedureContext &c)
 {
+    // What it posts is kept by the guards: they are as the start left them, or nothing is posted.
+    requireGuardsAsStarted(c.db);
     const QString company = companyOf(c);
     const Profile p = loadLockedProfile(c, company);
     const HalfToAccumulate h = readyHalf(c, p, company);
@@ -1343,6 +1346,7 @@ int purgeMonthLinesOfYear(ProcedureContext &c, const QString &company, int year)
 
 Rowset yearEndProcedure(ProcedureContext &c)
 {
+    requireGuardsAsStarted(c.db);
     const QString company = companyOf(c);
     const QDate d = dateArgument(c, 0);
     if (!d.isValid())
@@ -1521,6 +1525,11 @@ void registerPeriodProcedures(db::Registry &registry)
     registry.addProcedure({QStringLiteral("sp_Accumulation_Part3"), accumulationArgs, {}, mainWindow}, accumulationPart3);
 
     registry.addProcedure({QStringLiteral("sp_SetPayrollDate"), {}, {}, session}, setPayrollDate);
+    // Before a file is written: the guards of the data it is made from are as the start left them.
+    registry.addProcedure({QStringLiteral("sp_RequireGuardsAsStarted"), {}, {}, mainWindow}, [](ProcedureContext &c) {
+        requireGuardsAsStarted(c.db);
+        return Rowset();
+    });
     registry.addProcedure({QStringLiteral("sp_YearEndProcedure"), {T(QStringLiteral("PayrollDate"))}, {}, session},
                           yearEndProcedure);
     registry.addProcedure({QStringLiteral("yearend.unsettledEmployees"), {T(QStringLiteral("PayrollDate"))},

@@ -4,6 +4,7 @@
 #include "database/schema/companymode.h"
 #include "database/schema/firststart.h"
 #include "database/schema/payinputchanges.h"
+#include "database/schema/schemaguards.h"
 #include "database/schema/schemaobjects.h"
 #include "database/schema/textlengthchecks.h"
 #include "database/schema/yearlinetotals.h"
@@ -80,6 +81,8 @@ QList<db::Migration> passwordMigrations()
 
 db::MigrationReport prepareDatabases(db::Db &db)
 {
+    // A setting of the server that switches a guard off for the other sessions refuses the start.
+    refuseSettingsThatSwitchGuardsOff(db);
     db::MigrationReport report;
     report.created = db::appliedVersion(db, db::Target::Payroll) == 0;
     report.applied = db::applyMigrations(db, db::Target::Password, passwordMigrations()).applied;
@@ -92,6 +95,8 @@ db::MigrationReport prepareDatabases(db::Db &db)
     report.made += moveSingleCompanyRows(db);
     report.made += completeNewCompanies(db, core::today());
     db::purgeStaleRows(db);
+    // What the postings compare the guards with (requireGuardsAsStarted).
+    rememberGuards(db);
     return report;
 }
 

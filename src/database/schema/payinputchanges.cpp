@@ -184,9 +184,9 @@ QStringList postgresPayInputTriggers(const RunInput &t)
                            + QStringLiteral(" FROM old_rows o WHERE ") + payInputFilter(t, QStringLiteral("o"));
     const QString function = payInputFunction(table);
     QStringList out;
-    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 "
+    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql %5 AS $body$ BEGIN %2 "
                           "IF TG_OP = 'INSERT' THEN %3; ELSE %4; END IF; RETURN NULL; END $body$")
-               .arg(function, quiet, inNew, outOld);
+               .arg(function, quiet, inNew, outOld, fixedSearchPath());
     // An update once per statement too: the records of the rows as they were against those of the
     // rows as they are. A record in both (a row the statement left as the record sees it, or wrote
     // back as it was) cancels out before anything is kept; the others go out and in. A posting of
@@ -199,9 +199,9 @@ QStringList postgresPayInputTriggers(const RunInput &t)
                                + QStringLiteral(" EXCEPT ALL ") + records(QStringLiteral("new_rows"), QStringLiteral("n"), -1);
     const QString inChanged = kPayInputChangeInsert + records(QStringLiteral("new_rows"), QStringLiteral("n"), 1)
                               + QStringLiteral(" EXCEPT ALL ") + records(QStringLiteral("old_rows"), QStringLiteral("o"), 1);
-    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 %3; %4; RETURN NULL; "
-                          "END $body$")
-               .arg(payInputUpdateFunction(table), quiet, outChanged, inChanged);
+    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql %5 AS $body$ BEGIN %2 %3; %4; RETURN "
+                          "NULL; END $body$")
+               .arg(payInputUpdateFunction(table), quiet, outChanged, inChanged, fixedSearchPath());
     out << statementTriggerSql(table, {QStringLiteral("pay"), function + QStringLiteral("()"), function + QStringLiteral("()"),
                                        payInputUpdateFunction(table) + QStringLiteral("()"), QStringLiteral("old_rows"),
                                        QStringLiteral("new_rows")});
@@ -512,8 +512,29 @@ QStringList listedPayInputTriggers(db::Db &db)
     return payInputTriggersOfList(runInputs(), !db.isPostgres()).keys();
 }
 
+namespace {
+thread_local int schemaComparedOnlyDepth = 0;
+} // namespace
+
+SchemaComparedOnly::SchemaComparedOnly()
+{
+    ++schemaComparedOnlyDepth;
+}
+
+SchemaComparedOnly::~SchemaComparedOnly()
+{
+    --schemaComparedOnlyDepth;
+}
+
+bool SchemaComparedOnly::active()
+{
+    return schemaComparedOnlyDepth > 0;
+}
+
 void changeSchemaAtStart(db::Db &db, const std::function<void()> &change)
 {
+    if (SchemaComparedOnly::active())
+        return;
     if (db.readOnly())
         throw db::DbError("The databases need an upgrade by this program, which cannot be made while another "
                           "program works in the data folder: close the other program, then start this one again.");

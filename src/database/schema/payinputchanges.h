@@ -87,6 +87,17 @@ QStringList listedPayInputTriggers(db::Db &db);
 // Refused on a database opened read-only (another program works in the data folder).
 void changeSchemaAtStart(db::Db &db, const std::function<void()> &change);
 
+// While one lives (on this thread), the starts' comparisons change nothing: changeSchemaAtStart runs
+// no change, and each family tells only what differs (a posting's check of the guards).
+class SchemaComparedOnly {
+public:
+    SchemaComparedOnly();
+    ~SchemaComparedOnly();
+    SchemaComparedOnly(const SchemaComparedOnly &) = delete;
+    SchemaComparedOnly &operator=(const SchemaComparedOnly &) = delete;
+    static bool active();
+};
+
 // One family of the schema's objects at a start: when the database holds them otherwise than
 // `listed` (what `stored` reads), `makeAgain` makes them all again through changeSchemaAtStart,
 // unless another program made them while this one waited. Returns the keys that differed, empty

@@ -165,7 +165,7 @@ QStringList postgresStatements()
             .arg(digestKeyOf(QStringLiteral("r")), sign, image, rows);
     };
     const auto function = [&](const QString &name, const QString &rows, const QString &digestRows) {
-        return QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN INSERT INTO "
+        return QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql %6 AS $body$ BEGIN INSERT INTO "
                               "tbpYearLineTotals (%2, Units) SELECT Empnum, TaxYear, Code, December, "
                               "CAST(TG_ARGV[0] AS INTEGER), SUM(Units) FROM (%3) t GROUP BY Empnum, TaxYear, Code, "
                               "December ON CONFLICT (%2) DO UPDATE SET Units = tbpYearLineTotals.Units + excluded.Units; "
@@ -174,7 +174,7 @@ QStringList postgresStatements()
                               "GROUP BY Empnum, CompanyCode, PayrollDate, PeriodDate ON CONFLICT (%4) DO UPDATE SET Lines = "
                               "tbpYearLineDigest.Lines + excluded.Lines, Low = tbpYearLineDigest.Low + excluded.Low, High = "
                               "tbpYearLineDigest.High + excluded.High; RETURN NULL; END $body$")
-            .arg(name, kKey, rows, kDigestKey, digestRows);
+            .arg(name, kKey, rows, kDigestKey, digestRows, fixedSearchPath());
     };
     const QString minus = QStringLiteral("-");
     QStringList out;
@@ -334,6 +334,21 @@ QStringList syncYearLineTotals(db::Db &db)
 QStringList listedYearLineTotals(db::Db &db)
 {
     return listedTotals(!db.isPostgres()).keys();
+}
+
+QStringList yearLineTotalsTables()
+{
+    QStringList out{QStringLiteral("tbpyearlinetotals"), QStringLiteral("tbpyearlinedigest")};
+    for (const YearTable &t : kTables)
+        out << QString::fromLatin1(t.name).toLower();
+    return out;
+}
+
+void countYearLineTotalsAgain(db::Db &db)
+{
+    db.execute(QStringLiteral("DELETE FROM tbpYearLineTotals"));
+    db.execute(QStringLiteral("DELETE FROM tbpYearLineDigest"));
+    fillTotals(db);
 }
 
 db::Migration yearLineTotalsByKeyMigration(int number)
