@@ -261,6 +261,7 @@ QList<TextLength> buildLengths()
         entry("TableName", "Table", 100),
         entry("Image", "Row", 100000),
         entry("tbhPaySaveEvent.Event", "Event", 30),
+        entry("tbhPaySaveEvent.CompanyKey", "Company", 10),
         entry("NewValue", "New Value", 1000),
         // A digest of what a run read: a SHA-256 in hexadecimal.
         entry("tbpRunInputDigest.Digest", "Digest", 64),

@@ -134,7 +134,7 @@ void recordRunForBankFiles(db::ProcedureContext &c, const QString &company)
 {
     if (c.query(QStringLiteral("SELECT 1 FROM tbhBankFileWritten LIMIT 1")).isEmpty())
         return;
-    c.execute(QStringLiteral("INSERT INTO tbhPaySaveEvent (Event, CompanyCode) VALUES ('HALF_PROCESSED', ?)"),
+    c.execute(QStringLiteral("INSERT INTO tbhPaySaveEvent (Event, CompanyKey) VALUES ('HALF_PROCESSED', ?)"),
               {company.isEmpty() ? QStringLiteral("") : company});
 }
 

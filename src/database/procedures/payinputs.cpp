@@ -510,9 +510,9 @@ SortedChanges sortPayChanges(db::ProcedureContext &c, const QList<RecordedChange
 void takeSaveEvents(db::ProcedureContext &c, SortedChanges &sorted, bool several)
 {
     const Rowset events = c.query(
-        QStringLiteral("SELECT DISTINCT e.Event, e.Empnum, e.CompanyCode, e.Role, COALESCE(m.CompanyCode, '') FROM "
+        QStringLiteral("SELECT DISTINCT e.Event, e.Empnum, e.CompanyKey, e.Role, COALESCE(m.CompanyCode, '') FROM "
                        "tbhPaySaveEvent e LEFT JOIN tbcMaster m ON m.Empnum = e.Empnum"),
-        {}, {col("Event"), col("Empnum"), col("CompanyCode"), col("Role"), col("EmployeeCompany")});
+        {}, {col("Event"), col("Empnum"), col("CompanyKey"), col("Role"), col("EmployeeCompany")});
     c.execute(QStringLiteral("DELETE FROM tbhPaySaveEvent"));
     for (int i = 0; i < events.size(); ++i) {
         const QString event = events.text(i, 0);

@@ -302,7 +302,7 @@ CREATE TABLE tbhPaySaveEvent (
     EventId {{ID}},
     Event TEXT NOT NULL CHECK (Event IN ('FIGURE_COMPUTED', 'FIGURE_MARKED', 'HALF_PROCESSED')),
     Empnum TEXT NOT NULL DEFAULT '',
-    CompanyCode TEXT NOT NULL DEFAULT '',
+    CompanyKey TEXT NOT NULL DEFAULT '',
     Role TEXT NOT NULL DEFAULT ''
 );
 )sql";

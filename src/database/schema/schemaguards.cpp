@@ -168,10 +168,10 @@ QList<GivenSetting> givenSettings(db::Db &db)
 QString switchedOff(const GivenSetting &s)
 {
     if (s.name == u"session_replication_role" && s.value.compare(QLatin1String("origin"), Qt::CaseInsensitive) != 0)
-        return QStringLiteral("which runs none of the triggers that guard the payroll in them");
+        return QStringLiteral("which runs none of the triggers that guard the payroll in those sessions");
     if (s.name.startsWith(QLatin1String("quorvel.")))
-        return QStringLiteral("a setting of this program's own, which only the program sets for its own sessions (%1 "
-                              "names a clerk in every change they make)")
+        return QStringLiteral("a setting of this program's own, which only the program sets, for its own sessions (in "
+                              "the others %1 names a clerk in every change they make)")
             .arg(s.name);
     return QString();
 }

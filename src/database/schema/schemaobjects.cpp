@@ -700,11 +700,6 @@ const QList<SchemaFamily> &schemaFamilies()
         {QStringLiteral("made again the checks of the tables, as the upgrade steps make them, and removed those they do "
                         "not make (those the database held differed: %1)"),
          [](db::Db &db, const QStringList &) { return syncTableChecks(db); }},
-        // What the list does not make goes before the families are compared: one that took a name of
-        // theirs would otherwise be made again as theirs.
-        {QStringLiteral("removed the triggers, functions, rules and policies the database held on the program's tables "
-                        "that the program does not make (those the database held differed: %1)"),
-         [](db::Db &db, const QStringList &listed) { return removeUnknownObjects(db, listed); }},
         {QStringLiteral("made again the text length checks, as the list of lengths makes them (those the database held "
                         "differed: %1)"),
          [](db::Db &db, const QStringList &) { return syncTextLengthChecks(db); }},
@@ -720,6 +715,11 @@ const QList<SchemaFamily> &schemaFamilies()
         {QStringLiteral("made again the triggers that refuse a TRUNCATE of the tables whose deletes are kept (those the "
                         "database held differed: %1)"),
          [](db::Db &db, const QStringList &) { return syncTruncateGuards(db); }},
+        // Last, what none of them makes: an object that takes a name of a family's is that family's to
+        // make again.
+        {QStringLiteral("removed the triggers, functions, rules and policies the database held on the program's tables "
+                        "that the program does not make (those the database held differed: %1)"),
+         [](db::Db &db, const QStringList &listed) { return removeUnknownObjects(db, listed); }},
     };
     return families;
 }
