@@ -799,6 +799,18 @@ void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QSt
               values);
 }
 
+namespace {
+
+// A mark made by a procedure before the commit check, said by it with the marks of the save.
+void sayMarkAtCommit(db::ProcedureContext &c, const QString &empnum, const QString &role)
+{
+    if (payChangeRecordKept(c.db))
+        c.execute(QStringLiteral("INSERT INTO tbhPaySaveEvent (Event, Empnum, Role) VALUES ('FIGURE_MARKED', ?, ?)"),
+                  {empnum, role});
+}
+
+} // namespace
+
 void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, const QString &code)
 {
     if (c.query(QStringLiteral("SELECT 1 FROM tbpBuildPayroll WHERE Code = ? AND In13thMonth = '1'"), {code},
@@ -811,10 +823,8 @@ void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, con
     const Profile p = loadProfile(c, *key);
     if (!p.currentPeriod().isValid())
         return;
-    // Said by the commit check with the other marks of the save.
-    if (markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum}).count > 0 && payChangeRecordKept(c.db))
-        c.execute(QStringLiteral("INSERT INTO tbhPaySaveEvent (Event, Empnum, Role) VALUES ('FIGURE_MARKED', ?, ?)"),
-                  {empnum, payroll::roles::Thirteenth});
+    if (markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum}).count > 0)
+        sayMarkAtCommit(c, empnum, payroll::roles::Thirteenth);
 }
 
 ComputedPayName computedPayName(const QString &role)
