@@ -5,7 +5,9 @@
 #include "core/formats.h"
 #include "database/payroll/periodcalendar.h"
 #include "database/procedures/bankfileswritten.h"
+#include "database/procedures/payroll_run.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/timekeeping_bounds.h"
 #include "database/procedures/recomputedpay.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/runinputs.h"
@@ -162,8 +164,12 @@ const QList<ComputedFigure> &computedFigures()
         "SELECT 1 FROM tbpSpecialPayroll WHERE Source = 'C' AND PostedPeriodDate IS NULL AND PayrollDate > ? AND "
         "PayrollDate <= ? AND Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = '%2')%1");
     static const QList<ComputedFigure> figures{
+        // Whom it is computed for: the employees flagged for it, and those its rows not yet posted pay
+        // (a switch turned off does not stop a row computed before from being paid).
         {payroll::roles::Thirteenth, specialRows.arg(QStringLiteral("%1"), payroll::roles::Thirteenth),
-         QStringLiteral("m.Compute13thMonth = 1")},
+         QStringLiteral("(m.Compute13thMonth = 1 OR EXISTS (SELECT 1 FROM tbpSpecialPayroll s WHERE s.Empnum = m.Empnum AND "
+                        "s.Source = 'C' AND s.PostedPeriodDate IS NULL AND s.Code IN (SELECT Code FROM tbcPayCodeRole WHERE "
+                        "Role = 'THIRTEENTH')))")},
         {payroll::roles::Longevity,
          QStringLiteral("SELECT 1 FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL AND PayrollDate > ? AND "
                         "PayrollDate <= ?%1"),
@@ -329,6 +335,7 @@ bool reachesFigure(const ComputedFigure &figure, const PayChange &change, const 
 struct NewMarks {
     qint64 count = 0;
     QStringList empnums;
+    qint64 byRun = 0; // of them, those a run marked where it moved the figure
 };
 
 // The figure of the period computed before these changes is out of date for the employees it is
@@ -363,6 +370,7 @@ void addMarks(NewMarksByCompany &all, const QString &key, const QString &role, c
     NewMarks &to = all[key][role];
     to.count += marked.count;
     to.empnums += marked.empnums;
+    to.byRun += marked.byRun;
 }
 
 // The one warning of every save that makes a computed figure out of date, whatever window made it:
@@ -387,10 +395,13 @@ void noticeMarks(db::ProcedureContext &c, const NewMarksByCompany &all, bool sev
                                                     .arg(empnums.join(QStringLiteral(", ")))
                                               : QStringLiteral("%1 employees").arg(it->count));
             const ComputedPayName name = computedPayName(figure.role);
-            notices.append({QStringLiteral("WARNING! The %1%2 of %3 had already been computed. This change makes it out of "
-                                           "date for %4: compute it again (%5) before its reports or files are made.")
+            // A run that moved it says so: it changed nothing the clerk typed.
+            const QString cause = it->byRun == it->count ? QStringLiteral("The payroll processed now moves it")
+                                                         : QStringLiteral("This change makes it out of date");
+            notices.append({QStringLiteral("WARNING! The %1%2 of %3 had already been computed. %4 for %5: compute it again "
+                                           "(%6) before its reports or files are made.")
                                 .arg(name.what, several ? QStringLiteral(" of company %1").arg(p.code) : QString(),
-                                     core::formatLongDate(p.currentPeriod()), whom, name.menu),
+                                     core::formatLongDate(p.currentPeriod()), cause, whom, name.menu),
                             kPayChangeTitle});
         }
     }
@@ -410,18 +421,54 @@ std::optional<QString> employeeCompanyKey(db::ProcedureContext &c, const QString
     return key;
 }
 
-// The half's one day rule over every row of days the transaction left written (the images counted
-// in), whichever procedure, sheet, import or statement wrote it: one look per employee and date.
-void holdWrittenDaysToTheirPeriods(db::ProcedureContext &c, const QList<PayChange> &changes)
+// The rules of an employee's time over every row of time-keeping the transaction left written (the
+// images counted in), whichever procedure, sheet, import or statement wrote it, one look per
+// employee and date: the half's day rule over the rows of days, the rule of the dates over the rows
+// of dated time (timekeeping_bounds.h); then, once per employee and period, what the save owes the
+// clerk of them (a row of nothing, which the run makes no line of, owes nothing).
+void holdWrittenTimeToTheirPeriods(db::ProcedureContext &c, const QList<PayChange> &changes, QList<db::Notice> &notices)
 {
-    QSet<QString> seen;
+    // What was written of each employee and date: rows of days, of dated time, of pay (not of nothing).
+    struct Written {
+        QString empnum;
+        QDate date;
+        bool days = false;
+        bool dated = false;
+        bool pay = false;     // a row the run makes a line of
+        bool basic = false;   // of the days and amounts that the basic pay and time not worked are made of
+    };
+    QList<Written> written;
+    QHash<QString, qsizetype> at;
     for (const PayChange &change : changes) {
-        if (change.sign <= 0 || (change.table != u"tbpWorkpay_Buffer" && change.table != u"tbpAttendance_Buffer"))
+        const bool days = change.table == u"tbpWorkpay_Buffer" || change.table == u"tbpAttendance_Buffer";
+        const bool dated = change.table == u"tbpAttendance_Buffer" || change.table == u"tbpOvertime_Buffer"
+                           || change.table == u"tbpNightDiff_Buffer";
+        if (change.sign <= 0 || (!days && !dated) || change.empnum.isEmpty() || !change.date.isValid())
             continue;
-        if (change.empnum.isEmpty() || !change.date.isValid() || seen.contains(change.empnum + change.date.toString(Qt::ISODate)))
+        const QString key = change.empnum + u'\n' + change.date.toString(Qt::ISODate);
+        if (!at.contains(key)) {
+            at.insert(key, written.size());
+            written.append({change.empnum, change.date});
+        }
+        Written &w = written[at.value(key)];
+        w.days = w.days || days;
+        w.dated = w.dated || dated;
+        if (!rowOfNothing(change)) {
+            w.pay = true;
+            w.basic = w.basic || days;
+        }
+    }
+    std::optional<payroll::CodeCatalogue> codes;
+    for (const Written &w : std::as_const(written)) {
+        if (w.days)
+            refuseDaysPastThePeriod(c, w.empnum, w.date, QStringLiteral("Warning!"));
+        if (w.dated)
+            refuseDatesPastADay(c, w.empnum, w.date, QStringLiteral("Warning!"));
+        if (!w.pay)
             continue;
-        seen.insert(change.empnum + change.date.toString(Qt::ISODate));
-        refuseDaysPastThePeriod(c, change.empnum, change.date, QStringLiteral("Warning!"));
+        if (!codes && w.basic)
+            codes = payrollrun::loadRunCodes(c.db);
+        noticeTimekeepingOfPeriod(c, w.basic ? &*codes : nullptr, w.empnum, w.date, notices);
     }
 }
 
@@ -518,9 +565,9 @@ void takeSaveEvents(db::ProcedureContext &c, SortedChanges &sorted, bool several
         const QString event = events.text(i, 0);
         if (event == u"FIGURE_COMPUTED")
             sorted.computedNow[events.text(i, 3)].insert(events.text(i, 1));
-        else if (event == u"FIGURE_MARKED")
+        else if (event == u"FIGURE_MARKED" || event == u"FIGURE_MOVED_BY_RUN")
             addMarks(sorted.marks, several ? core::codeKey(events.text(i, 4)) : QString(), events.text(i, 3),
-                     {1, {events.text(i, 1)}});
+                     {1, {events.text(i, 1)}, event == u"FIGURE_MOVED_BY_RUN" ? 1 : 0});
         else if (event == u"HALF_PROCESSED")
             sorted.runsEnded.insert(events.text(i, 2));
     }
@@ -772,11 +819,14 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     changes.reserve(recorded.size());
     for (const RecordedChange &r : recorded)
         changes.append(r.change);
-    holdWrittenDaysToTheirPeriods(c, changes);
+    holdWrittenTimeToTheirPeriods(c, changes, notices);
     std::optional<payroll::CodeCatalogue> catalogue;
     for (auto it = sorted.byCompany.cbegin(); it != sorted.byCompany.cend(); ++it)
         settleCompanyChanges(c, it.key(), it.value(), sorted, catalogue, several, notices);
     noticeMarks(c, sorted.marks, several, notices);
+    for (auto company = sorted.marks.cbegin(); company != sorted.marks.cend(); ++company)
+        for (auto role = company.value().cbegin(); role != company.value().cend(); ++role)
+            noticeFigureFilesOfMarks(c, company.key(), role.key(), role.value().empnums, notices);
     for (const QString &company : std::as_const(sorted.runsEnded))
         noticeBankFilesAfterRun(c, company, notices);
 }
@@ -801,12 +851,13 @@ void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QSt
 
 namespace {
 
-// A mark made by a procedure before the commit check, said by it with the marks of the save.
-void sayMarkAtCommit(db::ProcedureContext &c, const QString &empnum, const QString &role)
+// A mark made by a procedure before the commit check (`byRun`: a run that moved the figure), said
+// by it with the marks of the save.
+void sayMarkAtCommit(db::ProcedureContext &c, const QString &empnum, const QString &role, bool byRun = false)
 {
     if (payChangeRecordKept(c.db))
-        c.execute(QStringLiteral("INSERT INTO tbhPaySaveEvent (Event, Empnum, Role) VALUES ('FIGURE_MARKED', ?, ?)"),
-                  {empnum, role});
+        c.execute(QStringLiteral("INSERT INTO tbhPaySaveEvent (Event, Empnum, Role) VALUES (?, ?, ?)"),
+                  {byRun ? QStringLiteral("FIGURE_MOVED_BY_RUN") : QStringLiteral("FIGURE_MARKED"), empnum, role});
 }
 
 } // namespace
@@ -825,6 +876,19 @@ void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, con
         return;
     if (markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum}).count > 0)
         sayMarkAtCommit(c, empnum, payroll::roles::Thirteenth);
+}
+
+void markComputedPayMoved(db::ProcedureContext &c, const QString &role, const QString &companyKey, const QDate &periodDate,
+                          const QStringList &empnums)
+{
+    computedFigure(role);
+    for (const QString &empnum : empnums) {
+        if (c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) VALUES (?, ?, ?, "
+                                     "?) ON CONFLICT (CompanyCode, PeriodDate, Role, Empnum) DO NOTHING"),
+                      {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate, role, empnum})
+            > 0)
+            sayMarkAtCommit(c, empnum, role, true);
+    }
 }
 
 ComputedPayName computedPayName(const QString &role)

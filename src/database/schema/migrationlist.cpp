@@ -44,7 +44,7 @@ constexpr int kYearLineTotalsByKeyStep = 253;
 // The digest of the year lines, kept by the same triggers as their totals.
 constexpr int kYearLineDigestStep = 294;
 // The record of changes read by the columns' names, and the events of a save beside it.
-constexpr int kPayInputChangesByColumnStep = 310;
+constexpr int kPayInputChangesByColumnStep = 328;
 } // namespace
 
 QList<db::Migration> payrollMigrations()

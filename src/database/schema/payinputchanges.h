@@ -36,9 +36,9 @@ db::Migration computedPayStaleMigration(int number);
 // A later step: the record's image read by the columns' names (one JSON object of the watched
 // columns), whether the run reads the row a column of its own, and tbhPaySaveEvent, what the
 // procedures of a transaction tell its commit check that is no row of an input: a figure computed
-// (FIGURE_COMPUTED) or marked out of date (FIGURE_MARKED) for an employee by role, a run that
-// processed a company's half (HALF_PROCESSED, CompanyKey the company's key). Emptied with the record
-// before each commit.
+// (FIGURE_COMPUTED) or marked out of date (FIGURE_MARKED, or FIGURE_MOVED_BY_RUN where a run moved
+// it) for an employee by role, a run that processed a company's half (HALF_PROCESSED, CompanyKey
+// the company's key). Emptied with the record before each commit.
 db::Migration payInputChangesByColumnMigration(int number);
 
 struct RunInput;
