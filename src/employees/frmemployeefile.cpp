@@ -1560,7 +1560,8 @@ std::optional<db::Values> frmEmployeeFile::serviceRecordRow(const QString &numbe
     const QVariant zero = QVariant::fromValue(core::Decimal());
     const QDate today = core::today();
     db::Values row{number, core::formatDate(today), QString(), T(25), QVariant::fromValue(annual),
-                   QStringLiteral("A"), zero, QStringLiteral("M"), T(26), gCompanyCode, T(50),
+                   QStringLiteral("A"), zero, QStringLiteral("M"), T(26),
+                   gCompanyCode.isEmpty() ? gCompanySetup->Code : gCompanyCode, T(50),
                    QVariant::fromValue(monthly), zero, zero, zero, zero, zero, zero, zero, QStringLiteral("S"),
                    gUserCode, T(24)};
     // The allowance and its cycle, then the amounts from the longevity rate to the masteral rate, at

@@ -9,6 +9,8 @@
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
 #include "platform/db/calls.h"
+#include "platform/db/db.h"
+#include "platform/db/versionedwrite.h"
 
 #include <QStringList>
 
@@ -76,7 +78,7 @@ Rowset getLastWriter(ProcedureContext &c)
     QVariant key = c.value(1);
     if (QLatin1String(t.table) == u"tbcCompanySetup")
         key = period::resolveCompany(c, c.text(1));
-    else if (keyColumn != u"Empnum")
+    else if (keyColumn != u"Empnum" && keyColumn != u"Code")
         key = c.text(1).toLongLong();
     Rowset result = c.result();
     result.appendRow({lastWriter(c, QLatin1String(t.table), QStringLiteral("%1 = ?").arg(keyColumn), {key})});
@@ -159,6 +161,15 @@ void claim(const ProcedureContext &c, const QString &table, const QString &keyCo
     c.refuse(changedText(row.text(0, 0), row.text(0, 1),
                          lastWriter(c, table, QStringLiteral("%1 = ?").arg(keyColumn), {key}), record),
              kTitle);
+}
+
+int writeWhereChanged(const ProcedureContext &c, const QString &table, const QStringList &assignments,
+                      const Values &values, const QString &where, const Values &whereValues)
+{
+    const VersionedTable &t = versionedTable(table);
+    db::VersionedWrite w{QLatin1String(t.table), QLatin1String(t.writerColumn), QLatin1String(t.atColumn), assignments,
+                         values, where, whereValues};
+    return db::writeVersioned(c.db, w) == db::WriteOutcome::Written ? 1 : 0;
 }
 
 QString keyCondition(const RowKey &key)

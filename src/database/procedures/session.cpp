@@ -125,7 +125,7 @@ QString profileColumnList()
 Rowset getCompanyProfile(ProcedureContext &c)
 {
     const QString company = period::resolveCompany(c, c.text(0));
-    return c.query(QStringLiteral("SELECT %1, RowVersion FROM tbcCompanySetup WHERE Code = ?").arg(profileColumnList()),
+    return c.query(QStringLiteral("SELECT %1, RowVersion, Code FROM tbcCompanySetup WHERE Code = ?").arg(profileColumnList()),
                    {company});
 }
 
@@ -181,14 +181,13 @@ Rowset saveCompanyProfile(ProcedureContext &c)
     QStringList sets;
     for (const ProfileColumn &col : kProfile)
         sets << QString::fromLatin1(col.name) + QStringLiteral(" = ?");
-    values << core::codeKey(c.context.userCode) << company;
-    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, "
-                             "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
-                  .arg(sets.join(QStringLiteral(", "))),
-              values);
+    // A profile saved as it stands keeps its version: another clerk's window on it stays current.
+    rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), sets, values, QStringLiteral("Code = ?"),
+                                   {company});
     // The time-keeping rows not yet paid follow a new day, in this save.
-    const timekeeping::PricedAgain priced =
-        timekeeping::priceRowsAtTheNewDay(c, company, before, timekeeping::storedDayFactors(c, company));
+    const timekeeping::DayFactors after = timekeeping::storedDayFactors(c, company);
+    timekeeping::noteDayChanged(c, company, before, after);
+    const timekeeping::PricedAgain priced = timekeeping::priceRowsAtTheNewDay(c, company, before, after);
     Rowset result = c.result();
     result.appendRow({priced.rows, timekeeping::pricedAgainText(priced)});
     return result;
@@ -416,11 +415,10 @@ Rowset savePeriodFlags(ProcedureContext &c)
     if (sets.isEmpty())
         return {};
     period::lockCompany(c, company, QStringLiteral("Quorvel"));
-    values << core::codeKey(c.context.userCode) << company;
-    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, "
-                             "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
-                  .arg(sets.join(QStringLiteral(", "))),
-              values);
+    // Flags written as they stand (every time-keeping save marks its half entered) change nothing the
+    // profile shows: its version stays.
+    rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), sets, values, QStringLiteral("Code = ?"),
+                                   {company});
     return {};
 }
 
@@ -429,7 +427,7 @@ Rowset savePeriodFlags(ProcedureContext &c)
 void registerSessionProcedures(Registry &registry)
 {
     registry.addProcedure({QStringLiteral("sp_GetCompanyProfile"), {opt(K(QStringLiteral("CompanyCode")), QString())},
-                           profileColumns(), QStringLiteral("session")},
+                           profileColumns() << col(QStringLiteral("Code")), QStringLiteral("session")},
                           getCompanyProfile);
 
     QList<Arg> saveArgs;

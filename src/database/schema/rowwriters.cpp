@@ -3,6 +3,7 @@
 #include "database/schema/payinputchanges.h"
 #include "database/schema/schemamarks.h"
 #include "database/schema/schemaobjects.h"
+#include "platform/lookup/memberdefinition.h"
 
 #include <QMap>
 
@@ -100,7 +101,8 @@ void makeStampsAgain(db::Db &db)
 
 const QList<VersionedTable> &versionedTables()
 {
-    static const QList<VersionedTable> tables{
+    static const QList<VersionedTable> tables = [] {
+        QList<VersionedTable> list{
         {"tbcMaster", "EncodedBy", "UpdatedAt", "Empnum"},
         {"tbcCompanySetup", "UpdatedBy", "UpdatedAt", "Code"},
         {"tbpEmployeeStore", "UserID", "UpdatedAt", "SequenceNum"},
@@ -113,7 +115,18 @@ const QList<VersionedTable> &versionedTables()
         {"tbpSpecialPayroll", "EncodedBy", "EncodedAt", nullptr},
         {"tbpSpecialProjects", "EncodedBy", "EncodedAt", nullptr},
         {"tbhSalaryDeduction", "EncodedBy", "EncodedAt", "DeductionId"},
-    };
+        {"tbpBuildPayroll", "UpdatedBy", "UpdatedAt", "Code"},
+        };
+        // Every code table the look-up lists maintain, by its code.
+        static QList<QByteArray> names;
+        for (const lookup::MemberDefinition &d : lookup::memberDefinitions()) {
+            if (!d.maintainable())
+                continue;
+            names << d.table.toLatin1();
+            list.append({names.constLast().constData(), "UpdatedBy", "UpdatedAt", "Code"});
+        }
+        return list;
+    }();
     return tables;
 }
 
