@@ -138,13 +138,15 @@ QString LeftOutWithInputText()
         const QDate resigned = r.date(i, 3);
         named << QStringLiteral("# %1 %2 (%3%4)")
                      .arg(r.text(i, 0), r.text(i, 1).trimmed(), r.text(i, 2).trimmed(),
-                          resigned.isValid() ? QStringLiteral(", resigned %1").arg(core::formatDate(resigned)) : QString());
+                          resigned.isValid() ? QStringLiteral(", date of resignation %1").arg(core::formatDate(resigned))
+                                             : QString());
     }
     if (r.size() > kShown)
         named << QStringLiteral("and %1 more").arg(r.size() - kShown);
     return QStringLiteral("%1 employee(s) have time-keeping or entries for this half but were not run for it: they are "
-                          "not active and left before it began. %2. Where one of them is to be paid for this half, "
-                          "correct his status or date of resignation in the Employee File and process again.")
+                          "not active, and none of them resigned on or after its first day. %2. Where one of them is to "
+                          "be paid for this half, correct his status or date of resignation in the Employee File and "
+                          "process again.")
         .arg(r.size())
         .arg(named.join(QStringLiteral("; ")));
 }

@@ -394,6 +394,29 @@ private slots:
         QVERIFY(CheckStoredPayrollStatus(true, true, false));
         const QString guard = messages.shown().last().prompt;
         QVERIFY2(guard.startsWith(u"WARNING! Payroll Processing is not yet done.") && namesA(guard), qPrintable(guard));
+
+        // The sheets' own way: processed again, clerk B's save takes the processed mark off in its
+        // transaction; clerk A's accumulation names B, and whose pay changed.
+        d().execute("UPDATE tbcCompanySetup SET DataProcessStatus = 1");
+        d().execute("DELETE FROM tbhPayrollStale");
+        d().execute("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, Amount, Half, Source, EncodedBy) "
+                    "VALUES (?, '2008-10-15', '2008-10-15', '001', 11000, 'F', 'R', 'SEED')",
+                    {kEmp});
+        from = core::formatInstant(QDateTime::currentDateTimeUtc());
+        {
+            db::Transaction tx(*m_other);
+            m_other->call(QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"),
+                          {kEmp, "010", 2, "22000", "0", "2", "0", "200.00", date, "1", date, 0, "S", newDay});
+            m_other->call(QStringLiteral("sp_SavePeriodFlags"), {QString(), "F", "1", "0", "0"});
+            tx.commit();
+        }
+        to = core::formatInstant(QDateTime::currentDateTimeUtc());
+        const QString byB = refusalOf([&] {
+            d().call(QStringLiteral("sp_Accumulation"), {date, QStringLiteral("TRUE"), QStringLiteral("0"), QString()});
+        });
+        const QString because = QStringLiteral("opened again by CLERKB (SANTOS, BEA) on %1 by a change of the pay of "
+                                               "employee # %2");
+        QVERIFY2(byB.contains(because.arg(from, kEmp)) || byB.contains(because.arg(to, kEmp)), qPrintable(byB));
         db::installCalls(before);
     }
 

@@ -148,8 +148,8 @@ void reopenProcessedHalf(db::ProcedureContext &c, const Profile &p, const QStrin
         flags << QStringLiteral("DataEntryStatus = 1") << QStringLiteral("DataProcessStatus = 0");
     if (p.sameHalf || !p.firstHalf)
         flags << QStringLiteral("DataEntryStatus2 = 1") << QStringLiteral("DataProcessStatus2 = 0");
-    rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), flags, {}, QStringLiteral("Code = ?"), {p.code});
-    audit(c, kHalfOpenedAgain, halfKeyText(p), what);
+    if (rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), flags, {}, QStringLiteral("Code = ?"), {p.code}))
+        noteHalfOpenedAgain(c, p, what);
 }
 
 // A figure computed apart from the run (payinputs.h): the unposted rows that hold it and whom it is
@@ -1217,7 +1217,12 @@ QStringList runInputsChangedSinceRun(db::ProcedureContext &c, const QString &com
     return changed;
 }
 
-QString halfOpenedAgainText(const db::ProcedureContext &c, const Profile &p)
+void noteHalfOpenedAgain(const db::ProcedureContext &c, const Profile &p, const QString &what)
+{
+    audit(c, kHalfOpenedAgain, halfKeyText(p), what);
+}
+
+QString halfOpenedAgainText(db::ProcedureContext &c, const Profile &p)
 {
     const Rowset r = c.query(QStringLiteral("SELECT UserID, At, Detail FROM tbhAuditLog WHERE Action = ? AND KeyText = ? "
                                             "ORDER BY At DESC, AuditId DESC LIMIT 1"),
@@ -1225,7 +1230,14 @@ QString halfOpenedAgainText(const db::ProcedureContext &c, const Profile &p)
                              {col("UserID"), col("At", ColumnType::Timestamp), col("Detail")});
     if (r.isEmpty())
         return {};
-    const QString what = r.text(0, 2).trimmed();
+    // What changed: as the change said it, else the employees whose pay changed since the run.
+    QString what = r.text(0, 2).trimmed();
+    if (what.isEmpty()) {
+        const QStringList changed =
+            changedSinceRun(c, companyKey(c, p.code), p.currentPeriod());
+        if (!changed.isEmpty())
+            what = changedEmployeesText(changed);
+    }
     return QStringLiteral(" It was processed, then opened again by %1%2.")
         .arg(rowversions::writerText(c, r.text(0, 0), r.value(0, 1).toDateTime()),
              what.isEmpty() ? QString() : QStringLiteral(" by a change of the pay of %1").arg(what));

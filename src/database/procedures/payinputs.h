@@ -128,6 +128,9 @@ QStringList runInputsChangedSinceRun(db::ProcedureContext &c, const QString &com
 // was processed, then opened again by CLERKB (Santos, Bea) on 12/17/2026 04:44 PM by a change of the
 // pay of employee # 0001." ("" when no change opened it again): what a refusal that needs the half
 // processed adds, so that the clerk who ran it knows who changed what, and when.
-QString halfOpenedAgainText(const db::ProcedureContext &c, const Profile &p);
+QString halfOpenedAgainText(db::ProcedureContext &c, const Profile &p);
+// Keeps who opened the active half of `p` again (its processed flag lowered) and when, and what
+// changed ("" where the employees marked to run again tell it): every writer that lowers the flag.
+void noteHalfOpenedAgain(const db::ProcedureContext &c, const Profile &p, const QString &what);
 
 } // namespace database::period

@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "core/profilefigures.h"
 #include "core/typedtext.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/rowversions.h"
 #include "database/procedures/timekeeping_dayhours.h"
@@ -136,6 +137,17 @@ QString staleProfile(const ProcedureContext &c, const QString &company)
         .arg(rowversions::lastWriter(c, QStringLiteral("tbcCompanySetup"), QStringLiteral("Code = ?"), {company}));
 }
 
+// A write of the profile that took the processed mark off the active half (a save of time-keeping
+// after the run, a clerk's own status) keeps who did it and when (period::noteHalfOpenedAgain).
+void noteIfOpenedAgain(ProcedureContext &c, const period::Profile &before, const period::Profile &after)
+{
+    const auto processed = [](const period::Profile &p) {
+        return (p.firstHalf ? p.dataProcess : p.dataProcess2) == 1;
+    };
+    if (processed(before) && !processed(after) && before.currentPeriod() == after.currentPeriod())
+        period::noteHalfOpenedAgain(c, after, QString());
+}
+
 Rowset saveCompanyProfile(ProcedureContext &c)
 {
     const int companyArg = kProfileSize;
@@ -178,12 +190,14 @@ Rowset saveCompanyProfile(ProcedureContext &c)
     if (versionGiven && current.integer(0, kProfileSize) != c.integer(versionArg))
         c.refuse(staleProfile(c, company), QStringLiteral("Company Setup"));
     const timekeeping::DayFactors before = timekeeping::storedDayFactors(c, company);
+    const period::Profile stated = period::loadProfile(c, company);
     QStringList sets;
     for (const ProfileColumn &col : kProfile)
         sets << QString::fromLatin1(col.name) + QStringLiteral(" = ?");
     // A profile saved as it stands keeps its version: another clerk's window on it stays current.
-    rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), sets, values, QStringLiteral("Code = ?"),
-                                   {company});
+    if (rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), sets, values, QStringLiteral("Code = ?"),
+                                       {company}))
+        noteIfOpenedAgain(c, stated, period::loadProfile(c, company));
     // The time-keeping rows not yet paid follow a new day, in this save.
     const timekeeping::DayFactors after = timekeeping::storedDayFactors(c, company);
     timekeeping::noteDayChanged(c, company, before, after);
@@ -415,10 +429,12 @@ Rowset savePeriodFlags(ProcedureContext &c)
     if (sets.isEmpty())
         return {};
     period::lockCompany(c, company, QStringLiteral("Quorvel"));
+    const period::Profile before = period::loadProfile(c, company);
     // Flags written as they stand (every time-keeping save marks its half entered) change nothing the
     // profile shows: its version stays.
-    rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), sets, values, QStringLiteral("Code = ?"),
-                                   {company});
+    if (rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), sets, values, QStringLiteral("Code = ?"),
+                                       {company}))
+        noteIfOpenedAgain(c, before, period::loadProfile(c, company));
     return {};
 }
 
