@@ -18,6 +18,7 @@
 #include "remittance_files/clsdiskette.h"
 #include "remittance_files/frmpbrdateentrymonthly.h"
 #include "remittance_files/pagibigfiles.h"
+#include "reports/reportfiles.h"
 #include "reports/modreports.h"
 #include "reports/reportcatalogue.h"
 #include "session/clscompanysetup.h"
@@ -31,7 +32,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -62,30 +62,6 @@ ReportRoutines &routines()
     return r;
 }
 
-// The remittance-file codes whose files are written here.
-bool diskCodeReady(int code)
-{
-    switch (code) {
-    case 41: case 42: case 43: case 44: case 169: // written by the PhilHealth forms
-    case 45: case 46: case 54: case 56: case 57: case 60: case 61: case 62: case 63: case 75: case 76: case 91: case 99: case 100:
-    case 119: case 125: case 135: case 142: case 147: case 161: case 165: case 167:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The Pag-IBIG files, written as dBase tables from their own rows rather than from the disk text.
-bool writesDbaseFile(int code)
-{
-    return code == 46 || code == 56 || code == 57 || code == 63 || code == 135;
-}
-
-bool isBankCode(int code)
-{
-    return code == 75 || code == 100 || code == 119 || code == 125 || code == 147 || code == 161 || code == 165;
-}
-
 // A site option that the session's setup does not carry (the bank-file code and suffix).
 QString siteOption(const QString &key)
 {
@@ -97,46 +73,9 @@ QString siteOption(const QString &key)
     return QString();
 }
 
-// The bank files of the regular payroll (ATM diskette, and the same in the layout of UCPB): the
-// current period's pay, whatever the date range holds.
-bool paysCurrentPeriod(int code)
-{
-    return code == 75 || code == 125;
-}
-
-bool isR3Code(int code)
-{
-    return code == 45 || code == 60 || code == 61 || code == 62 || code == 76;
-}
-
 lookup::LookupMember &memberOf(const QString &name)
 {
     return gPayrollBuild->member(name);
-}
-
-// A report's rows as text, a line a row: what a listing's workbook holds.
-QStringList rowLines(const db::Rowset &rows)
-{
-    QStringList lines;
-    for (int r = 0; r < rows.size(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < rows.columnCount(); ++c)
-            cells << rows.text(r, c);
-        lines << cells.join(QLatin1Char('\t'));
-    }
-    return lines;
-}
-
-// The Pag-IBIG dBase file of a code.
-remittance::PagibigFile pagibigFileOf(int code)
-{
-    switch (code) {
-    case 46: return remittance::PagibigFile::MonthlyContribution;
-    case 56: return remittance::PagibigFile::FundAndLoan;
-    case 57: return remittance::PagibigFile::MemberList;
-    case 63: return remittance::PagibigFile::MultiPurposeLoan;
-    default: return remittance::PagibigFile::HousingLoan;
-    }
 }
 
 } // namespace
@@ -586,6 +525,7 @@ void frmReportOption::activate()
         placeOverMainWindow();
     }
     const int code = reportCode();
+    const ReportCatalogueRow *row = catalogueRow(code);
     // 1. Period guard of the code.
     const Guard guard = guardOf(code);
     if (guard != Guard::None && CheckStoredPayrollStatus(true, true, guard == Guard::EPA))
@@ -604,7 +544,7 @@ void frmReportOption::activate()
     m_optDateAll->setEnabled(false);
     // The bank files of the regular payroll pay the current period, whatever a range would say: the
     // dialog shows that half and offers no other.
-    const bool currentPeriodOnly = paysCurrentPeriod(code);
+    const bool currentPeriodOnly = row && row->file.netPayOfTheHalf;
     if (currentPeriodOnly) {
         const QString current = gCompanySetup->GetCurrentPayrollDateByPass();
         m_dtpRange[0]->setText(current);
@@ -637,7 +577,6 @@ void frmReportOption::activate()
     // 9. The parameters emptied.
     m_p.clear();
     // 10. Title and template of the code (a code without a row has none).
-    const ReportCatalogueRow *row = catalogueRow(code);
     m_reportTitle = row ? row->title.toString() : QString();
     m_reportFile = row ? row->templateFile.toString() : QString();
     const QString caption = m_reportTitle.isEmpty() ? QStringLiteral(" Report Parameters ") : m_reportTitle;
@@ -686,10 +625,6 @@ void frmReportOption::cmdOK_Click()
         ui::ShowMessage(QStringLiteral("There is no report for report code %1.").arg(code), ui::vbExclamation, kOptionsTitle);
         return;
     }
-    if (row->diskCode && !diskCodeReady(code)) {
-        ui::ShowMessage(QStringLiteral("This report is not available yet."), ui::vbInformation, m_reportTitle);
-        return;
-    }
     try {
         // Defaults.
         bool groupTree = true;
@@ -715,8 +650,7 @@ void frmReportOption::cmdOK_Click()
         }
         if (!prep.reportFile.isEmpty())
             m_reportFile = prep.reportFile;
-        m_diskFolder = prep.diskFolder;
-        if (row->diskCode && !prepareDiskFile(code))
+        if (row->writesFile() && !prepareDiskFile(*row))
             return;
         if (prep.generatePayrollData) {
             // The 13th-month payslips read the special payroll.
@@ -741,329 +675,220 @@ void frmReportOption::runCommonStage(bool groupTree)
     applyRightsMarker(m_p, core::flagIsOne(gPayrollSetup->FilterReportByUserSettings()), gHasReportGroupO);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QString path = QDir(m_reportFolder).filePath(m_reportFile);
+    m_making.reportValues = m_p.reportValues();
     if (!routines().openAndShow(path, m_p.reportValues(), groupTree, m_reportTitle))
         return;
     const std::shared_ptr<reporting::ReportDocument> report = routines().currentReport();
-    // The workbook that a Yes in the viewer writes.
+    // The workbook that a Yes in the viewer writes: in the Reports folder, named after the template,
+    // for every code. A file the code writes is never it (the viewer's export would write over the file
+    // the bank or the agency is sent).
     if (report) {
         QDir().mkpath(routines().workbookFolder);
         report->setExportFileName(QDir(routines().workbookFolder)
                                       .filePath(QFileInfo(m_reportFile).completeBaseName() + QStringLiteral(".xlsx")));
     }
     const ReportCatalogueRow *row = catalogueRow(code);
-    if (!row || !row->diskCode)
+    if (!row || !row->writesFile())
         return;
-    // A bank file that cannot be named is refused before the clerk is asked to save it.
-    if (isBankCode(code)) {
-        if (const QString refusal = bankFileNameNow(code).refusal; !refusal.isEmpty()) {
-            ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Message"));
-            return;
-        }
-    }
-    // So is a file with nothing to write: a file made from the report shown (the disk text, a
-    // listing's workbook) with no line in it pays or reports nobody, nor does a Pag-IBIG file whose
-    // rows are read already without a row. (The loan files say so at the write, where their rows are
-    // read again.)
-    if (!writesDbaseFile(code) && (!report || report->rows().isEmpty())) {
-        ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
+    const ::ReportFile &file = row->file;
+    // A file that cannot be named is refused before the clerk is asked to save it (a bank file named by
+    // options the site lacks).
+    if (const QString refusal = fileNameNow(*row).refusal; !refusal.isEmpty()) {
+        ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Message"));
         return;
     }
-    if ((code == 56 || code == 57) && m_reportRecordset.isEmpty()) {
-        ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
+    // So is a file with nothing to write.
+    if (const QString refusal = emptyFileRefusal(file, report); !refusal.isEmpty()) {
+        ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Message"));
         return;
     }
     // So is a file whose folder does not exist (a folder of the profile relative to a data folder that
     // has none on this workstation), as a name that cannot be made.
     QString error;
-    const QString folder = resolveOutputFolder(m_diskFolder, row->folderField.toString(), &error);
+    const QString folder = resolveOutputFolder(m_diskFolder, file.folderField.toString(), &error);
     if (folder.isEmpty()) {
         ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
         return;
     }
     // A listing's workbook holds the report's rows as shown.
-    if (code == 99 || code == 167)
-        m_fileShown = rowLines(report->rows());
+    if (file.writes == FileKind::Workbook)
+        m_fileShown = reportRowLines(report->rows());
     if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo, kOptionsTitle) != ui::vbYes)
         return;
-    // What changed while the question was open refuses the file before the clerk is sent for a diskette.
-    if (const QString refusal = fileChangeRefusal(code, true); !refusal.isEmpty()) {
-        ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Message"));
-        return;
-    }
-    ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly, QString());
-    writeDiskFile(code, folder, report);
-}
-
-QStringList frmReportOption::makeFile(int code, bool shownOnly)
-{
-    // A file-writing code whose preparation left no way to make its file again is never written
-    // unchecked.
-    if (!m_makeFile)
-        throw std::logic_error(QStringLiteral("The file of report code %1 cannot be made again to check it: nothing "
-                                              "was written.")
-                                   .arg(code)
-                                   .toStdString());
-    const bool wait = code == 165;
-    if (wait)
-        ui::ShowProgressWindow(this, QStringLiteral("Please wait while processing Bank ATM Diskette..."), false);
-    const auto hide = qScopeGuard([&] {
-        if (wait)
-            ui::HideProgressWindow(this, false);
-    });
-    db::Transaction tx(db::calls());
-    QStringList lines = m_makeFile(shownOnly);
-    tx.commit();
-    return lines;
-}
-
-bool frmReportOption::prepareDiskFile(int code)
-{
-    m_reportRecordset = db::Rowset();
-    m_makeFile = nullptr;
-    m_fileShown.clear();
-    clsDiskette diskette(db::calls());
-    DisketteCompany company;
-    company.companyName = gCompanySetup->CompanyName;
-    company.gsis = gCompanySetup->GSIS;
-    company.payrollDate = gCompanySetup->GetCurrentPayrollDateByPass();
-    company.companyCode = gCompanyCode;
-    company.multipleCompany = core::flagIsOne(gPayrollSetup->IsMultipleCompany());
-    ReportParameters p = m_p;
-    // A file made from a procedure's disk text: the procedure, then its lines read back. A bank file
-    // tells its procedure whether it is only shown (`saysShown`): shown, the figures it pays are not
-    // computed again; its writing does it, after the answer.
-    const auto fromProcedure = [](const QString &procedure, const db::Values &values, bool saysShown = false) {
-        return [procedure, values, saysShown](bool shownOnly) {
-            db::Values args = values;
-            if (saysShown)
-                args << shownOnly;
-            db::calls().exec(procedure, args);
-            return clsDiskette(db::calls()).lines();
-        };
-    };
-    // A Pag-IBIG dBase file: its rows (kept for the write) as the records it writes.
-    const auto fromRows = [this, code](const std::function<db::Rowset()> &read) {
-        return [this, code, read](bool) {
-            m_reportRecordset = read();
-            return remittance::pagibigFileLines(remittance::pagibigLayout(pagibigFileOf(code)), m_reportRecordset);
-        };
-    };
-    if (isR3Code(code)) {
-        m_diskFolder = gCompanySetup->R3DiskPath;
-        int quarter = code == 45 ? 1 : code - 58;
-        if (code == 76) {
-            const QDate from = core::parseDateText(m_p[15].trimmed()).value_or(QDate());
-            if (!from.isValid()) {
-                ui::ShowMessage(QStringLiteral("Please enter the date range."), ui::vbExclamation, kOptionsTitle);
-                return false;
-            }
-            quarter = (from.month() + 2) / 3;
-        }
-        const auto generate = [code, quarter, p, company] {
-            clsDiskette writer(db::calls());
-            return code == 76 ? writer.GenerateSSSDisk(quarter, p[11], p[12], p[13], p[14], p[15], p[16], company)
-                              : writer.GenerateR3Disk(quarter, p[11], p[12], p[13], p[14], p[15], p[16], company);
-        };
-        // No employee: the writer has said so, and there is no file to show.
-        if (!generate())
-            return false;
-        m_makeFile = [generate](bool) { return generate() ? clsDiskette(db::calls()).lines() : QStringList(); };
-        m_fileShown = diskette.lines();
-        return true;
-    }
-    if (code == 46) {
-        m_diskFolder = gCompanySetup->PagibigDiskPath;
-        // The month and year of the start date, on a site of one company as of several (the month alone
-        // would be taken in the payroll date's year); without a date, the payroll date's month.
-        m_makeFile = fromRows([p] {
-            return db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), db::Values(p.values.begin(), p.values.end()));
-        });
-    }
-    if (isBankCode(code)) {
-        if ((code == 75 || code == 125 || code == 147) && core::flagIsOne(gPayrollSetup->ViewUCPBBankReport()))
-            m_p[9] = code == 125 ? QStringLiteral("2") : QStringLiteral("1");
-        if ((code == 75 || code == 100 || code == 125) && gHasReportGroupO)
-            m_p[14] += QLatin1Char('@');
-        static const QHash<int, QString> procedures{
-            {75, QStringLiteral("sp_Report_BankRemittance_Disk")},
-            {125, QStringLiteral("sp_Report_BankRemittance_Disk")},
-            {100, QStringLiteral("sp_Report_BankRemittanceBonus_Disk")},
-            {119, QStringLiteral("sp_Report_BankRemittanceSpecial_Disk")},
-            {147, QStringLiteral("sp_Report_BankRemittance_Disk_Post")},
-            {161, QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")},
-            {165, QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}};
-        m_makeFile = fromProcedure(procedures.value(code), db::Values(m_p.values.begin(), m_p.values.end()), true);
-        m_diskFolder = gCompanySetup->ATMDiskPath;
-    }
-    if (code == 54) {
-        m_diskFolder = gCompanySetup->AlphalistDiskPath;
-        m_makeFile = fromProcedure(QStringLiteral("sp_Report_1604_CF_Diskette"), {gCompanySetup->TIN, alphalistYear(m_p)});
-    }
-    if (code == 142) {
-        m_diskFolder = gCompanySetup->R3DiskPath;
-        db::Values values{m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16]};
-        if (company.multipleCompany)
-            values << gCompanyCode;
-        m_makeFile = fromProcedure(QStringLiteral("sp_Report_MedicareMonth_Diskette"), values);
-    }
-    if (code == 91) {
-        m_makeFile = fromProcedure(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), db::Values(m_p.values.begin(), m_p.values.end()));
-        m_diskFolder = gCompanySetup->SSSLoanDiskPath;
-    }
-    if (code == 56) {
-        m_diskFolder = gCompanySetup->PagibigDiskPath;
-        m_makeFile = fromRows([p]() mutable {
-            p[8] = QStringLiteral("1");
-            db::calls().call(QStringLiteral("sp_Report_PagibigNewFormatFund"), db::Values(p.values.begin(), p.values.end()));
-            p[8] = QStringLiteral("0");
-            return db::calls().call(QStringLiteral("sp_Report_PagibigNewFormatFund"), db::Values(p.values.begin(), p.values.end()));
-        });
-    }
-    if (code == 57) {
-        m_diskFolder = gCompanySetup->PagibigDiskPath;
-        const bool multi = company.multipleCompany;
-        m_makeFile = fromRows([p, multi]() mutable {
-            const QString name = QStringLiteral("sp_Report_PagibigNewFormat");
-            if (multi) {
-                p[29] = QStringLiteral("1");
-                db::calls().call(name, db::Values(p.values.begin(), p.values.end()));
-                p[29].clear();
-                return db::calls().call(name, db::Values(p.values.begin(), p.values.end()));
-            }
-            db::Values fixed(30, QString());
-            fixed[29] = QStringLiteral("1");
-            db::calls().call(name, fixed);
-            return db::calls().call(name, db::Values(30, QString()));
-        });
-    }
-    // The loan files: their rows, on a multi-company site with the dialog's values, else with its dates.
-    if (code == 63 || code == 135) {
-        const QString name = code == 63 ? QStringLiteral("sp_Report_PagibigMonthLoan_Disk")
-                                        : QStringLiteral("sp_Report_PagibigMonthHousingLoan_Disk");
-        const db::Values values = company.multipleCompany ? db::Values(p.values.begin(), p.values.end()) : db::Values{p[15], p[16]};
-        m_makeFile = fromRows([name, values] { return db::calls().call(name, values); });
-    }
-    // A listing's workbook: the report made again, not shown.
-    if (code == 99 || code == 167) {
-        const QString path = QDir(m_reportFolder).filePath(m_reportFile);
-        m_makeFile = [path, this](bool) {
-            if (!routines().makeReport)
-                return QStringList();
-            const std::shared_ptr<reporting::ReportDocument> again = routines().makeReport(path, m_p.reportValues());
-            return again ? rowLines(again->rows()) : QStringList();
-        };
-        return true;
-    }
-    if (!m_makeFile)
-        return true;
-    m_fileShown = makeFile(code, true);
-    if (code == 46 && m_reportRecordset.isEmpty()) {
-        ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
-        return false;
-    }
-    // The dBase files are written from their rows: the listing shown for them is their records, not the
-    // lines that another file (an R-3, a bank file) left in the disk text.
-    if (code == 46 || code == 56 || code == 57)
-        diskette.putLines(m_fileShown);
-    return true;
-}
-
-BankFileName frmReportOption::bankFileNameNow(int code) const
-{
-    return bankFileName(code, gPayrollSetup->ATMFormat(), profile(), m_scopes[3].code->text(), core::today(),
-                        siteOption(QStringLiteral("ATMFILECODE")), siteOption(QStringLiteral("ATMFILESUFFIX")));
-}
-
-// Codes 63 and 135 at the write: "No record found!" on a multi-company site and "There is no data to
-// save!" otherwise when there is no loan row.
-QString frmReportOption::loanRowsRefusal(int code) const
-{
-    if ((code != 63 && code != 135) || !m_reportRecordset.isEmpty())
-        return QString();
-    return core::flagIsOne(gPayrollSetup->IsMultipleCompany()) ? QStringLiteral("No record found!")
-                                                               : QStringLiteral("There is no data to save!");
-}
-
-QString frmReportOption::fileChangeRefusal(int code, bool shownOnly)
-{
-    // The file is made again, its checks with it (the figures it pays computed again, unless
-    // `shownOnly`), in the caller's transaction. A figure changed meanwhile (another workstation's save
-    // while the question was open) refuses it, and so does a file that is no longer the one shown.
-    const QStringList now = makeFile(code, shownOnly);
-    return now == m_fileShown ? QString() : clsDiskette::changedFileRefusal(m_fileShown, now, QStringLiteral("Print/View"));
-}
-
-void frmReportOption::writeDiskFile(int code, const QString &folder,
-                                    const std::shared_ptr<reporting::ReportDocument> &report)
-{
-    // Each file is made again and compared with the one shown in the transaction that writes it; a
-    // refusal is shown once that transaction has ended.
-    QString file;
+    // What changed while the question was open refuses the file before the clerk is sent for a
+    // diskette: the file made again as it is written, the figures it pays computed again. Nothing of
+    // this check stays (what a bank file would record of itself among it).
     QString refusal;
-    if (code == 99 || code == 167) {
-        // The workbooks of the listings, written into the profile's alphalist folder.
-        file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
+    {
         db::Transaction tx(db::calls());
-        refusal = fileChangeRefusal(code, false);
-        if (refusal.isEmpty()) {
-            reporting::writeWorkbook(report->layout(), file);
-            tx.commit();
-        }
-    } else if (writesDbaseFile(code)) {
-        QString dir = folder;
-        QString name = code == 57 ? QString() : QFileInfo(diskFileName(code, profile(), m_p, m_reportFile)).completeBaseName();
-        if (!name.isEmpty() && !ui::MayReplaceFile(QDir(dir).filePath(name + QStringLiteral(".DBF"))))
-            return;
-        db::Transaction tx(db::calls());
-        refusal = fileChangeRefusal(code, false);
-        if (refusal.isEmpty())
-            refusal = loanRowsRefusal(code);
-        if (refusal.isEmpty()) {
-            clsDiskette diskette(db::calls());
-            switch (code) {
-            case 46: diskette.GeneratePagibigDisk_New2008(m_reportRecordset, dir, name); break;
-            case 56: diskette.GeneratePagibigDiskFundPML(m_reportRecordset, dir, name); break;
-            case 57: diskette.NewPagibigFormat(m_reportRecordset, dir, name); break;
-            case 63: diskette.GeneratePagibigLoanDisk2008(m_reportRecordset, dir, name); break;
-            default: diskette.GeneratePagibigHousingLoanDisk2008(m_reportRecordset, dir, name); break;
-            }
-            tx.commit();
-            file = QDir(dir).filePath(name + QStringLiteral(".DBF"));
-        }
-    } else {
-        if (!report)
-            return;
-        // A file made from the disk text: a bank file by the name the profile gives it now, the others
-        // by their code's name; the SSS loan file is the export as it stands, the others are cleaned up.
-        auto cleanup = isR3Code(code) || code == 54 || code == 142 ? BankFileName::Cleanup::Plain : BankFileName::Cleanup::None;
-        if (isBankCode(code)) {
-            const BankFileName name = bankFileNameNow(code);
-            if (!name.refusal.isEmpty()) {
-                ui::ShowMessage(name.refusal, ui::vbExclamation, QStringLiteral("Message"));
-                return;
-            }
-            file = QDir(folder).filePath(name.name);
-            cleanup = name.cleanup;
-        } else {
-            file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
-        }
-        if (!ui::MayReplaceFile(file))
-            return;
-        db::Transaction tx(db::calls());
-        refusal = fileChangeRefusal(code, false);
-        if (refusal.isEmpty() && WriteDiskText(report->layout(), file, cleanup, &refusal)) {
-            // The net-pay file is remembered by the name it was written under, with what it pays.
-            if (paysCurrentPeriod(code))
-                db::calls().exec(QStringLiteral("sp_BankFileWritten"), {QDir::toNativeSeparators(file)});
-            tx.commit();
-        }
+        refusal = fileChangeRefusal(false);
     }
     if (!refusal.isEmpty()) {
         ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Message"));
         return;
     }
-    if (report)
-        report->setExportFileName(file);
-    ui::ShowMessage(QStringLiteral("Finish Exporting ") + m_reportTitle + QStringLiteral(" to ") + QDir::toNativeSeparators(file),
+    ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly, QString());
+    writeDiskFile(*row, folder, report);
+}
+
+QString frmReportOption::emptyFileRefusal(const ::ReportFile &file,
+                                          const std::shared_ptr<reporting::ReportDocument> &report) const
+{
+    const QString noData = QStringLiteral("There is no data to save!");
+    const QString noRecord = QStringLiteral("No record found!");
+    // A file made from the report shown (the disk text, a listing's workbook) with no line in it pays
+    // or reports nobody; a dBase file is written from its rows.
+    if (file.writes != FileKind::Dbase)
+        return !report || report->rows().isEmpty() ? noData : QString();
+    if (!m_making.rows.isEmpty())
+        return QString();
+    if (file.empty == EmptyFile::NoLoanRow && !core::flagIsOne(gPayrollSetup->IsMultipleCompany()))
+        return noData;
+    return file.empty == EmptyFile::NoData ? noData : noRecord;
+}
+
+bool frmReportOption::makeFile(bool shownOnly, QStringList &lines)
+{
+    // A file-writing code whose row has no maker is never written unchecked.
+    if (!m_making.row || !m_making.row->file.maker)
+        throw std::logic_error(QStringLiteral("The file of report code %1 cannot be made again to check it: nothing "
+                                              "was written.")
+                                   .arg(reportCode())
+                                   .toStdString());
+    const ::ReportFile &file = m_making.row->file;
+    if (file.waits)
+        ui::ShowProgressWindow(this, QStringLiteral("Please wait while processing Bank ATM Diskette..."), false);
+    const auto hide = qScopeGuard([&] {
+        if (file.waits)
+            ui::HideProgressWindow(this, false);
+    });
+    db::Transaction tx(db::calls());
+    const bool made = file.maker(m_making, shownOnly, lines);
+    tx.commit();
+    return made;
+}
+
+bool frmReportOption::prepareDiskFile(const ReportCatalogueRow &row)
+{
+    const ::ReportFile &file = row.file;
+    m_making = FileMaking();
+    m_fileShown.clear();
+    m_making.row = &row;
+    m_diskFolder = profileFolder(profile(), file.folderField);
+    // A bank file's steps before its procedure: the bank flag and the group marker, which its template
+    // receives too.
+    if (!file.bankFlag.isEmpty() && core::flagIsOne(gPayrollSetup->ViewUCPBBankReport()))
+        m_p[9] = file.bankFlag.toString();
+    if (file.groupMarker && gHasReportGroupO)
+        m_p[14] += QLatin1Char('@');
+    m_making.p = m_p;
+    m_making.company.companyName = gCompanySetup->CompanyName;
+    m_making.company.gsis = gCompanySetup->GSIS;
+    m_making.company.payrollDate = gCompanySetup->GetCurrentPayrollDateByPass();
+    m_making.company.companyCode = gCompanyCode;
+    m_making.company.multipleCompany = core::flagIsOne(gPayrollSetup->IsMultipleCompany());
+    m_making.tin = gCompanySetup->TIN;
+    m_making.templatePath = QDir(m_reportFolder).filePath(m_reportFile);
+    m_making.makeReport = routines().makeReport;
+    // A listing's workbook is the report shown: its rows are taken when it is shown.
+    if (file.writes == FileKind::Workbook)
+        return true;
+    if (!makeFile(true, m_fileShown))
+        return false;
+    if (file.writes == FileKind::Dbase) {
+        if (file.empty == EmptyFile::NoRecordNoViewer && m_making.rows.isEmpty()) {
+            ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
+            return false;
+        }
+        // A dBase file shown through the disk-text listing shows its records, not the lines that another
+        // file (an R-3, a bank file) left in the disk text.
+        if (row.templateFile.compare(u"DISKSTRINGREPORT.RPT", Qt::CaseInsensitive) == 0)
+            clsDiskette(db::calls()).putLines(m_fileShown);
+    }
+    return true;
+}
+
+FileName frmReportOption::fileNameNow(const ReportCatalogueRow &row) const
+{
+    FileNaming naming;
+    naming.code = row.code;
+    naming.profile = profile();
+    naming.p = m_p;
+    naming.group = m_scopes[3].code->text();
+    naming.today = core::today();
+    if (row.file.writes == FileKind::Bank) {
+        naming.atmFormat = gPayrollSetup->ATMFormat();
+        naming.fileCode = siteOption(QStringLiteral("ATMFILECODE"));
+        naming.fileSuffix = siteOption(QStringLiteral("ATMFILESUFFIX"));
+    }
+    return fileNameOf(naming);
+}
+
+QString frmReportOption::fileChangeRefusal(bool shownOnly)
+{
+    // The file is made again, its checks with it (the figures it pays computed again, unless
+    // `shownOnly`), in the caller's transaction. A figure changed meanwhile (another workstation's save
+    // while the question was open) refuses it, and so does a file that is no longer the one shown.
+    QStringList now;
+    if (!makeFile(shownOnly, now))
+        now.clear();
+    return now == m_fileShown ? QString() : clsDiskette::changedFileRefusal(m_fileShown, now, QStringLiteral("Print/View"));
+}
+
+void frmReportOption::writeDiskFile(const ReportCatalogueRow &row, const QString &folder,
+                                    const std::shared_ptr<reporting::ReportDocument> &report)
+{
+    const ::ReportFile &file = row.file;
+    if (file.writes != FileKind::Dbase && !report)
+        return;
+    const FileName named = fileNameNow(row);
+    if (!named.refusal.isEmpty()) {
+        ui::ShowMessage(named.refusal, ui::vbExclamation, QStringLiteral("Message"));
+        return;
+    }
+    // A dBase file is named by its base name (none: the writer's own, handed back).
+    QString dir = folder;
+    QString base = QFileInfo(named.name).completeBaseName();
+    QString path = QDir(folder).filePath(named.name);
+    if (file.writes == FileKind::Dbase)
+        path = base.isEmpty() ? QString() : QDir(dir).filePath(base + QStringLiteral(".DBF"));
+    if (!path.isEmpty() && !ui::MayReplaceFile(path))
+        return;
+    // Each file is made again and compared with the one shown in the transaction that writes it; a
+    // refusal is shown once that transaction has ended.
+    QString refusal;
+    {
+        db::Transaction tx(db::calls());
+        refusal = fileChangeRefusal(false);
+        if (refusal.isEmpty()) {
+            switch (file.writes) {
+            case FileKind::Workbook:
+                reporting::writeWorkbook(report->layout(), path);
+                break;
+            case FileKind::Dbase:
+                remittance::writePagibigFile(remittance::pagibigLayout(static_cast<remittance::PagibigFile>(file.variant)),
+                                             m_making.rows, dir, base);
+                path = QDir(dir).filePath(base + QStringLiteral(".DBF"));
+                break;
+            case FileKind::DiskText:
+            case FileKind::Bank:
+                WriteDiskText(report->layout(), path, named.cleanup, &refusal);
+                break;
+            case FileKind::None:
+            case FileKind::HandedOver:
+                break;
+            }
+        }
+        // The net-pay file is remembered by the name it was written under, with what it pays.
+        if (refusal.isEmpty() && file.netPayOfTheHalf)
+            db::calls().exec(QStringLiteral("sp_BankFileWritten"), {QDir::toNativeSeparators(path)});
+        if (refusal.isEmpty())
+            tx.commit();
+    }
+    if (!refusal.isEmpty()) {
+        ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Message"));
+        return;
+    }
+    ui::ShowMessage(QStringLiteral("Finish Exporting ") + m_reportTitle + QStringLiteral(" to ") + QDir::toNativeSeparators(path),
                     ui::vbInformation, QStringLiteral("Payroll Message"));
 }

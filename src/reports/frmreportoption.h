@@ -2,6 +2,8 @@
 
 #include "platform/db/rowset.h"
 #include "platform/ui/form.h"
+#include "reports/reportcatalogue.h"
+#include "reports/reportfiles.h"
 #include "reports/reportparameters.h"
 
 #include <QString>
@@ -104,22 +106,25 @@ private:
     int reportCode() const;
     bool limitedGroup(QString *group) const;
     void runCommonStage(bool groupTree);
-    // The second stage of a file-writing code: what its file holds, made to be shown, and how it is
-    // made again at its write (m_makeFile); false ends the command.
-    bool prepareDiskFile(int code);
-    // The file of `code` made by m_makeFile in one transaction (its checks refuse it by throwing).
-    // `shownOnly`: made to be shown, the figures it pays are not computed again (its write does).
-    QStringList makeFile(int code, bool shownOnly);
+    // The second stage of a file-writing code, as its catalogue row says: its folder, the values its
+    // maker is given, and what its file holds, made to be shown; false ends the command.
+    bool prepareDiskFile(const ReportCatalogueRow &row);
+    // The file of the code in hand made by its row's maker in one transaction (its checks refuse it by
+    // throwing); false when there is no file to make. `shownOnly`: made to be shown, the figures it
+    // pays are not computed again (its write does).
+    bool makeFile(bool shownOnly, QStringList &lines);
     // After the clerk's answer: the file made again (in the caller's transaction) is the one shown,
     // else the refusal that names what changed and what to run. `shownOnly` as for makeFile.
-    QString fileChangeRefusal(int code, bool shownOnly);
-    // Codes 63 and 135 at the write: the refusal of a file without a loan row, else empty.
-    QString loanRowsRefusal(int code) const;
-    // After Yes: the file of a file-writing code (a remittance file, a listing's workbook), made again
-    // and compared with the one shown in the transaction that writes it.
-    void writeDiskFile(int code, const QString &folder, const std::shared_ptr<reporting::ReportDocument> &report);
-    // The name of the bank file of `code` as the clerk's choices and the profile give it now, or its refusal.
-    BankFileName bankFileNameNow(int code) const;
+    QString fileChangeRefusal(bool shownOnly);
+    // What a file with nothing to write says, before the clerk is asked to save it; "" when it has
+    // something.
+    QString emptyFileRefusal(const ::ReportFile &file, const std::shared_ptr<reporting::ReportDocument> &report) const;
+    // After Yes: the file of a file-writing code, made again and compared with the one shown in the
+    // transaction that writes it.
+    void writeDiskFile(const ReportCatalogueRow &row, const QString &folder,
+                       const std::shared_ptr<reporting::ReportDocument> &report);
+    // The name of the file of `row` as the clerk's choices and the profile give it now, or its refusal.
+    FileName fileNameNow(const ReportCatalogueRow &row) const;
     DialogChoices choices() const;
     ReportProfile profile() const;
 
@@ -142,10 +147,9 @@ private:
     QString m_reportTitle;
     QString m_reportFile;
     QString m_diskFolder;
-    db::Rowset m_reportRecordset;
-    // How the file of the code in hand is made from the stored lines (the preparation of every
-    // file-writing code sets it): its lines, or its records as text; and the file shown.
-    std::function<QStringList(bool shownOnly)> m_makeFile;
+    // How the file of the code in hand is made (its row, the values, the rows of a dBase file), and the
+    // file shown.
+    FileMaking m_making;
     QStringList m_fileShown;
     ReportParameters m_p;
 };

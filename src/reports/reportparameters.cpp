@@ -156,12 +156,10 @@ void breakdown(int, ReportParameters &p, const QString &, const DialogChoices &,
     pickerPeriod(p, prep);
 }
 
-void listing(int, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &profile,
-             Preparation &prep)
+void listing(int, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &, Preparation &)
 {
     for (int n = 15; n <= 27; ++n)
         p[n].clear();
-    prep.diskFolder = profile.alphalistDiskPath;
 }
 
 void monthly(int, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &profile,
@@ -220,7 +218,6 @@ void pagibig(int, ReportParameters &p, const QString &, const DialogChoices &, c
         p[4] = monthOf(pd) + QLatin1Char(' ') + yearText(pd);
     }
     p[5] = profile.payrollDate;
-    prep.diskFolder = profile.pagibigDiskPath;
 }
 
 void sssQuarterly(int code, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &profile,
@@ -546,33 +543,59 @@ QString alphalistYear(const ReportParameters &p)
     return to.isValid() ? QString::number(to.year()).rightJustified(4, QLatin1Char('0')) : QString();
 }
 
-QString diskFileName(int code, const ReportProfile &profile, const ReportParameters &p, const QString &reportFile)
+FileName bankFileNamed(const FileNaming &n)
 {
-    switch (code) {
-    case 45: case 60: case 61: case 62: case 76:
-        return QStringLiteral("NR3001DK.TXT");
-    case 142:
-        return philHealthMonthlyFileName(profile.clientType, profile.companyName, p[15]);
-    case 54:
-        return alphalistFileName(profile.tin, alphalistYear(p).isEmpty() ? QString() : QStringLiteral("12/31/") + alphalistYear(p));
-    case 91:
-        return sssLoanFileName(p[15]);
-    case 46:
-        return QStringLiteral("MASTER.DBF");
-    case 56:
-        return pagibigFundFileName(p[15]);
-    case 63:
-        return QStringLiteral("MPLOAN.DBF");
-    case 135:
-        return QStringLiteral("HLOAN.DBF");
-    case 99:
-        return QStringLiteral("MasterListDept.xlsx");
-    case 167:
-        return QStringLiteral("EmployeeDataLayout.xlsx");
-    default:
-        break;
+    return bankFileName(n.code, n.atmFormat, n.profile, n.group, n.today, n.fileCode, n.fileSuffix);
+}
+
+FileName alphalistFileNamed(const FileNaming &n)
+{
+    const QString year = alphalistYear(n.p);
+    return {alphalistFileName(n.profile.tin, year.isEmpty() ? QString() : QStringLiteral("12/31/") + year)};
+}
+
+FileName sssLoanFileNamed(const FileNaming &n)
+{
+    return {sssLoanFileName(n.p[15])};
+}
+
+FileName philHealthMonthlyFileNamed(const FileNaming &n)
+{
+    return {philHealthMonthlyFileName(n.profile.clientType, n.profile.companyName, n.p[15])};
+}
+
+FileName pagibigFundFileNamed(const FileNaming &n)
+{
+    return {pagibigFundFileName(n.p[15])};
+}
+
+FileName fileNameOf(const FileNaming &n)
+{
+    const ReportCatalogueRow *row = catalogueRow(n.code);
+    if (!row || !row->writesFile())
+        return {};
+    const ReportFile &file = row->file;
+    FileName named = file.namer ? file.namer(n) : FileName{file.name.toString()};
+    switch (file.cleanup) {
+    case FileCleanup::None: named.cleanup = FileName::Cleanup::None; break;
+    case FileCleanup::Plain: named.cleanup = FileName::Cleanup::Plain; break;
+    case FileCleanup::Fixed: named.cleanup = FileName::Cleanup::Fixed; break;
+    case FileCleanup::ByBankFormat: break;
     }
-    return QFileInfo(reportFile).completeBaseName() + QStringLiteral(".xlsx");
+    return named;
+}
+
+QString profileFolder(const ReportProfile &profile, QStringView field)
+{
+    const std::pair<QStringView, const QString *> folders[] = {{u"R3DiskPath", &profile.r3DiskPath},
+                                                               {u"PagibigDiskPath", &profile.pagibigDiskPath},
+                                                               {u"AlphalistDiskPath", &profile.alphalistDiskPath},
+                                                               {u"SSSLoanDiskPath", &profile.sssLoanDiskPath},
+                                                               {u"ATMDiskPath", &profile.atmDiskPath}};
+    for (const auto &[name, folder] : folders)
+        if (name.compare(field, Qt::CaseInsensitive) == 0)
+            return *folder;
+    return QString();
 }
 
 BankFileName bankFileName(int code, const QString &atmFormat, const ReportProfile &profile, const QString &group,

@@ -65,7 +65,6 @@ struct Preparation {
     QString refusal;              // shown instead of running the report ("Please enter the date range.")
     bool generatePayrollData = false;
     QString reportFile;           // another template than the catalogue's ("" keeps it)
-    QString diskFolder;           // the output folder of the code's files
     QString handOverForm;         // the PhilHealth form that takes over ("" none)
     int handOverMode = 0;
 };
@@ -96,7 +95,6 @@ QString sssLoanFileName(const QString &dateFrom);                               
 QString philHealthMonthlyFileName(const QString &clientType, const QString &companyName,
                                   const QString &dateFrom);                      // 142
 QString pagibigFundFileName(const QString &dateFrom);                            // 56: "HDMF" + MM + yy
-QString diskFileName(int code, const ReportProfile &profile, const ReportParameters &p, const QString &reportFile);
 // The tax year of the alphalist (54): the year of the To date P16, as four digits; "" without a date.
 // The file is made for that year and named after it.
 QString alphalistYear(const ReportParameters &p);
@@ -108,14 +106,37 @@ QString alphalistYear(const ReportParameters &p);
 // its fixed length or holding what no file name holds (a path, a wildcard).
 constexpr int kBankFileCodeLength = 6;
 constexpr int kBankFileSuffixLength = 8;
-struct BankFileName {
+struct FileName {
     enum class Cleanup { None, Plain, Fixed };
-    QString name;
+    QString name = {};
     Cleanup cleanup = Cleanup::None;
-    QString refusal;
+    QString refusal = {};
 };
+using BankFileName = FileName;
 BankFileName bankFileName(int code, const QString &atmFormat, const ReportProfile &profile, const QString &group,
                           const QDate &today, const QString &fileCode, const QString &fileSuffix);
+
+// What the name of a code's file is made from: the profile and the report values at OK, the dialog's
+// report-group box (the rights marker never enters a name), today, and the bank files' site options.
+struct FileNaming {
+    int code = 0;
+    ReportProfile profile = {};
+    ReportParameters p = {};
+    QString group = {};
+    QDate today = {};
+    QString atmFormat = {}, fileCode = {}, fileSuffix = {};
+};
+// The namers of the catalogue's rows.
+FileName bankFileNamed(const FileNaming &n);
+FileName alphalistFileNamed(const FileNaming &n);
+FileName sssLoanFileNamed(const FileNaming &n);
+FileName philHealthMonthlyFileNamed(const FileNaming &n);
+FileName pagibigFundFileNamed(const FileNaming &n);
+// The file of a code as its catalogue row names it (without the folder): its fixed name or its namer's,
+// with the clean-up of its text. A code that writes no file has no name.
+FileName fileNameOf(const FileNaming &n);
+// The profile's folder of a field of the company profile that a file row names (R3DiskPath, ...).
+QString profileFolder(const ReportProfile &profile, QStringView field);
 
 // A disk text as it goes to disk, the one way every remittance and bank text file is made: the detail
 // lines of the disk-text report, each after the blank that the text export puts in front of it, then

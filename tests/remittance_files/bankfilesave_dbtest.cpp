@@ -176,9 +176,9 @@ private slots:
         auto *form = static_cast<frmReportOption *>(m_host->form(QStringLiteral("frmReportOption")));
         messages.expect(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo,
                         QStringLiteral("Report Options"), ui::vbYes, whileOpen);
-        // What the file's lines or its marks show is refused before the clerk is sent for a diskette;
-        // what only the fresh computation finds, in the transaction that writes the file.
-        if (refusal.isEmpty() || refusal.contains(QStringLiteral("computed again")))
+        // What the file's lines, its marks or the fresh computation of what it pays show is refused
+        // before the clerk is sent for a diskette.
+        if (refusal.isEmpty())
             messages.expect(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly,
                             QStringLiteral("Malvery"));
         messages.expectAny();

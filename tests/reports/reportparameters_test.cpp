@@ -3,6 +3,7 @@
 // exported text files.
 
 #include "platform/db/connectionsettings.h"
+#include "remittance_files/pagibigfiles.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportparameters.h"
 
@@ -91,7 +92,7 @@ private slots:
         QCOMPARE(row->templateFile.toString(), templateFile);
         QCOMPARE(int(row->guard), guard);
         QCOMPARE(row->groupTree, groupTree);
-        QCOMPARE(row->diskCode, disk);
+        QCOMPARE(row->writesFile(), disk);
     }
 
     // Every code once, 15 to 169 without 16, 19, 78-83 and 149; a code without a row takes E and P.
@@ -107,6 +108,39 @@ private slots:
         for (int missing : {16, 19, 78, 83, 149, 170})
             QVERIFY(!catalogueRow(missing));
         QCOMPARE(int(guardOf(16)), int(Guard::EP));
+    }
+
+    // Every file row can be written as the dialog reads it: its folder is a folder of the profile (a
+    // name the profile lacks would write into the user's own folder, unasked), a file the dialog writes
+    // has a maker and a name, and a bank file's clean-up goes with its name.
+    void fileRowsAreWhole()
+    {
+        ReportProfile folders = profile();
+        folders.r3DiskPath = QStringLiteral("r3");
+        folders.pagibigDiskPath = QStringLiteral("pagibig");
+        folders.alphalistDiskPath = QStringLiteral("alphalist");
+        folders.sssLoanDiskPath = QStringLiteral("sssloan");
+        folders.atmDiskPath = QStringLiteral("atm");
+        folders.others = QStringLiteral("DPH");
+        ReportParameters p;
+        p[15] = QStringLiteral("03/01/2025");
+        p[16] = QStringLiteral("03/31/2025");
+        for (const ReportCatalogueRow &row : reportCatalogue()) {
+            if (!row.writesFile())
+                continue;
+            const ReportFile &file = row.file;
+            const QString code = QString::number(row.code);
+            QVERIFY2(!profileFolder(folders, file.folderField).isEmpty(), qPrintable(code));
+            if (file.writes == FileKind::HandedOver)
+                continue;
+            QVERIFY2(file.maker, qPrintable(code));
+            QCOMPARE(file.writes == FileKind::Bank, file.cleanup == FileCleanup::ByBankFormat);
+            const FileName named = fileNameOf({.code = row.code, .profile = folders, .p = p, .group = QStringLiteral("R"),
+                                               .today = QDate(2025, 3, 5), .atmFormat = QStringLiteral("1")});
+            QVERIFY2(named.refusal.isEmpty(), qPrintable(code + named.refusal));
+            // Only the Pag-IBIG member file takes the writer's own name.
+            QCOMPARE(named.name.isEmpty(), file.writes == FileKind::Dbase && file.variant == int(remittance::PagibigFile::MemberList));
+        }
     }
 
     void defaults()
@@ -344,7 +378,7 @@ private slots:
         // The alphalist of the year asked for is named after that year, not after the profile's AnnualYear.
         ReportParameters asked;
         asked[16] = QStringLiteral("12/31/2028");
-        QTest::newRow("alphalist, the year asked for") << diskFileName(54, profile(), asked, QString()) << "12345678900012312028" "1604CF.DAT";
+        QTest::newRow("alphalist, the year asked for") << fileNameOf({.code = 54, .profile = profile(), .p = asked}).name << "12345678900012312028" "1604CF.DAT";
         QTest::newRow("SSS loans") << sssLoanFileName("03/01/2025") << "SSS12503.TXT";
         QTest::newRow("PhilHealth, BRISENDA") << philHealthMonthlyFileName("7", "ST. JUDE", "01/15/2025") << "BRISENDA2025 JAN.TXT";
         QTest::newRow("PhilHealth, company") << philHealthMonthlyFileName("1", "ST. JUDE", "01/15/2025") << "ST. JUDE PH2025 JAN.TXT";
