@@ -23,6 +23,7 @@
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/scrollingbody.h"
+#include "platform/db/setversion.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
@@ -1655,8 +1656,13 @@ void frmEmployeeFile::cmdSaveAll_Click()
             std::optional<db::Values> row;
             try {
                 row = serviceRecordRow(result.empNum);
-                if (row)
-                    db::calls().exec(QStringLiteral("sp_SaveEmployeeServiceRecord"), *row);
+                if (row) {
+                    // A row of its own: a service record window that read the record before it
+                    // refuses its save then.
+                    db::SetVersion records(QStringLiteral("tbpServiceRecord"));
+                    records.load(db::calls(), result.empNum);
+                    records.save(db::calls(), [&] { db::calls().exec(QStringLiteral("sp_SaveEmployeeServiceRecord"), *row); });
+                }
             } catch (const std::exception &error) {
                 ShowCallError(error);
                 row.reset();

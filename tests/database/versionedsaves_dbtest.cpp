@@ -5,6 +5,7 @@
 
 #include "database/procedures/registerall.h"
 #include "database/procedures/rowversions.h"
+#include "database/schema/editedsets.h"
 #include "platform/db/db.h"
 #include "platform/db/loadedrows.h"
 #include "platform/lookup/codetable.h"
@@ -122,6 +123,25 @@ QHash<QString, Case> cases()
     for (const lookup::MemberDefinition &d : lookup::memberDefinitions())
         if (d.maintainable())
             c.insert(d.table, codeTableEdit(d));
+    // Every set of rows a window saves whole: both clerks' windows read it, A saves it first.
+    c.insert(QStringLiteral("tbcEditedSet"), [](db::Db &a, db::Db &b) {
+        QStringList told;
+        for (const database::EditedSet &s : database::editedSets()) {
+            const QString table = QString::fromLatin1(s.table);
+            const auto version = [&](db::Db &d) {
+                return d.call(QStringLiteral("sp_GetSetVersion"), {table, QStringLiteral("K1")}).integer(0, 0);
+            };
+            const qint64 mine = version(a);
+            const qint64 theirs = version(b);
+            a.call(QStringLiteral("sp_ClaimSet"), {table, QStringLiteral("K1"), mine});
+            told << refusalOf([&] { b.call(QStringLiteral("sp_ClaimSet"), {table, QStringLiteral("K1"), theirs}); });
+        }
+        // Every set's refusal names the same clerk: the first one without it shows which set.
+        for (const QString &t : std::as_const(told))
+            if (!t.contains(QLatin1String("changed by CLERKA")))
+                return t;
+        return told.first();
+    });
     c.insert(QStringLiteral("tbpBuildPayroll"), [](db::Db &a, db::Db &b) {
         const QString code =
             a.query(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll"), {}, {col("Code")}).text(0, 0);

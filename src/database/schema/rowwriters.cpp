@@ -116,6 +116,7 @@ const QList<VersionedTable> &versionedTables()
         {"tbpSpecialProjects", "EncodedBy", "EncodedAt", nullptr},
         {"tbhSalaryDeduction", "EncodedBy", "EncodedAt", "DeductionId"},
         {"tbpBuildPayroll", "UpdatedBy", "UpdatedAt", "Code"},
+        {"tbcEditedSet", "UpdatedBy", "UpdatedAt", nullptr},
         };
         // Every code table the look-up lists maintain, by its code.
         static QList<QByteArray> names;
