@@ -779,6 +779,61 @@ private slots:
         QCOMPARE(faults.size(), 0);
     }
 
+    // A page header line that prints captions beside their values (the employer's numbers under a
+    // remittance report's title) is no heading of the columns: in every template's workbook each such
+    // caption stands in a cell with the values printed after it, and the column headings hold none of
+    // them.
+    void workbookKeepsTheCaptionsWithTheirValues()
+    {
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        int lines = 0;
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            QMap<int, QList<Item>> byLine;
+            for (const Item &it : t.pageHeader.items)
+                if (it.kind == Item::Kind::Text || it.kind == Item::Kind::Param)
+                    byLine[qRound(it.rect.top())] << it;
+            QStringList expected, captions;
+            QStringList values;
+            for (int p = 1; p <= t.parameters.size(); ++p)
+                values << QStringLiteral("V%1").arg(p);
+            for (QList<Item> line : std::as_const(byLine)) {
+                std::sort(line.begin(), line.end(), [](const Item &a, const Item &b) { return a.rect.left() < b.rect.left(); });
+                const bool mixed = std::any_of(line.cbegin(), line.cend(), [](const Item &i) { return i.kind == Item::Kind::Param; })
+                                   && std::any_of(line.cbegin(), line.cend(), [](const Item &i) { return i.kind == Item::Kind::Text; });
+                if (!mixed || line.first().kind != Item::Kind::Text)
+                    continue;
+                ++lines;
+                for (const Item &it : line) {
+                    if (it.kind == Item::Kind::Text) {
+                        expected << it.text;
+                        captions << it.text;
+                    } else {
+                        expected.last() += QLatin1Char(' ') + values.value(it.param - 1);
+                    }
+                }
+            }
+            if (expected.isEmpty())
+                continue;
+            db::Rowset rows(QList<db::Column>{});
+            const LaidReport laid = layoutReport(t, rows, values, context());
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("report.xlsx"));
+            writeWorkbook(laid, path);
+            const Sheet sheet = readSheet(path);
+            QCOMPARE(sheet.error, QString());
+            QStringList cells;
+            for (const SheetCell &cell : sheet.cells)
+                cells << cell.text;
+            for (const QString &e : std::as_const(expected))
+                QVERIFY2(cells.contains(e), qPrintable(name + QStringLiteral(": no cell \"") + e + QStringLiteral("\" in ") + cells.join(u'|')));
+            for (const QString &label : laid.headerLabels)
+                for (const QString &caption : std::as_const(captions))
+                    QVERIFY2(!label.contains(caption), qPrintable(name + QStringLiteral(": heading \"") + label + u'"'));
+        }
+        QVERIFY(lines > 0);
+    }
+
     // Yes in the viewer of a report without a preset workbook writes it into the reports folder beside
     // the databases the program was started on, and says where.
     void viewerWorkbookGoesBesideTheData()

@@ -3,6 +3,7 @@
 // report dialog writes): no text under 6 points, none wider than its box, none running into another.
 // And what the templates read: the reports of a processed half read that half.
 
+#include "core/figurebounds.h"
 #include "platform/db/signature.h"
 #include "platform/reporting/reportlayout.h"
 #include "platform/reporting/reporttemplate.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+using core::Decimal;
 using namespace reporting;
 
 namespace {
@@ -311,6 +313,76 @@ private slots:
             }
             checkKeptApart(name, placed, faults);
         }
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QCOMPARE(faults.size(), 0);
+    }
+
+    // Every figure of every template, at the largest its column holds (a sum at the largest a half's
+    // sums stay below, a count of a large company's rows), is printed whole inside its box: a figure
+    // wider than its box is printed smaller, never cut at the box's edges or run into its neighbour.
+    // (everyTemplateHoldsItsLongestData holds the figures a hospital has to a readable size.)
+    void figuresAreDrawnWhole()
+    {
+        const Decimal largest = -core::figureRule(core::Figure::SignedAmount).most;
+        const qint64 largestWhole = -core::figureRule(core::Figure::Whole, core::FigureColumn::Integer).most.units() / Decimal::Unit;
+        QStringList faults;
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            bool counts = false;
+            QList<const Band *> bands{&t.reportHeader, &t.pageHeader, &t.detail, &t.pageFooter, &t.reportFooter};
+            for (const Group &g : t.groups)
+                bands << &g.header << &g.footer;
+            for (const Band *band : std::as_const(bands))
+                for (const Item &it : band->items)
+                    counts = counts || (it.kind == Item::Kind::Total && it.func == Item::TotalFunc::Count);
+            // A report that counts its rows is laid out with as many rows as a large company has, each
+            // figure a share of the largest, so that its sums reach the largest and not beyond.
+            const int rowCount = counts ? 10000 : 1;
+            const Decimal share = counts ? Decimal::div(largest, Decimal::fromInt(rowCount), 2, core::Rounding::Truncate) : largest;
+            QList<db::Column> columns;
+            for (const ColumnSpec &c : t.source.columns)
+                columns << db::Column{c.name, db::ColumnType::Raw};
+            db::Rowset rows(columns);
+            QVariantList row;
+            for (const ColumnSpec &c : t.source.columns) {
+                switch (c.type) {
+                case ColumnSpec::Type::Amount:
+                    row << QVariant::fromValue(share);
+                    break;
+                case ColumnSpec::Type::Number:
+                    row << (counts ? largestWhole / rowCount : largestWhole);
+                    break;
+                case ColumnSpec::Type::Date:
+                    row << QDate(2026, 12, 31);
+                    break;
+                case ColumnSpec::Type::Text:
+                    row << longestText(c.name);
+                    break;
+                }
+            }
+            for (int r = 0; r < rowCount; ++r)
+                rows.appendRow(row);
+            const LaidReport laid = layoutReport(t, rows, longestValues(name, t), longestContext(name));
+            QList<PaintedText> painted;
+            for (const FontSpec &f : laid.fonts)
+                painted << PaintedText(f);
+            QSet<QString> measured; // a text in its font and width, once
+            for (const LaidPage &page : laid.pages) {
+                for (const LaidItem &it : page.items) {
+                    if (it.kind != LaidItem::Kind::Text || it.wrap || it.text.isEmpty())
+                        continue;
+                    const QString key = it.text + QLatin1Char('|') + QString::number(it.font) + QLatin1Char('|')
+                                        + QString::number(qRound(it.rect.width() * 100));
+                    if (measured.contains(key))
+                        continue;
+                    measured.insert(key);
+                    checkFitsItsBox(name, it.text, painted.at(it.font).width(it.text), it.rect.width(), faults);
+                }
+            }
+        }
+        faults.removeDuplicates();
         for (const QString &fault : std::as_const(faults))
             qWarning("%s", qPrintable(fault));
         QCOMPARE(faults.size(), 0);

@@ -150,11 +150,23 @@ void checkWorkbookShowsThePage(const reporting::LaidReport &page, const QString 
     const Sheet sheet = readSheet(path);
     QCOMPARE(sheet.error, QString());
     QCOMPARE(sheet.stored, QStringList());
-    for (int c = 0; c < page.headerLabels.size(); ++c) {
-        QCOMPARE(sheet.cell(0, c).text, page.headerLabels.at(c));
-        QVERIFY(sheet.cell(0, c).bold);
+    // The lines of captions with their values above the headings, a cell each.
+    const int above = static_cast<int>(page.headingRows.size());
+    qsizetype written = 0;
+    for (int r = 0; r < above; ++r) {
+        for (const reporting::ExportCell &cell : page.headingRows.at(r).cells) {
+            if (cell.text.isEmpty())
+                continue;
+            QCOMPARE(sheet.cell(r, cell.column).text, cell.text);
+            QVERIFY(!sheet.cell(r, cell.column).bold);
+            ++written;
+        }
     }
-    qsizetype written = page.headerLabels.size();
+    for (int c = 0; c < page.headerLabels.size(); ++c) {
+        QCOMPARE(sheet.cell(above, c).text, page.headerLabels.at(c));
+        QVERIFY(sheet.cell(above, c).bold);
+    }
+    written += page.headerLabels.size();
     for (int r = 0; r < page.exportRows.size(); ++r) {
         const reporting::ExportRow &row = page.exportRows.at(r);
         // What the row prints in each column (several items in one column: their texts side by side).
@@ -163,8 +175,8 @@ void checkWorkbookShowsThePage(const reporting::LaidReport &page, const QString 
             if (!cell.text.isEmpty())
                 printed[cell.column] << cell.text;
         for (auto it = printed.cbegin(); it != printed.cend(); ++it) {
-            QVERIFY2(sheet.cells.contains({r + 1, it.key()}), qPrintable(it.value().join(u' ')));
-            const SheetCell read = sheet.cell(r + 1, it.key());
+            QVERIFY2(sheet.cells.contains({above + r + 1, it.key()}), qPrintable(it.value().join(u' ')));
+            const SheetCell read = sheet.cell(above + r + 1, it.key());
             QCOMPARE(read.shown(), it.value().join(u' '));
             // An amount is stored as its decimal text, to the centavo it was summed to.
             const auto amount = std::find_if(row.cells.cbegin(), row.cells.cend(), [&](const reporting::ExportCell &c) {

@@ -642,6 +642,36 @@ private slots:
         }
     }
 
+    // The overtime of an employee the run left out of a paid half (resigned before it, the half's
+    // rows kept) is printed at what was paid for it: nothing. Before the run it is priced as the run
+    // would price it.
+    void aRowTheRunLeftOutPrintsNothingPaid()
+    {
+        addOvertimeAndNightDiff();
+        addEmployee(QStringLiteral("0005"), "GONZAGA", "26100");
+        addBufferRow(QStringLiteral("tbpOvertime_Buffer"), QStringLiteral("E"), QStringLiteral("0005"),
+                     QStringLiteral("008"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"),
+                     QStringLiteral("0"));
+        d().execute(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = '2', DateResigned = ? WHERE Empnum = '0005'"),
+                    {QDate(2025, 2, 10)});
+        const auto amountOf = [this](const char *name) {
+            Decimal total;
+            const auto listed = listedRows(name);
+            for (auto it = listed.cbegin(); it != listed.cend(); ++it)
+                if (it.key().startsWith(u"0005"))
+                    total += it.value().second;
+            return total;
+        };
+        for (const char *name : {"OvertimeMonthly.rpt", "OvertimeByEntry.rpt"})
+            QVERIFY2(amountOf(name) > Decimal(), name);
+        runHalf();
+        QCOMPARE(line(QStringLiteral("0005"), "008"), Decimal());
+        for (const char *name : {"OvertimeMonthly.rpt", "OvertimeByEntry.rpt"})
+            QCOMPARE(amountOf(name), Decimal());
+        // The others' rows still add up to their lines.
+        QCOMPARE(totals(listedRows("OvertimeMonthly.rpt")).value(QStringLiteral("0003 008")), line(QStringLiteral("0003"), "008"));
+    }
+
     // A paid half reprinted after a raise lists each row at what the run paid for it, and the rows
     // of an employee's code add up to the line the run stored, while the period is open and once the
     // year's lines alone hold it: data entry's hours are never priced again at the new rates.

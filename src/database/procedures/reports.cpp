@@ -595,6 +595,49 @@ void priceRowsOfPaidLines(const Rowset &rows, QHash<QString, QMap<QDate, PaidLin
     }
 }
 
+// Whether the run has paid the period of `date` for a company: a period before its open one (it was
+// accumulated) or its open half once processed or accumulated.
+bool periodPaid(const period::Profile &profile, const QDate &date)
+{
+    const QDate open = profile.currentPeriod();
+    if (!open.isValid())
+        return false;
+    if (profile.sameHalf) {
+        const QDate month(date.year(), date.month(), 1);
+        const QDate openMonth(open.year(), open.month(), 1);
+        return month < openMonth || (month == openMonth && (profile.dataProcess == 1 || profile.activeHalfAccumulated()));
+    }
+    if (date < open)
+        return true;
+    if (date != open)
+        return false;
+    return (profile.firstHalf ? profile.dataProcess : profile.dataProcess2) == 1 || profile.activeHalfAccumulated();
+}
+
+// The rows of a period the run has paid whose employee it paid nothing of their code for it (the run
+// left him out of the half): paid nothing, which the report prints.
+void priceRowsPaidNothing(const Rowset &rows, const QHash<QString, QMap<QDate, PaidLine>> &paid, Pricing &pricing,
+                          PricedList &priced)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        if (priced.at(i))
+            continue;
+        const period::Profile &profile = pricing.profileOf(rows.text(i, CompanyCode));
+        const QDate date = rows.date(i, PayrollDate);
+        if (!periodPaid(profile, date))
+            continue;
+        const QMap<QDate, PaidLine> lines = paid.value(rows.text(i, Empnum) + QLatin1Char('|') + rows.text(i, Code));
+        bool anyLine = false;
+        for (auto it = lines.cbegin(); it != lines.cend() && !anyLine; ++it)
+            anyLine = profile.sameHalf ? (it.key().year() == date.year() && it.key().month() == date.month())
+                                       : it.key() == date;
+        if (anyLine)
+            continue;
+        const payroll::EmployeeInput e = employeeOf(rows, i);
+        priced[i] = Priced{Decimal(), schemeRateOf(e, pricing.ratesOf(rows, i, e))};
+    }
+}
+
 // The rows not paid yet (or changed since their run), priced as the run will price them
 // (payroll::priceUnits on the employee's rates): the hours of an employee, period and code together,
 // each row given what its hours add to the price of those before it, at the employee's rate. A row
@@ -684,6 +727,7 @@ Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
     PricedList priced(rows.size());
     QHash<QString, QMap<QDate, PaidLine>> paid = paidLines(c, table, monthFrom, monthTo);
     priceRowsOfPaidLines(rows, paid, pricing, priced);
+    priceRowsPaidNothing(rows, paid, pricing, priced);
     priceRowsNotYetPaid(rows, pricing, priced);
     keepPricedRows(c, key, rows, priced, from, to);
     return Rowset();

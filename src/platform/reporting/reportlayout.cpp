@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace reporting {
 
@@ -100,6 +101,7 @@ public:
             return true;
         if (!m_started) {
             m_started = true;
+            placeHeadingLines();
             startPage(true);
         }
         const int g = static_cast<int>(m_t.groups.size());
@@ -182,14 +184,59 @@ private:
         std::sort(m_exportColumns.begin(), m_exportColumns.end(),
                   [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
         m_out.headerLabels.resize(m_exportColumns.size());
-        for (const Item &it : m_t.pageHeader.items) {
-            if (it.kind != Item::Kind::Text)
+        // The column headings are the page header's lines of captions alone. A line that prints a
+        // caption beside a value (the employer's numbers under the title) is no heading of a column:
+        // it is written above the headings (headingLines).
+        QMap<int, QList<const Item *>> lines; // by the line's top, in whole points
+        for (const Item &it : m_t.pageHeader.items)
+            if (isPrinted(it.kind))
+                lines[qRound(it.rect.top())] << &it;
+        for (const QList<const Item *> &line : std::as_const(lines)) {
+            const bool captions = std::any_of(line.cbegin(), line.cend(),
+                                              [](const Item *it) { return it->kind == Item::Kind::Text; });
+            const bool values = std::any_of(line.cbegin(), line.cend(),
+                                            [](const Item *it) { return it->kind != Item::Kind::Text; });
+            if (captions && values) {
+                QList<const Item *> ordered = line;
+                std::sort(ordered.begin(), ordered.end(),
+                          [](const Item *a, const Item *b) { return a->rect.left() < b->rect.left(); });
+                m_headingLines << ordered;
                 continue;
-            const int col = exportColumnOf(it.rect, false);
-            if (col < 0)
+            }
+            if (values)
                 continue;
-            QString &label = m_out.headerLabels[col];
-            label = label.isEmpty() ? it.text : label + QLatin1Char(' ') + it.text;
+            for (const Item *it : line) {
+                const int col = exportColumnOf(it->rect, false);
+                if (col < 0)
+                    continue;
+                QString &label = m_out.headerLabels[col];
+                label = label.isEmpty() ? it->text : label + QLatin1Char(' ') + it->text;
+            }
+        }
+    }
+
+    // The page header's lines of captions with their values, as the first page prints them: a cell
+    // for each caption and the values after it ("Employer SSS No.: 03-1234567-8").
+    void placeHeadingLines()
+    {
+        for (const QList<const Item *> &line : std::as_const(m_headingLines)) {
+            ExportRow row{ExportRow::Kind::GroupHeader, {}};
+            for (const Item *it : line) {
+                if (!visible(it->visibleWhen, m_pageHeaderRow))
+                    continue;
+                QString text;
+                valueOf(*it, m_pageHeaderRow, -1, &text);
+                text = text.trimmed();
+                if (it->kind == Item::Kind::Text || row.cells.isEmpty()) {
+                    const int column = static_cast<int>(row.cells.size());
+                    row.cells << ExportCell{column, text, text, {}};
+                } else if (!text.isEmpty()) {
+                    ExportCell &cell = row.cells.last();
+                    cell.text = cell.text.isEmpty() ? text : cell.text + QLatin1Char(' ') + text;
+                    cell.value = cell.text;
+                }
+            }
+            m_out.headingRows << row;
         }
     }
 
@@ -237,20 +284,76 @@ private:
     // The height a growing item needs for its wrapped text, measured as it is painted: in a font of
     // its size in pixels of a point (paintedFont), on a device of 72 dots to the inch. Font metrics need
     // a GUI application; a layout made without one (a command-line tool) keeps the item's designed height.
+    static const QImage &pointDevice()
+    {
+        static const QImage device = [] {
+            QImage d(1, 1, QImage::Format_ARGB32);
+            d.setDotsPerMeterX(2835); // 72 dpi
+            d.setDotsPerMeterY(2835);
+            return d;
+        }();
+        return device;
+    }
+
+    static bool canMeasure() { return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr; }
+
     static double wrappedHeight(const Item &it, const QString &text)
     {
-        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        if (!canMeasure())
             return it.rect.height();
-        static const QImage pointDevice = [] {
-            QImage device(1, 1, QImage::Format_ARGB32);
-            device.setDotsPerMeterX(2835); // 72 dpi
-            device.setDotsPerMeterY(2835);
-            return device;
-        }();
-        const QFontMetricsF fm(paintedFont(it.font, pointDevice.logicalDpiY()), &pointDevice);
+        const QImage &device = pointDevice();
+        const QFontMetricsF fm(paintedFont(it.font, device.logicalDpiY()), &device);
         const QRectF needed =
             fm.boundingRect(QRectF(0, 0, it.rect.width(), 1e6), Qt::TextWordWrap | int(it.align), text);
         return std::max(it.rect.height(), std::ceil(needed.height()));
+    }
+
+    // A line of text is painted within its item and cut at the item's edges: a figure wider than its
+    // cell (a grand total of a large company) is printed in a smaller size of its font, never cut.
+    // Returns the index of the font to print `text` in, `font` (an index) when it fits.
+    int fittingFont(int font, const QString &text, double width)
+    {
+        if (!canMeasure() || width <= 0)
+            return font;
+        const double needed = paintedWidth(font, text);
+        if (needed <= width)
+            return font;
+        FontSpec smaller = m_out.fonts.at(font);
+        // The width of unhinted text without kerning grows with its size; a tenth of a point below
+        // the proportional size absorbs the rounding of the glyphs' advances.
+        smaller.size = std::floor((smaller.size * width / needed) * 10.0) / 10.0;
+        int index = fontIndex(smaller);
+        while (smaller.size > 0.5 && paintedWidth(index, text) > width) {
+            smaller.size -= 0.1;
+            index = fontIndex(smaller);
+        }
+        return index;
+    }
+
+    // The width `text` is painted in, in the font of index `font`: its advance, and a little more for
+    // the painted glyphs, which run wider than their advances.
+    double paintedWidth(int font, const QString &text)
+    {
+        if (m_metrics.size() <= font)
+            m_metrics.resize(font + 1);
+        FontWidths &widths = m_metrics[font];
+        if (!widths.metrics) {
+            const QImage &device = pointDevice();
+            widths.metrics.emplace(paintedFont(m_out.fonts.at(font), device.logicalDpiY()), &device);
+            widths.ofLatin1.fill(-1, 256);
+        }
+        // Most of a report's texts are figures and names in Latin-1: their advance is the sum of
+        // their characters' (no kerning), each measured once. Others are measured whole.
+        double advance = 0;
+        for (const QChar ch : text) {
+            if (ch.unicode() > 255)
+                return widths.metrics->horizontalAdvance(text) * 1.06;
+            double &w = widths.ofLatin1[ch.unicode()];
+            if (w < 0)
+                w = widths.metrics->horizontalAdvance(ch);
+            advance += w;
+        }
+        return advance * 1.06;
     }
 
     bool visible(const Visibility &v, int row) const
@@ -559,6 +662,8 @@ private:
             if (it.grow) {
                 laid.wrap = true;
                 laid.rect.setHeight(wrappedHeight(it, text));
+            } else {
+                laid.font = fittingFont(laid.font, text, it.rect.width());
             }
             page.items << laid;
         }
@@ -682,6 +787,12 @@ private:
     double m_left = 0, m_top = 0, m_bottom = 0, m_y = 0, m_pageTop = 0;
     int m_lastRow = -1;
     int m_pageHeaderRow = 0;
+    QList<QList<const Item *>> m_headingLines;
+    struct FontWidths {
+        std::optional<QFontMetricsF> metrics;
+        QList<double> ofLatin1;
+    };
+    QList<FontWidths> m_metrics; // by font index, made when first measured
     int m_next = 0; // the next row to lay out
     bool m_started = false;
     bool m_done = false;

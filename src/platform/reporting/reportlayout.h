@@ -60,6 +60,9 @@ struct LaidReport {
     QList<FontSpec> fonts;
     QList<LaidPage> pages;
     QList<TreeNode> tree;
+    // The page header's lines that print a caption beside its value (an employer's numbers), as
+    // text cells from the first column on; written above the headings.
+    QList<ExportRow> headingRows;
     QStringList headerLabels; // one per workbook column
     QList<ExportRow> exportRows;
 };

@@ -361,6 +361,12 @@ void XlsxSheetWriter::close()
 void writeWorkbook(const LaidReport &report, SheetWriter &writer)
 {
     int row = 0;
+    for (const ExportRow &line : report.headingRows) {
+        for (const ExportCell &cell : line.cells)
+            if (!cell.text.isEmpty())
+                writer.text(row, cell.column, cell.text, false);
+        ++row;
+    }
     for (int c = 0; c < report.headerLabels.size(); ++c)
         writer.text(row, c, report.headerLabels.at(c), true);
     ++row;
