@@ -13,6 +13,8 @@
 #include "support/testenv.h"
 #include "support/users.h"
 
+#include "core/dates.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,8 +23,6 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include "core/dates.h"
-
 #include <QtTest>
 
 #include <sodium.h>
@@ -425,8 +425,6 @@ private slots:
         QVERIFY(store.authenticate(QStringLiteral("BOSS2"), QStringLiteral("Boss-pass-2")));
     }
 
-    // Switching user, New, Close and Esc ask before typed changes go: Yes saves (and stays when the
-    // save is refused), No drops them, Cancel stays.
     // Two administrators edit one user, each from the list as he read it: the first save goes
     // through; the second is refused, naming the first and when, and the first one's change stays.
     void aUserChangedSinceShownIsNotSavedOver()
@@ -464,6 +462,8 @@ private slots:
         QCOMPARE(store.user(QStringLiteral("NURSE1"))->firstname, QStringLiteral("Leah"));
     }
 
+    // Switching user, New, Close and Esc ask before typed changes go: Yes saves (and stays when the
+    // save is refused), No drops them, Cancel stays.
     void typedChangesAreNotDroppedWithoutAsking()
     {
         TestDatabase data(true);

@@ -402,7 +402,7 @@ private slots:
                  (QStringList{"0123", "150.00", "0456", "48.00", "C77", "100.00"}));
         messages.expect(kSaved, ui::vbOKOnly, kProgram);
         QVERIFY(f->saveSheet());
-        QCOMPARE(rows("SELECT Empnum || ' ' || CAST(CAST(Amount * 100 + 0.5 AS INTEGER) AS TEXT) FROM tbpWorkpay_Buffer "
+        QCOMPARE(rows("SELECT Empnum || ' ' || CAST(CAST(ROUND(Amount * 100) AS INTEGER) AS TEXT) FROM tbpWorkpay_Buffer "
                       "WHERE Source = 'S' ORDER BY Empnum"),
                  (QStringList{"0123 15000", "0456 4800", "C77 10000"}));
     }
