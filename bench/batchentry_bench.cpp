@@ -4,6 +4,7 @@
 // 10,000 employees. Prints the figures for SQLite and, when PAYROLL_TEST_PG names a server, for
 // PostgreSQL.
 
+#include "benchargs.h"
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
 #include "platform/lookup/clspayrollbuild.h"
@@ -169,8 +170,15 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1)
-        gEmployees = std::max(10, QString::fromLocal8Bit(argv[1]).toInt());
+    bench::Arguments args(QStringLiteral("Times the batch entries of standing items: a tabular sheet of a code opened, "
+                                         "a save of a sheet of complete rows, and the batch entry of one amount to "
+                                         "every employee; on SQLite, and on PostgreSQL when PAYROLL_TEST_PG names a "
+                                         "server."),
+                          {bench::numberOption(QStringLiteral("EMPLOYEES"), QString(),
+                                               QStringLiteral("employees of the hospital (10,000 unless given; at least 10)"))});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    gEmployees = std::max(10, args.number(QStringLiteral("EMPLOYEES"), gEmployees));
     database::registerAll();
     runOn("sqlite");
     runOn("pg");

@@ -12,13 +12,17 @@
 #include "session/sessionstate.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace bench {
@@ -30,34 +34,160 @@ inline int fail(const QString &text)
     return 1;
 }
 
-// The number after `name` in `args` (removed from them), else `fallback`; -1 when it is no number.
-inline int numberArgument(QStringList &args, const QString &name, int fallback)
+// One option of a benchmark's command line: its name ("--employees"; a name without dashes is taken
+// by position, "EMPLOYEES"), what it takes (a whole number of at least 1, a text, or nothing: a
+// switch), the name of its value in the usage ("N") and what it does.
+struct Option {
+    enum class Kind { Number, Text, Switch };
+    QString name;
+    Kind kind = Kind::Text;
+    QString value;
+    QString help;
+
+    bool positional() const { return !name.startsWith(u'-'); }
+};
+
+inline Option numberOption(const QString &name, const QString &value, const QString &help)
 {
-    const qsizetype at = args.indexOf(name);
-    if (at < 0)
-        return fallback;
-    bool ok = false;
-    const int n = at + 1 < args.size() ? args.at(at + 1).toInt(&ok) : 0;
-    args.remove(at, std::min<qsizetype>(2, args.size() - at));
-    return ok && n > 0 ? n : -1;
+    return {name, Option::Kind::Number, value, help};
+}
+inline Option textOption(const QString &name, const QString &value, const QString &help)
+{
+    return {name, Option::Kind::Text, value, help};
 }
 
-// The size of a benchmark: --employees (10,000 unless given) and --rounds (3 unless given), taken
-// out of `args`; both 0 when one is no whole number above 0 (told on the error output).
-struct Sizes {
-    int employees = 0;
-    int rounds = 0;
-};
-inline Sizes sizeArguments(QStringList &args)
+// The options most benchmarks take.
+inline Option employeesOption(int fallback)
 {
-    const int employees = numberArgument(args, QStringLiteral("--employees"), 10000);
-    const int rounds = numberArgument(args, QStringLiteral("--rounds"), 3);
-    if (employees < 0 || rounds < 0) {
-        fail(QStringLiteral("--employees and --rounds need a whole number above 0"));
-        return {};
-    }
-    return {employees, rounds};
+    return numberOption(QStringLiteral("--employees"), QStringLiteral("N"),
+                        QStringLiteral("employees of the demo hospital (%1 unless given)").arg(QLocale(QLocale::English).toString(fallback)));
 }
+inline Option roundsOption(int fallback)
+{
+    return numberOption(QStringLiteral("--rounds"), QStringLiteral("R"),
+                        QStringLiteral("rounds timed, the median told (%1 unless given)").arg(fallback));
+}
+inline Option serverOption(const QString &help = QStringLiteral("an unused PostgreSQL database to fill, in place of a "
+                                                                 "temporary SQLite folder"))
+{
+    return textOption(QStringLiteral("--server"), QStringLiteral("postgresql://user@host:port/db"), help);
+}
+inline Option dataDirOption(const QString &help = QStringLiteral("an existing SQLite data folder, taken as it stands "
+                                                                  "(what the benchmark does to it stays)"))
+{
+    return textOption(QStringLiteral("--data-dir"), QStringLiteral("DIR"), help);
+}
+
+// A benchmark's command line, read against the options it declares: --help prints its usage and
+// options; an option it does not declare, a value missing or not a whole number of at least 1 where
+// one is asked for, or an argument too many is refused, naming it. Nothing is run then.
+class Arguments {
+public:
+    Arguments(QString about, QList<Option> options) : m_about(std::move(about)), m_options(std::move(options))
+    {
+        m_options.append({QStringLiteral("--help"), Option::Kind::Switch, QString(), QStringLiteral("this text")});
+    }
+
+    // Reads `arguments` (the program first). An exit code when the program is to end at once: 0 after
+    // --help (the text on the standard output), 2 after a refusal (on the error output); none to go on.
+    std::optional<int> parse(const QStringList &arguments)
+    {
+        m_program = arguments.isEmpty() ? QStringLiteral("benchmark") : QFileInfo(arguments.first()).fileName();
+        QList<const Option *> positions;
+        for (const Option &o : std::as_const(m_options))
+            if (o.positional())
+                positions << &o;
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString &a = arguments.at(i);
+            if (a == u"--help" || a == u"-h") {
+                std::cout << help().toStdString();
+                return 0;
+            }
+            const Option *option = nullptr;
+            QString value;
+            if (a.startsWith(u'-')) {
+                option = find(a);
+                if (!option || option->positional())
+                    return refuse(QStringLiteral("%1: unknown option %2 (--help lists the options)").arg(m_program, a));
+                if (option->kind != Option::Kind::Switch) {
+                    if (i + 1 >= arguments.size())
+                        return refuse(QStringLiteral("%1: %2 needs a value: %3").arg(m_program, a, option->value));
+                    value = arguments.at(++i);
+                }
+            } else {
+                if (positions.isEmpty())
+                    return refuse(QStringLiteral("%1: unexpected argument %2 (--help lists the options)").arg(m_program, a));
+                option = positions.takeFirst();
+                value = a;
+            }
+            if (option->kind == Option::Kind::Number) {
+                bool ok = false;
+                const int n = value.toInt(&ok);
+                if (!ok || n < 1)
+                    return refuse(QStringLiteral("%1: %2 needs a whole number of at least 1: %3")
+                                      .arg(m_program, option->positional() ? option->name : a, value));
+            }
+            m_given.insert(option->name, value);
+        }
+        return std::nullopt;
+    }
+
+    bool has(const QString &name) const { return m_given.contains(name); }
+    QString text(const QString &name, const QString &fallback = QString()) const { return m_given.value(name, fallback); }
+    int number(const QString &name, int fallback) const { return has(name) ? m_given.value(name).toInt() : fallback; }
+
+    // The connection the options name (--server, --data-dir), or SQLite in `folder`.
+    db::ConnectionSettings connection(const QString &folder) const
+    {
+        db::ConnectionSettings base;
+        base.backend = db::Backend::SQLite;
+        base.dataDir = folder;
+        QStringList given{m_program};
+        for (const QString &name : {QStringLiteral("--data-dir"), QStringLiteral("--server")})
+            if (has(name))
+                given << name << text(name);
+        QString error;
+        const auto settings = db::ConnectionSettings::fromArguments(given, base, &error);
+        if (!settings)
+            throw std::runtime_error(error.toStdString());
+        return *settings;
+    }
+
+    QString help() const
+    {
+        QStringList usage{QStringLiteral("usage: ") + m_program};
+        QStringList lines;
+        qsizetype width = 0;
+        const auto shown = [](const Option &o) { return o.value.isEmpty() ? o.name : o.name + u' ' + o.value; };
+        for (const Option &o : m_options)
+            width = std::max(width, shown(o).size());
+        for (const Option &o : m_options) {
+            usage << (o.positional() ? QStringLiteral("[%1]").arg(o.name) : QStringLiteral("[%1]").arg(shown(o)));
+            lines << QStringLiteral("  %1  %2").arg(shown(o).leftJustified(width), o.help);
+        }
+        return usage.join(u' ') + QStringLiteral("\n\n") + m_about + QStringLiteral("\n\noptions:\n") + lines.join(u'\n')
+               + u'\n';
+    }
+
+private:
+    const Option *find(const QString &name) const
+    {
+        for (const Option &o : m_options)
+            if (o.name == name)
+                return &o;
+        return nullptr;
+    }
+    static int refuse(const QString &text)
+    {
+        std::cerr << text.toStdString() << std::endl;
+        return 2;
+    }
+
+    QString m_about;
+    QList<Option> m_options;
+    QString m_program;
+    QHash<QString, QString> m_given;
+};
 
 // The middle one of the times (the upper middle of an even number).
 inline qint64 median(QList<qint64> times)
@@ -66,35 +196,32 @@ inline qint64 median(QList<qint64> times)
     return times.at(times.size() / 2);
 }
 
-// The database of a benchmark, its procedures registered and its migrations applied: with
-// --data-dir where `existingAllowed`, that SQLite data folder as it stands; else an unused database
-// (a SQLite one in `folder`, or the one --server names) filled with a demo hospital of `employees`,
-// told on the standard output. Throws std::runtime_error saying what stops it.
-inline std::unique_ptr<db::Db> openBenchDatabase(const QStringList &args, int employees, const QString &folder,
+// The database of a benchmark, its procedures registered and its migrations applied (told on the
+// standard output where they bring named data up to date): with --data-dir where `existingAllowed`,
+// that SQLite data folder as it stands; else an unused database (a SQLite one in `folder`, or the one
+// --server names) filled with a demo hospital of `employees`, told on the standard output. Throws
+// std::runtime_error saying what stops it.
+inline std::unique_ptr<db::Db> openBenchDatabase(const Arguments &args, int employees, const QString &folder,
                                                  bool existingAllowed)
 {
-    const bool existing = args.contains(QStringLiteral("--data-dir"));
+    const bool existing = args.has(QStringLiteral("--data-dir"));
     if (existing && !existingAllowed)
         throw std::runtime_error("this benchmark fills an unused database: --data-dir is not taken");
-    db::ConnectionSettings base;
-    base.backend = db::Backend::SQLite;
-    base.dataDir = folder;
-    QString error;
-    const auto settings = db::ConnectionSettings::fromArguments(args, base, &error);
-    if (!settings)
-        throw std::runtime_error(error.toStdString());
-    std::unique_ptr<db::Db> d = db::openForThisThread(*settings);
+    std::unique_ptr<db::Db> d = db::openForThisThread(args.connection(folder));
     database::registerAll();
-    database::prepareDatabases(*d);
-    if (existing)
+    const db::MigrationReport prepared = database::prepareDatabases(*d);
+    if (existing) {
+        for (const QString &step : prepared.applied)
+            std::cout << "brought up to date: " << step.toStdString() << std::endl;
         return d;
+    }
     if (!database::isUnusedDatabase(*d))
         throw std::runtime_error("The database is in use: the benchmark only fills an unused one.");
     QElapsedTimer made;
     made.start();
     const database::DemoReport report = database::createDemoHospital(*d, employees);
     std::cout << "demo hospital: " << report.employees << " employees in " << made.elapsed() << " ms"
-              << (d->isPostgres() ? " (PostgreSQL)" : " (SQLite, temporary folder)") << std::endl;
+              << (d->isPostgres() ? " (PostgreSQL)" : " (SQLite)") << std::endl;
     return d;
 }
 

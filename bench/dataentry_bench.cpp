@@ -3,6 +3,7 @@
 // F4 move to the next employee (the record, the hold, the entered amounts and the remark). Prints
 // the figures for SQLite and, when PAYROLL_TEST_PG names a server, for PostgreSQL.
 
+#include "benchargs.h"
 #include "core/dates.h"
 #include "data_entry/clsdataentrycollection.h"
 #include "data_entry/dataentryrows.h"
@@ -108,7 +109,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     database::registerAll();
-    const int employees = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    bench::Arguments args(QStringLiteral("Times the database work of payroll data entry on a demo hospital: the save "
+                                         "of an employee (F2) and the move to the next (F4); on SQLite, and on "
+                                         "PostgreSQL when PAYROLL_TEST_PG names a server."),
+                          {bench::numberOption(QStringLiteral("EMPLOYEES"), QString(),
+                                               QStringLiteral("employees of the demo hospital (10,000 unless given)"))});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    const int employees = args.number(QStringLiteral("EMPLOYEES"), 10000);
     runOn("sqlite", employees);
     runOn("pg", employees);
     return 0;

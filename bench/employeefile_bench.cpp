@@ -4,6 +4,7 @@
 // to the next employee, the selection list loaded, and a search keystroke in it. Prints the figures
 // for SQLite and, when PAYROLL_TEST_PG names a server, for PostgreSQL.
 
+#include "benchargs.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "employees/clsemployeeprofile.h"
@@ -199,7 +200,14 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     database::registerAll();
-    const int employees = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    bench::Arguments args(QStringLiteral("Times the employee file on a demo hospital: one employee's whole file read, "
+                                         "the move to the next one, the selection list loaded and a search keystroke "
+                                         "in it; on SQLite, and on PostgreSQL when PAYROLL_TEST_PG names a server."),
+                          {bench::numberOption(QStringLiteral("EMPLOYEES"), QString(),
+                                               QStringLiteral("employees of the demo hospital (10,000 unless given)"))});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    const int employees = args.number(QStringLiteral("EMPLOYEES"), 10000);
     runOn("sqlite", employees);
     runOn("pg", employees);
     return 0;

@@ -3,6 +3,7 @@
 // should stay under 50 ms (about what a clerk notices). Prints the figures for SQLite and, when
 // PAYROLL_TEST_PG names a server, for PostgreSQL.
 
+#include "benchargs.h"
 #include "platform/db/db.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/lookup/picklistdialog.h"
@@ -102,7 +103,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int employees = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
+    bench::Arguments args(QStringLiteral("Times each keystroke of a search in the employee pick list; on SQLite, and "
+                                         "on PostgreSQL when PAYROLL_TEST_PG names a server."),
+                          {bench::numberOption(QStringLiteral("EMPLOYEES"), QString(),
+                                               QStringLiteral("employees of the demo hospital (10,000 unless given)"))});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    const int employees = args.number(QStringLiteral("EMPLOYEES"), 10000);
     runOn("sqlite", employees, 5);
     runOn("pg", employees, 5);
     return 0;

@@ -2,8 +2,9 @@
 // employees unless --employees says otherwise) in a temporary folder, or in an unused PostgreSQL
 // database given with --server, or takes an existing SQLite data folder with --data-dir as it stands
 // (its result is kept), processes the open half through the run engine of the run dialog, then times
-// the bank file of everyone (code 75), which computes the half again in a savepoint rolled back
-// before it writes, and the same file made only to be shown (Print/View), which leaves that to its
+// the bank file of everyone (code 75), which makes sure before it writes that a run now would pay
+// what the half holds (computing again, in a savepoint rolled back, whoever is not shown to be as
+// his run left him), and the same file made only to be shown (Print/View), which leaves that to its
 // writing: the report dialog makes it so, then again to write it after the clerk's answer. Medians
 // of --rounds files (3 unless given); the run's own time for comparison.
 //
@@ -30,10 +31,14 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStringList args = app.arguments();
-    const auto [employees, rounds] = bench::sizeArguments(args);
-    if (rounds == 0)
-        return 1;
+    bench::Arguments args(QStringLiteral("Times the net-pay bank file of the open half (code 75), written and shown, "
+                                         "against the run of the half."),
+                          {bench::employeesOption(10000), bench::roundsOption(3), bench::serverOption(),
+                           bench::dataDirOption()});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    const int employees = args.number(QStringLiteral("--employees"), 10000);
+    const int rounds = args.number(QStringLiteral("--rounds"), 3);
     QTemporaryDir temporary;
     try {
         std::unique_ptr<db::Db> d = bench::openBenchDatabase(args, employees, temporary.path(), true);

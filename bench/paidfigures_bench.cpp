@@ -28,10 +28,14 @@ using bench::median;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
-    const auto [employees, rounds] = bench::sizeArguments(args);
-    if (rounds == 0)
-        return 1;
+    bench::Arguments args(QStringLiteral("Times the bank files of the 13th month, the longevity pay, the CBA retro pay "
+                                         "and the special payrolls against their computations, and saves of the "
+                                         "company profile that reach every employee's figure."),
+                          {bench::employeesOption(10000), bench::roundsOption(3), bench::serverOption()});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    const int employees = args.number(QStringLiteral("--employees"), 10000);
+    const int rounds = args.number(QStringLiteral("--rounds"), 3);
     QTemporaryDir temporary;
     try {
         std::unique_ptr<db::Db> d = bench::openBenchDatabase(args, employees, temporary.path(), false);

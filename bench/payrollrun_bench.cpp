@@ -30,60 +30,24 @@
 
 #include <iostream>
 
-namespace {
-
-int fail(const QString &text)
-{
-    std::cerr << text.toStdString() << std::endl;
-    return 1;
-}
-
-} // namespace
+using bench::fail;
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStringList args = app.arguments();
-    int employees = 10000;
-    const qsizetype at = args.indexOf(QStringLiteral("--employees"));
-    if (at >= 0) {
-        if (at + 1 >= args.size())
-            return fail(QStringLiteral("--employees needs a number"));
-        bool ok = false;
-        employees = args.at(at + 1).toInt(&ok);
-        if (!ok)
-            return fail(QStringLiteral("--employees needs a whole number: ") + args.at(at + 1));
-        args.remove(at, 2);
-    }
-    const bool existing = args.contains(QStringLiteral("--data-dir"));
-    const bool server = args.contains(QStringLiteral("--server"));
+    bench::Arguments args(QStringLiteral("Times the regular run of the first half through the run engine, against the "
+                                         "bare write of as many pay lines."),
+                          {bench::employeesOption(10000), bench::serverOption(),
+                           bench::dataDirOption(QStringLiteral("an existing SQLite data folder, brought up to date as the "
+                                                               "program's start brings it; the run's result is kept"))});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    const bool existing = args.has(QStringLiteral("--data-dir"));
     QTemporaryDir temporary;
-    db::ConnectionSettings base;
-    base.backend = db::Backend::SQLite;
-    base.dataDir = temporary.path();
-    QString error;
-    const auto settings = db::ConnectionSettings::fromArguments(args, base, &error);
-    if (!settings)
-        return fail(error);
-
     try {
-        std::unique_ptr<db::Db> d = db::openForThisThread(*settings);
-        database::registerAll();
-        // A folder made by an older program is run as the program would run it after its start.
-        const db::MigrationReport prepared = database::prepareDatabases(*d);
-        if (existing) {
-            for (const QString &step : prepared.applied)
-                std::cout << "brought up to date: " << step.toStdString() << std::endl;
-        } else {
-            if (!database::isUnusedDatabase(*d))
-                return fail(QStringLiteral("The database is in use: the benchmark only fills an unused one."));
-            QElapsedTimer made;
-            made.start();
-            const database::DemoReport report = database::createDemoHospital(*d, employees);
-            std::cout << "demo hospital: " << report.employees << " employees in " << made.elapsed() << " ms"
-                      << (server ? " (PostgreSQL)" : " (SQLite, temporary folder)") << std::endl;
-        }
+        std::unique_ptr<db::Db> d =
+            bench::openBenchDatabase(args, args.number(QStringLiteral("--employees"), 10000), temporary.path(), true);
         bench::startSession(*d);
 
         QElapsedTimer run;
@@ -168,7 +132,7 @@ int main(int argc, char **argv)
         std::cout << "bare floor (temporary table without keys or indexes): " << bareMs << " ms; run / bare = "
                   << (double(runMs) / bareMs) << std::endl;
         if (existing)
-            std::cout << "the run's result is kept in " << settings->describe().toStdString() << std::endl;
+            std::cout << "the run's result is kept in " << args.connection(QString()).describe().toStdString() << std::endl;
     } catch (const std::exception &e) {
         return fail(QStringLiteral("benchmark failed: ") + QString::fromUtf8(e.what()));
     }

@@ -23,13 +23,13 @@
 // The result stays in the database. The first refusal ends the program with its message and exit 1. On a multi-company site --company names the company run.
 //
 //   payrollyear_bench (--data-dir DIR | --server postgresql://user@host/db | --demo N) [--halves N]
-//       [--company CODE]
+//       [--company CODE]   (--help lists the options)
 //
 // Data whose open half is already accumulated (left so by an earlier run of the bench) is moved on to
 // the next half first.
 //
-// --demo N makes a demo hospital of N employees in a temporary folder (the time it took on its first
-// line) and runs its halves there. Named data of an earlier version is brought up to date first, as
+// --demo N makes a demo hospital of N employees (the time it took on its first line) in a temporary
+// folder, or in the unused database --server or --data-dir names, and runs its halves there. Named data of an earlier version is brought up to date first, as
 // the program's start brings it (a demo made by an earlier build can so be run by this one).
 
 #include "benchargs.h"
@@ -55,26 +55,6 @@
 #include <iostream>
 
 namespace {
-
-int fail(const QString &text)
-{
-    std::cerr << text.toStdString() << std::endl;
-    return 1;
-}
-
-// The value of `name` taken out of `args`; `fallback` when it is not there. False when the name has
-// no value after it.
-bool takeOption(QStringList &args, const QString &name, QString &value)
-{
-    const qsizetype at = args.indexOf(name);
-    if (at < 0)
-        return true;
-    if (at + 1 >= args.size())
-        return false;
-    value = args.at(at + 1);
-    args.remove(at, 2);
-    return true;
-}
 
 // The Regular days a clerk enters for an employee who has none in the open half: the window's
 // proposal, or for a daily-paid employee (no proposal) the same half-month share of the year days
@@ -147,49 +127,46 @@ int enterProposedDays(db::Db &d)
 
 } // namespace
 
+using bench::fail;
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStringList args = app.arguments();
-    QString halvesText = QStringLiteral("24");
-    QString company;
-    if (!takeOption(args, QStringLiteral("--halves"), halvesText))
-        return fail(QStringLiteral("--halves needs a number"));
-    if (!takeOption(args, QStringLiteral("--company"), company))
-        return fail(QStringLiteral("--company needs a company code"));
-    bool ok = false;
-    const int halves = halvesText.toInt(&ok);
-    if (!ok || halves < 1)
-        return fail(QStringLiteral("--halves needs a whole number of at least 1: ") + halvesText);
-    QString demoText;
-    if (!takeOption(args, QStringLiteral("--demo"), demoText))
-        return fail(QStringLiteral("--demo needs a number"));
-    const int demoEmployees = demoText.isEmpty() ? 0 : demoText.toInt(&ok);
-    if (!demoText.isEmpty() && (!ok || demoEmployees < 1))
-        return fail(QStringLiteral("--demo needs a whole number of at least 1: ") + demoText);
-    const bool named = args.contains(QStringLiteral("--data-dir")) || args.contains(QStringLiteral("--server"));
-    if (named == (demoEmployees > 0))
+    bench::Arguments args(
+        QStringLiteral("Runs the payroll year half by half as the menu commands do (the days entered, the run, the 13th "
+                       "month in its half, the accumulation, the next half), on named data as it stands or on a demo "
+                       "hospital made for it; one line per half, the total at the end."),
+        {bench::dataDirOption(QStringLiteral("the SQLite data folder to run (its result stays)")),
+         bench::serverOption(QStringLiteral("the PostgreSQL database to run (its result stays)")),
+         bench::numberOption(QStringLiteral("--demo"), QStringLiteral("N"),
+                             QStringLiteral("a demo hospital of N employees made first: in a temporary folder, or in "
+                                            "the unused database --server or --data-dir names")),
+         bench::numberOption(QStringLiteral("--halves"), QStringLiteral("N"), QStringLiteral("halves run (24 unless given)")),
+         bench::textOption(QStringLiteral("--company"), QStringLiteral("CODE"),
+                           QStringLiteral("the company run, on a site of several companies"))});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    const int halves = args.number(QStringLiteral("--halves"), 24);
+    const int demoEmployees = args.number(QStringLiteral("--demo"), 0);
+    const QString company = args.text(QStringLiteral("--company"));
+    const bool named = args.has(QStringLiteral("--data-dir")) || args.has(QStringLiteral("--server"));
+    if (!named && demoEmployees == 0)
         return fail(QStringLiteral("Name the data: --data-dir DIR or --server URL, or make a demo hospital with --demo N."));
     QTemporaryDir temporary;
-    db::ConnectionSettings base;
-    base.backend = db::Backend::SQLite;
-    base.dataDir = temporary.path();
-    QString error;
-    const auto settings = db::ConnectionSettings::fromArguments(args, base, &error);
-    if (!settings)
-        return fail(error);
-
     try {
-        std::unique_ptr<db::Db> d = db::openForThisThread(*settings);
+        std::unique_ptr<db::Db> d = db::openForThisThread(args.connection(temporary.path()));
         database::registerAll();
         // A site's data of an earlier version is brought up to date first, as the program's start does.
         database::prepareDatabases(*d);
         if (demoEmployees > 0) {
+            if (!database::isUnusedDatabase(*d))
+                return fail(QStringLiteral("The database is in use: --demo makes a demo hospital in an unused one only."));
             QElapsedTimer made;
             made.start();
             const database::DemoReport report = database::createDemoHospital(*d, demoEmployees);
-            std::cout << "demo hospital: " << report.employees << " employees (SQLite, temporary folder), made in "
+            std::cout << "demo hospital: " << report.employees << " employees ("
+                      << (d->isPostgres() ? "PostgreSQL" : named ? "SQLite" : "SQLite, temporary folder") << "), made in "
                       << made.elapsed() << " ms" << std::endl;
         }
         bench::startSession(*d, company);

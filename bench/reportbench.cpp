@@ -3,6 +3,7 @@
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_reports [employees]
 // Targets: page 1 in the viewer within 1 s, the PDF within 5 s.
 
+#include "benchargs.h"
 #include "core/decimal.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/migrationlist.h"
@@ -52,7 +53,13 @@ void fill(db::Db &d, int employees)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int employees = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    bench::Arguments args(QStringLiteral("Times the payroll register of a demo payroll: Print/View to page 1 in the "
+                                         "viewer, and to the PDF written."),
+                          {bench::numberOption(QStringLiteral("EMPLOYEES"), QString(),
+                                               QStringLiteral("employees of the payroll (10,000 unless given)"))});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    const int employees = args.number(QStringLiteral("EMPLOYEES"), 10000);
     database::registerAll();
     db::ConnectionSettings settings;
     settings.dataDir = QStringLiteral(":memory:");

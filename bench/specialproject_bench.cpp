@@ -2,6 +2,7 @@
 // PostgreSQL when PAYROLL_TEST_PG names a server): the load of a date into the grid, Enter in a day cell (the row worked out again and the
 // editor moved on), and the save of the whole date. Runs the real window off screen.
 
+#include "benchargs.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "platform/db/db.h"
@@ -126,8 +127,14 @@ void runOn(const char *backend)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc > 1)
-        gRows = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
+    bench::Arguments args(QStringLiteral("Times the special-project sheet with its workers: the load of a date into "
+                                         "the grid, Enter in a day cell and the save of the whole date; on SQLite, and "
+                                         "on PostgreSQL when PAYROLL_TEST_PG names a server."),
+                          {bench::numberOption(QStringLiteral("WORKERS"), QString(),
+                                               QStringLiteral("workers of the sheet (500 unless given)"))});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    gRows = args.number(QStringLiteral("WORKERS"), gRows);
     database::registerAll();
     runOn("sqlite");
     runOn("pg");

@@ -6,6 +6,7 @@
 //
 //   timekeepingsheets_bench [--employees N] [--days D] [--server postgresql://user@host:port/db]
 
+#include "benchargs.h"
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "database/procedures/registerall.h"
@@ -31,12 +32,6 @@
 
 namespace {
 
-int fail(const QString &text)
-{
-    std::cerr << text.toStdString() << std::endl;
-    return 1;
-}
-
 // Answers every question Yes and keeps the messages shown, so that a refused check is seen.
 class Answers final : public ui::MessageService {
 public:
@@ -55,51 +50,30 @@ private:
     ui::MessageService *m_previous = nullptr;
 };
 
-int argument(QStringList &args, const QString &name, int fallback, bool *ok)
-{
-    const qsizetype at = args.indexOf(name);
-    if (at < 0)
-        return fallback;
-    const int value = at + 1 < args.size() ? args.at(at + 1).toInt(ok) : 0;
-    if (at + 1 >= args.size())
-        *ok = false;
-    args.remove(at, std::min<qsizetype>(2, args.size() - at));
-    return value;
-}
-
 } // namespace
+
+using bench::fail;
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QStringList args = app.arguments();
-    bool ok = true;
-    const int employees = argument(args, QStringLiteral("--employees"), 600, &ok);
-    const int days = argument(args, QStringLiteral("--days"), 15, &ok);
-    if (!ok || employees <= 0 || days <= 0 || days > 15)
-        return fail(QStringLiteral("--employees needs a whole number above 0, --days one from 1 to 15"));
-    const bool server = args.contains(QStringLiteral("--server"));
+    bench::Arguments args(QStringLiteral("Times the overtime sheet on a demo hospital: the load of the two dates, the "
+                                         "record check and the save of every row."),
+                          {bench::employeesOption(600),
+                           bench::numberOption(QStringLiteral("--days"), QStringLiteral("D"),
+                                               QStringLiteral("overtime rows per employee, one a day (15 unless given, "
+                                                              "at most 15)")),
+                           bench::serverOption()});
+    if (const auto exit = args.parse(app.arguments()))
+        return *exit;
+    const int days = args.number(QStringLiteral("--days"), 15);
+    if (days > 15)
+        return fail(QStringLiteral("--days needs a number from 1 to 15"));
     QTemporaryDir temporary;
-    db::ConnectionSettings base;
-    base.backend = db::Backend::SQLite;
-    base.dataDir = temporary.path();
-    QString error;
-    const auto settings = db::ConnectionSettings::fromArguments(args, base, &error);
-    if (!settings)
-        return fail(error);
-
     try {
-        std::unique_ptr<db::Db> d = db::openForThisThread(*settings);
-        database::registerAll();
-        database::prepareDatabases(*d);
-        if (!database::isUnusedDatabase(*d))
-            return fail(QStringLiteral("The database is in use: the benchmark only fills an unused one."));
-        QElapsedTimer made;
-        made.start();
-        const database::DemoReport report = database::createDemoHospital(*d, employees);
-        std::cout << "demo hospital: " << report.employees << " employees in " << made.elapsed() << " ms"
-                  << (server ? " (PostgreSQL)" : " (SQLite, temporary folder)") << std::endl;
+        std::unique_ptr<db::Db> d =
+            bench::openBenchDatabase(args, args.number(QStringLiteral("--employees"), 600), temporary.path(), false);
         gUserCode = QStringLiteral("BENCH");
         d->setContext({gUserCode, QString()});
         gPayrollSetup->PayrollSetup();
@@ -174,7 +148,7 @@ int main(int argc, char **argv)
                   << "two saves: " << count.integer(0, 0) << std::endl;
         std::cout << "load: " << loadMs << " ms (target 1000)" << std::endl;
         std::cout << "record check: " << checkMs << " ms (target 1000)" << std::endl;
-        std::cout << "save in one transaction: " << saveMs << " ms (target " << (server ? "none" : "5000")
+        std::cout << "save in one transaction: " << saveMs << " ms (target " << (d->isPostgres() ? "none" : "5000")
                   << "); checked and saved again: " << checkedSaveMs << " ms" << std::endl;
         host.unloadAll();
     } catch (const std::exception &e) {

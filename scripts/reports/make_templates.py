@@ -596,16 +596,16 @@ def longevity():
                  Col("LONGEVITY PAY", "Amount", 100, "amount"), Col("SIGNATURE", None, 140, "blank")]
     bank = wrap_where(sel, "PaidInCash = 0")
     cash = wrap_where(sel, "PaidInCash = 1")
-    add("LongevityBankRemittanceReportsA2Z.rpt", listing(bank_cols, bank, columns, A2Z, signed=True))
-    add("LongevityBankRemittanceReports.rpt", listing(bank_cols, bank, columns, DEPT, group="dept", signed=True))
-    add("LongevityCashReportsA2Z.rpt", listing(cash_cols, cash, columns, A2Z, signed=True, detail_height=18))
-    add("LongevityCashReportsDept.rpt", listing(cash_cols, cash, columns, DEPT, group="dept", signed=True,
+    add("LongevityBankRemittanceReportsA2Z.rpt", listing(bank_cols, bank, columns, A2Z + ["PayrollDate"], signed=True))
+    add("LongevityBankRemittanceReports.rpt", listing(bank_cols, bank, columns, DEPT + ["PayrollDate"], group="dept", signed=True))
+    add("LongevityCashReportsA2Z.rpt", listing(cash_cols, cash, columns, A2Z + ["PayrollDate"], signed=True, detail_height=18))
+    add("LongevityCashReportsDept.rpt", listing(cash_cols, cash, columns, DEPT + ["PayrollDate"], group="dept", signed=True,
                                                 detail_height=18))
     body = slip_body("LONGEVITY PAY SLIP", [("Base rate", "BaseRate"), ("Longevity pay", "Amount")], [],
                      "Amount", info=[("Steps", "ActiveSteps", "#,##0"), ("Percentage", "Percentage", "0.00")])
     body.insert(5, text_item("Longevity date:", 300, 64, 100))
     body.insert(6, field_item("LongevityDate", 400, 64, 132, align="right", format="MM/dd/yyyy"))
-    add("LongevityPaySlip.rpt", slips(sel, columns, body))
+    add("LongevityPaySlip.rpt", slips(sel, columns, body, order=DEPT + ["PayrollDate"]))
 
 
 def bank_and_cash():

@@ -879,8 +879,9 @@ void frmReportOption::writeDiskFile(const ReportCatalogueRow &row, const QString
                 break;
             }
         }
-        // The net-pay file is remembered by the name it was written under, with what it pays.
-        if (refusal.isEmpty() && file.netPayOfTheHalf)
+        // The net-pay and 13th-month files are remembered by the name they were written under, with
+        // what they pay.
+        if (refusal.isEmpty() && file.recordsWhatItPays)
             db::calls().exec(QStringLiteral("sp_BankFileWritten"), {QDir::toNativeSeparators(path)});
         if (refusal.isEmpty())
             tx.commit();

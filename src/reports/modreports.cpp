@@ -6,6 +6,7 @@
 #include "platform/db/worktables.h"
 #include "platform/reporting/frmreportviewer.h"
 #include "platform/ui/messages.h"
+#include "reports/figuresoutofdate.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
@@ -89,7 +90,15 @@ bool OpenReport(const QString &path, const QStringList &values)
     try {
         // The company name and address are read first, then the template.
         const reporting::ReportContext context = currentReportContext();
-        gCurrentReport = reporting::ReportDocument::open(db::calls(), path, values, context);
+        std::shared_ptr<reporting::ReportDocument> report =
+            reporting::ReportDocument::open(db::calls(), path, values, context);
+        // A figure the program holds out of date is not printed: the clerk computes it again first.
+        if (const QString refusal = figuresOutOfDateRefusal(db::calls(), *report, sessionCompanyKey()); !refusal.isEmpty()) {
+            gCurrentReport.reset();
+            ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Message"));
+            return false;
+        }
+        gCurrentReport = std::move(report);
         return true;
     } catch (const reporting::ReportError &e) {
         gCurrentReport.reset();

@@ -90,9 +90,11 @@ struct ReportFile {
     QStringView bankFlag = {};
     bool groupMarker = false;
     bool waits = false;
-    // The net pay of the active half: the dialog offers no other dates, and the file written is
-    // recorded with what it pays.
+    // The net pay of the active half: the dialog offers no other dates.
     bool netPayOfTheHalf = false;
+    // The file written is recorded with what it pays each employee (the net pay of the half, the
+    // 13th month): a change or a run that moves it afterwards names the file.
+    bool recordsWhatItPays = false;
 };
 
 struct ReportCatalogueRow {

@@ -3,6 +3,7 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "core/timekeepingformulas.h"
+#include "core/timeondates.h"
 #include "platform/db/signature.h"
 #include "timekeeping/periodsave.h"
 
@@ -55,6 +56,15 @@ public:
         return *value;
     }
 
+    // An amount cell: none given (a null text, which the procedure prices at the employee's rates)
+    // when it is empty, else the number it holds, 0 included.
+    QString amountOrNone(int column)
+    {
+        if (isEmptyCell(cell(column)))
+            return {};
+        return number(column).toPlainText();
+    }
+
     QString text(int column) const
     {
         const QString t = cell(column);
@@ -81,14 +91,8 @@ public:
     int month(int column)
     {
         const QString t = cell(column).trimmed();
-        if (const std::optional<qint64> n = core::readInteger(t); n && *n >= 1 && *n <= 12)
-            return static_cast<int>(*n);
-        for (int m = 1; m <= 12; ++m) {
-            const QString name = QLocale::c().monthName(m);
-            if (!t.isEmpty() && (t.compare(name, Qt::CaseInsensitive) == 0 ||
-                                 (t.size() == 3 && name.startsWith(t, Qt::CaseInsensitive))))
-                return m;
-        }
+        if (const int m = core::MonthOfText(t); m > 0)
+            return m;
         refuse(column, QStringLiteral("'%1' is not a month (1 to 12 or its name).").arg(isEmptyCell(t) ? QString() : t));
         return 0;
     }
@@ -249,10 +253,10 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
             a << QStringLiteral("0");
             for (int column : {12, 13, 14, 15})
                 a << amountArg(row.number(column));
-            // The sheet's basic amount (column 16, which the row keeps as well); an empty cell or 0
-            // sends none, and the row is priced as the absence entry prices it.
+            // The sheet's basic amount (column 16, which the row keeps as well); an empty cell sends
+            // none, and the row is priced as the absence entry prices it; a 0 typed stays 0.
             const core::Decimal basic = row.number(16);
-            a << (basic.isZero() ? QString() : amountArg(basic)) << amountArg(basic) << amountArg(row.number(17));
+            a << row.amountOrNone(16) << amountArg(basic) << amountArg(row.number(17));
             // The employee's rates and allowances, as the absence entry reads them.
             const db::Rowset profile = calls.call(QStringLiteral("sp_GetEmployeeAllFields"), {empnum, QStringLiteral("0")});
             const db::Rowset allowances = calls.call(QStringLiteral("sp_GetAttendanceData"), {empnum});
@@ -296,7 +300,7 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
             for (int column : {9, 10, 11, 12})
                 a << amountArg(row.number(column));
             a << row.time(7) << row.time(8) << type << applicableText << amountArg(row.number(4))
-              << amountArg(row.number(14)) << QStringLiteral("1") << inputText << row.text(16) << 0
+              << row.amountOrNone(14) << QStringLiteral("1") << inputText << row.text(16) << 0
               << QStringLiteral("I");
             call = {QStringLiteral("sp_SaveEmployeeOvertime_Buffer"), a};
         } else {
@@ -307,7 +311,7 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
             const QString dateText = month > 0 && recordDate.isValid() ? recordDate.toString(kDateFormat) : QString();
             db::Values a{empnum, core::kNightDiffPayCode, sequence, month > 0 ? QString::number(month) : QString(), day,
                          amountArg(row.number(6)), "0", "0", "0", dateText, dateText, QString(), applicableText,
-                         amountArg(row.number(3)), amountArg(row.number(7)), QStringLiteral("1"), inputText,
+                         amountArg(row.number(3)), row.amountOrNone(7), QStringLiteral("1"), inputText,
                          row.text(8), 0, QStringLiteral("I")};
             call = {QStringLiteral("sp_SaveEmployeeNightDiff_Buffer"), a};
         }

@@ -396,11 +396,9 @@ private slots:
         QTest::newRow("monthly salary, absent and on leave past the half")
             << "S" << "001=15,002=10,800=6" << head + "ABSENCES and SICK LEAVE days are 16.00" + tail;
         QTest::newRow("monthly salary, absences and a holiday worked") << "S" << "001=15,002=10,022=5" << "";
-        // The days pass, but 14 days at 30,000 x 12 / 261 a day take more than the half's 15,000.00.
-        QTest::newRow("monthly salary, absences past what the half pays")
-            << "S" << "001=15,002=14,022=1"
-            << "Employee # 0007, 05/01/2025 to 05/15/2025: the absences without pay take 19,310.34, more than the "
-               "15,000.00 basic pay of the period. Absences cannot take more than the period pays. Nothing was saved.";
+        // The days pass: 14 days at 30,000 x 12 / 261 a day take more than the half's 15,000.00, and are
+        // stored as they happened (the run deducts no more than the half's basic pay).
+        QTest::newRow("monthly salary, absences past what the half pays") << "S" << "001=15,002=14,022=1" << "";
         QTest::newRow("daily-paid, absences take nothing") << "D" << "001=1,002=14" << "";
     }
     void leavesAndAbsencesTakeADayOfTheHalf()
@@ -535,20 +533,19 @@ private slots:
 
     // A monthly salary's absences take at most the half's basic pay, whichever writer adds them: after
     // data entry's 10 days absent (13,793.10 at 30,000 x 12 / 261 a day), 5 days without pay of the
-    // absence sheet pass the day rule (15 days in a 15-day half) and are refused where the transaction
-    // commits, priced as the run prices them: a row that keeps its amount with that amount, a row of
-    // units at the day's rate with data entry's days.
+    // absence sheet pass the day rule (15 days in a 15-day half) and are stored as they happened;
+    // where the transaction commits, the save says what they take, priced as the run prices them (a
+    // row that keeps its amount with that amount, a row of units at the day's rate), and that the
+    // payroll deducts no more than the half's basic pay.
     void absencesOfEveryWriterTakeAtMostTheHalfsPay_data()
     {
         QTest::addColumn<QString>("source");
-        QTest::addColumn<QString>("taken");
-        QTest::newRow("a sheet row, its amount kept") << "S" << "20,689.65";
-        QTest::newRow("a row of units, priced by the run") << "E" << "20,689.66";
+        QTest::newRow("a sheet row, its amount kept") << "S";
+        QTest::newRow("a row of units, priced by the run") << "E";
     }
     void absencesOfEveryWriterTakeAtMostTheHalfsPay()
     {
         QFETCH(QString, source);
-        QFETCH(QString, taken);
         dataentry::SaveRequest req = request();
         req.amounts.insert(QStringLiteral("002"), {QStringLiteral("10"), QString(), QString()});
         clsDataEntryCollection entries;
@@ -557,22 +554,25 @@ private slots:
         req.entryVersion = dataentry::entryVersion(d(), kEmp);
         dataentry::saveEmployeePeriodData(d(), req);
         const QDate half(2025, 5, 15);
-        const QString before = buffers();
-        try {
-            db::Transaction tx(d());
-            d().execute(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, ApplicablePayrollDate, PayrollDate, "
-                                       "MonthText, DayText, WOPDays, BasicAmount, Flag, Source) VALUES (?, ?, ?, '5', '2', "
-                                       "5, 6896.55, '1', ?)"),
-                        {kEmp, half, half, source});
-            tx.commit();
-            QFAIL("absences past the half's pay were saved");
-        } catch (const Refusal &e) {
-            QCOMPARE(e.text(), QStringLiteral("Employee # 0007, 05/01/2025 to 05/15/2025: the absences without pay take ")
-                                   + taken
-                                   + QStringLiteral(", more than the 15,000.00 basic pay of the period. Absences cannot "
-                                                    "take more than the period pays. Nothing was saved."));
-        }
-        QCOMPARE(buffers(), before);
+        QList<db::Notice> said;
+        static QList<db::Notice> *collecting = nullptr;
+        collecting = &said;
+        db::setNoticeObserver([](const QList<db::Notice> &notices) { *collecting += notices; });
+        const auto restore = qScopeGuard([] { db::setNoticeObserver(nullptr); });
+        db::Transaction tx(d());
+        d().execute(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, ApplicablePayrollDate, PayrollDate, "
+                                   "MonthText, DayText, WOPDays, BasicAmount, Flag, Source) VALUES (?, ?, ?, '5', '5-9', "
+                                   "5, 6896.55, '1', ?)"),
+                    {kEmp, half, half, source});
+        tx.commit();
+        QStringList texts;
+        for (const db::Notice &n : std::as_const(said))
+            texts << n.text;
+        QCOMPARE(texts, QStringList{QStringLiteral("Employee # 0007, 05/01/2025 to 05/15/2025: the time not worked "
+                                                   "(Absences) takes 20,689.65, more than the 15,000.00 basic pay of the "
+                                                   "period. The payroll deducts 15,000.00; what was entered is kept as it "
+                                                   "is.")});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpAttendance_Buffer WHERE WOPDays = 5")), 1);
     }
 
     // The lock statements change a row only in the state the window saw; the list shows the state.

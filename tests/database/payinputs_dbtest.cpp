@@ -1979,6 +1979,101 @@ private slots:
         QVERIFY(changed().isEmpty());
     }
 
+    // A step the longevity run made itself follows the service start it was made from. The start
+    // corrected after the longevity pay was computed: the save says the longevity pay moves (its
+    // step is no longer due) and marks it; the longevity run again
+    // moves its own steps to the anniversaries of the start as it stands, each as the clerk left it
+    // (one deactivated stays so), and pays what is due; the step the clerk saved himself stays
+    // where he put it. Corrected back, the steps come back.
+    void longevityStepFollowsTheServiceStart()
+    {
+        exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        noAdjustedLines();
+        Fixture f = addEmployee();
+        const auto noFigures = qScopeGuard([this] {
+            exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
+            exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        });
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1, LongevityDate = ? WHERE Empnum = ?"),
+             {QDate(2016, 12, 10), f.empnum});
+        processedHalf();
+        // The Process/Export Longevity command: its employee as the run's list gives him.
+        const auto longevity = [&] {
+            together(d(), [&] {
+                d().call(QStringLiteral("sp_ProcessLongevity_Initialize"), {kHalf});
+                const Rowset list = d().call(QStringLiteral("sp_GetProcessEmployees"), {QString(), QString()});
+                for (int i = 0; i < list.size(); ++i) {
+                    if (list.text(i, QStringLiteral("EmpNum")) != f.empnum)
+                        continue;
+                    db::Values v;
+                    for (const char *column : {"EmpNum", "LinkNum", "DateEmployed", "EmployeeStatusCode", "ReportGroupCode",
+                                               "LongevityDate", "ComputeLongevity"})
+                        v << list.text(i, QString::fromLatin1(column));
+                    d().call(QStringLiteral("sp_ProcessLongevity"), v << kHalf);
+                }
+                d().call(QStringLiteral("sp_ProcessLongevity_Finalize"), {kHalf});
+            });
+        };
+        const auto steps = [&] {
+            const Rowset r = d().query(QStringLiteral("SELECT EffectivityDate, Active, AutoYears FROM tbpLongevityStep WHERE "
+                                                      "Empnum = ? ORDER BY EffectivityDate"),
+                                       {f.empnum},
+                                       {col("Date", ColumnType::Date), col("Active", ColumnType::Integer),
+                                        col("Years", ColumnType::Integer)});
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << QStringLiteral("%1 %2 %3")
+                           .arg(r.date(i, 0).toString(Qt::ISODate), r.integer(i, 1) == 1 ? QStringLiteral("on") : QStringLiteral("off"))
+                           .arg(r.integer(i, 2));
+            return out.join(QStringLiteral(", "));
+        };
+        const auto pay = [&] {
+            return text(QStringLiteral("SELECT Amount FROM tbpLongevityPay WHERE Empnum = ? AND PayrollDate = ?"), {f.empnum, kPeriod});
+        };
+        // The Employee File's save of his Longevity Start.
+        const auto startOn = [&](const QDate &start) {
+            together(d(), [&] {
+                exec(QStringLiteral("UPDATE tbcMaster SET LongevityDate = ? WHERE Empnum = ?"), {start, f.empnum});
+            });
+        };
+
+        longevity();
+        QCOMPARE(steps(), QStringLiteral("2021-12-10 on 5, 2026-12-10 on 10"));
+        // The clerk's own: the five years' step deactivated, a step saved on a date of his own.
+        d().call(QStringLiteral("sp_SetActiveLongevityDate"), {f.empnum, "0", "12/10/2021", "0"});
+        d().call(QStringLiteral("sp_SaveEmployeeLongevityStep"), {f.empnum, "06/01/2019", "1", "merit", "0"});
+        longevity();
+        QCOMPARE(steps(), QStringLiteral("2019-06-01 on 0, 2021-12-10 off 5, 2026-12-10 on 10"));
+        QCOMPARE(pay().toDouble(), 3000.0);
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        told().clear();
+
+        // Counted from 01/10/2017, ten years fall due in 2027.
+        startOn(QDate(2017, 1, 10));
+        QCOMPARE(rolesMarked(f.empnum), QStringLiteral("LONGEVITY"));
+        const QString warning = QStringLiteral("WARNING! The longevity pay of December 31, 2026 had already been computed. This "
+                                               "change makes it out of date for 1 employee (# %1)")
+                                    .arg(f.empnum);
+        QVERIFY(std::any_of(told().cbegin(), told().cend(), [&](const db::Notice &n) { return n.text.startsWith(warning); }));
+
+        longevity();
+        QCOMPARE(steps(), QStringLiteral("2019-06-01 on 0, 2022-01-10 off 5, 2027-01-10 on 10"));
+        QCOMPARE(pay().toDouble(), 1500.0);
+        QCOMPARE(rolesMarked(f.empnum), QString());
+
+        // The step of ten years saved by the clerk is his own: it stays when the start goes back.
+        startOn(QDate(2016, 12, 10));
+        longevity();
+        QCOMPARE(steps(), QStringLiteral("2019-06-01 on 0, 2021-12-10 off 5, 2026-12-10 on 10"));
+        QCOMPARE(pay().toDouble(), 3000.0);
+        d().call(QStringLiteral("sp_SaveEmployeeLongevityStep"), {f.empnum, "12/10/2026", "1", "AUTO 10 YEARS", "30000"});
+        startOn(QDate(2017, 1, 10));
+        longevity();
+        QCOMPARE(steps(), QStringLiteral("2019-06-01 on 0, 2022-01-10 off 5, 2026-12-10 on 0"));
+        QCOMPARE(pay().toDouble(), 3000.0);
+    }
+
     // A run forgets the employees it processes again: the individual run of one of two changed
     // employees leaves the other, the run of everyone leaves none.
     void runsProcessTheChangedAgain()

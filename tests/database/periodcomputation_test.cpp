@@ -719,6 +719,34 @@ private slots:
         QVERIFY(automaticStepsDue({}, date(2000, 1, 1), d, 0).isEmpty());
     }
 
+    // The run's own steps follow the service start: each moves to the anniversary of its years (its
+    // state with it), or goes where a step of the clerk's already holds that date; the clerk's own and
+    // those at their anniversary stay.
+    void automaticStepsFollowTheStart_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QString>("moves");
+        // Steps: the clerk's own of 06/01/2019, the run's of 5 years (12/10/2021) and of 10 years
+        // (12/10/2026).
+        QTest::newRow("as made") << date(2016, 12, 10) << "";
+        QTest::newRow("a month later") << date(2017, 1, 10) << "2021-12-10>2022-01-10 2026-12-10>2027-01-10";
+        QTest::newRow("onto the clerk's date") << date(2014, 6, 1) << "2021-12-10>gone 2026-12-10>2024-06-01";
+        QTest::newRow("29 February") << date(2016, 2, 29) << "2021-12-10>2021-02-28 2026-12-10>2026-02-28";
+        QTest::newRow("no start") << QDate() << "";
+    }
+    void automaticStepsFollowTheStart()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QString, moves);
+        QList<LongevityStep> steps{{date(2019, 6, 1), true, false, {}, 0},
+                                   {date(2021, 12, 10), false, false, dec("30000"), 5},
+                                   {date(2026, 12, 10), true, false, dec("30000"), 10}};
+        QStringList out;
+        for (const StepMove &m : automaticStepsToMove(steps, start))
+            out << m.from.toString(Qt::ISODate) + u'>' + (m.to.isValid() ? m.to.toString(Qt::ISODate) : QStringLiteral("gone"));
+        QCOMPARE(out.join(u' '), moves);
+    }
+
     void alignCollections_data()
     {
         QTest::addColumn<QString>("line");

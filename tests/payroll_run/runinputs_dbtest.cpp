@@ -192,7 +192,12 @@ void addBookkeeping(std::set<Read> &r)
     addColumns(r, "tbhPayrollPeriod", "CompanyCode, PeriodDate, AccumulatedAt");
     // What each employee's run read, as its digest kept with the period.
     addColumns(r, "tbpRunInputDigest", "PeriodDate, Empnum, Digest");
+    // The net pay each employee's run left him, kept beside that digest.
+    addColumns(r, "tbpRunNetPay", "PeriodDate, Empnum, Lines, NetPayUnits");
     addColumns(r, "tbhYearEnd", "CompanyCode, TaxYear");
+    // Whether a figure computed apart from the run was computed for a date: its run's line in the
+    // audit trail.
+    addColumns(r, "tbhAuditLog", "Action, KeyText");
     // What the record of a month line reads to tell whether it counts: the absorption's rows of
     // the employee's date.
     addColumns(r, "tbpPayrollAdjustment", "Empnum, PayrollDate, EncodedBy");
@@ -236,6 +241,9 @@ const std::set<Read> &ownRecords()
         addColumns(r, "tbpEmployeeAllowance", "AllowanceId");
         addColumns(r, "tbpServiceRecord", "ServiceId");
         addColumns(r, "tbpSpecialPayroll", "RowVersion");
+        // The 13th month as processed, which the run compares with the 13th month computed again
+        // from the lines it wrote.
+        addColumns(r, "tbpSpecialPayroll", "BasisAmount, TaxableAmount, Instalment");
         return r;
     }();
     return out;

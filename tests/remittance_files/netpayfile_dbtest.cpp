@@ -1,8 +1,9 @@
 // The net-pay bank file of the regular payroll against a fresh computation of the half: on a demo
-// hospital whose half is processed, the file computes the half again in a savepoint rolled back and
-// is refused, naming the employees, where what it would pay is not what the run processed; each
-// employee is computed again as he was run (the clerk's adjustments re-applied or not), and the
-// absorption of negative net pays too. Nothing of the computation stays.
+// hospital whose half is processed, the file computes again, in a savepoint rolled back, whoever is
+// not shown to be as his run left him (what he is computed from, or his lines), and is refused,
+// naming the employees, where what it would pay is not what the run processed; each employee is
+// computed again as he was run (the clerk's adjustments re-applied or not), and the absorption of
+// negative net pays too. Nothing of the computation stays.
 
 #include "core/dates.h"
 #include "core/formats.h"
@@ -210,20 +211,35 @@ private slots:
     }
 
     // A pay input changed behind the marks' back (the change written, its record dropped) leaves the
-    // half processed and its net pay stale: the file computes the half again, is refused naming
-    // whoever it would pay another amount, writes nothing and leaves the lines, the half's flags, the
-    // marks, the locks and the audit trail as they were. Processed again, it pays the new net pay.
+    // half processed and its net pay stale, and so does a processed line of his changed behind them
+    // (the run would write it as it was), also where what his run read is no longer kept: the file
+    // is refused naming whoever it would pay another amount, writes nothing and leaves the lines, the
+    // half's flags, the marks, the locks and the audit trail as they were. Processed again, it pays
+    // the new net pay (for a changed line, the one processed first), and the others' as before.
     void netPayFileOfAHalfAFreshComputationChanges_data()
     {
-        QTest::addColumn<QString>("change");
-        QTest::newRow("his month rate") << QStringLiteral("UPDATE tbcMaster SET MonthRate = MonthRate + 1000, DayRate = "
-                                                          "DayRate + 50 WHERE Empnum = ?");
-        QTest::newRow("his tax switched off") << QStringLiteral("UPDATE tbcMaster SET ComputeTax = 0, ComputeSSS = 0 WHERE "
-                                                                "Empnum = ?");
+        QTest::addColumn<QStringList>("changes"); // each `?` is his number, %1 the half's date
+        QTest::addColumn<bool>("payMoves");
+        const QString rate = QStringLiteral("UPDATE tbcMaster SET MonthRate = MonthRate + 1000, DayRate = DayRate + 50 "
+                                            "WHERE Empnum = ?");
+        QTest::newRow("his month rate") << QStringList{rate} << true;
+        QTest::newRow("his tax switched off")
+            << QStringList{QStringLiteral("UPDATE tbcMaster SET ComputeTax = 0, ComputeSSS = 0 WHERE Empnum = ?")} << true;
+        QTest::newRow("his month rate, what his run read forgotten")
+            << QStringList{rate, QStringLiteral("DELETE FROM tbpRunInputDigest WHERE Empnum = ?")} << true;
+        QTest::newRow("his processed basic pay raised")
+            << QStringList{QStringLiteral("UPDATE tbpDataMonth SET Amount = Amount + 100 WHERE Empnum = ? AND PayrollDate = "
+                                          "'%1' AND Code = '001' AND Source = 'R'")}
+            << false;
+        QTest::newRow("his processed lines taken away")
+            << QStringList{QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = '%1' AND Source = "
+                                          "'R'")}
+            << false;
     }
     void netPayFileOfAHalfAFreshComputationChanges()
     {
-        QFETCH(QString, change);
+        QFETCH(QStringList, changes);
+        QFETCH(bool, payMoves);
         run(false);
         const File processed = file();
         QVERIFY2(processed.refusal.isEmpty(), qPrintable(processed.refusal));
@@ -231,7 +247,15 @@ private slots:
         const QString empnum = paidEmployee(processed, &named);
         QVERIFY(!empnum.isEmpty());
 
-        unmarkedChange(change, {empnum});
+        {
+            db::Transaction tx(d());
+            for (const QString &change : std::as_const(changes)) {
+                const QString sql = change.contains(u"%1") ? change.arg(half().toString(Qt::ISODate)) : change;
+                QVERIFY(d().execute(sql, db::Values(sql.count(u'?'), empnum)) > 0);
+            }
+            exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+            tx.commit();
+        }
         QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbhPayrollStale"), {},
                            {db::col("n", db::ColumnType::Integer)})
                      .integer(0, 0),
@@ -253,7 +277,7 @@ private slots:
         run(false);
         const File again = file();
         QVERIFY2(again.refusal.isEmpty(), qPrintable(again.refusal));
-        QVERIFY(again.amounts.value(empnum) != processed.amounts.value(empnum));
+        QCOMPARE(again.amounts.value(empnum) != processed.amounts.value(empnum), payMoves);
         QHash<QString, Decimal> others = again.amounts;
         others.remove(empnum);
         QHash<QString, Decimal> othersBefore = processed.amounts;

@@ -956,6 +956,10 @@ private slots:
             << QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Rate, IsDeleted) VALUES"
                               " ('B005', '2025-06-01', 1, 0, 0)")
             << true << QStringList{QStringLiteral("1234567890 2000.00"), QStringLiteral("4321 1000.00")};
+        // Her service counted from a year later: the step of ten years is no longer due.
+        QTest::newRow("161, her longevity start corrected")
+            << true << QStringLiteral("UPDATE tbcMaster SET LongevityDate = '2016-01-05' WHERE Empnum = 'B001'") << true
+            << QStringList{QStringLiteral("1234567890 1000.00")};
         QTest::newRow("161, his tax status") << true
                                              << QStringLiteral("UPDATE tbcMaster SET TaxStatus = 'ME2' WHERE Empnum = 'B001'")
                                              << false << longevity;

@@ -13,6 +13,7 @@
 #include "platform/reporting/reportdocument.h"
 #include "platform/reporting/reportoutput.h"
 #include "platform/reporting/reporttemplate.h"
+#include "reports/figuresoutofdate.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportparameters.h"
 #include "support/golden.h"
@@ -922,6 +923,111 @@ private slots:
 
     // The reports of a period follow the salary remittance mode; the special payroll reports follow the
     // payroll file (its code or its journal group).
+
+    // A report never prints a figure computed apart from the run that the program holds out of date.
+    // Which figures a code prints is found from what it prints: each figure of E1 (paid by bank) and
+    // E2 (in cash) is moved in turn and the code opened again; a code whose pages move with a figure
+    // prints it. Then each of their marks is set in turn: the code is refused, naming them, exactly
+    // where it prints a figure the mark is about.
+    void aFigureOutOfDateIsNotPrinted_data()
+    {
+        QTest::addColumn<int>("code");
+        for (const ReportCatalogueRow &row : reportCatalogue())
+            if (!builtWithTheFiles(row) || row.templateFile.compare(u"13THMONTHBANKTRANSMITTAL.RPT", Qt::CaseInsensitive) == 0)
+                QTest::newRow(QByteArray::number(row.code).constData()) << row.code;
+    }
+
+    void aFigureOutOfDateIsNotPrinted()
+    {
+        QFETCH(int, code);
+        loadFixture();
+        // December 15, 2025 is the current period; E1's figures of it are computed and not yet paid.
+        const QDate december(2025, 12, 15);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, IsSameHalf = 0"),
+             {december, QDate(2025, 12, 31)});
+        // E1 is paid by bank and E2 in cash.
+        for (const char *employee : {"E1", "E2"}) {
+            const QString empnum = QString::fromLatin1(employee);
+            const int cash = empnum == QLatin1String("E2") ? 1 : 0;
+            exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, BasisAmount, Amount, TaxableAmount,"
+                                " TaxWithheld, NetAmount, Source) VALUES ('934', ?, ?, 0, 2000, 2000, 0, 2000, 'C')"),
+                 {december, empnum});
+            exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, ActiveSteps, Percentage, BaseRate, Amount,"
+                                " IsCash) VALUES (?, ?, 2, 10, 20000, 2000, ?)"),
+                 {december, empnum, cash});
+            exec(QStringLiteral("INSERT INTO tbpProjected13thMonth (Empnum, PayYear, Half, BasicToDate, RemainingMonths,"
+                                " ProjectedBasic, ProjectedAmount) VALUES (?, 2025, '', 110000, 0.5, 120000, 10000),"
+                                " (?, 2025, 'F', 110000, 0.5, 60000, 5000), (?, 2025, 'S', 110000, 0.5, 60000, 5000)"),
+                 {empnum, empnum, empnum});
+            exec(QStringLiteral("INSERT INTO tbpProjectedTax (Payrolldate, Empnum, Half, TaxableToDate, ProjectedTaxable,"
+                                " AnnualTaxDue, WithheldToDate, PeriodsLeft, TaxPerPeriod) VALUES (?, ?, 'F', 210000,"
+                                " 240000, 22000, 20000, 2, 1000)"),
+                 {december, empnum});
+        }
+        struct Figure {
+            const char *name;
+            const char *move; // moves E1's and E2's figure by the amount bound
+        };
+        const Figure figures[] = {
+            {"13th month", "UPDATE tbpSpecialPayroll SET Amount = Amount + ?, NetAmount = NetAmount + ? WHERE Empnum IN ('E1', 'E2')"
+                           " AND Code = '505'"},
+            {"CBA retro", "UPDATE tbpSpecialPayroll SET Amount = Amount + ?, NetAmount = NetAmount + ? WHERE Empnum IN ('E1', 'E2')"
+                          " AND Code = '934'"},
+            {"longevity", "UPDATE tbpLongevityPay SET Amount = Amount + ?, BaseRate = BaseRate + ? WHERE Empnum IN ('E1', 'E2')"},
+            {"projected 13th month", "UPDATE tbpProjected13thMonth SET ProjectedAmount = ProjectedAmount + ?,"
+                                     " ProjectedBasic = ProjectedBasic + ? WHERE Empnum IN ('E1', 'E2')"},
+            {"projected tax", "UPDATE tbpProjectedTax SET TaxPerPeriod = TaxPerPeriod + ?, AnnualTaxDue = AnnualTaxDue + ?"
+                              " WHERE Empnum IN ('E1', 'E2')"},
+        };
+        const DialogChoices year = choices(QStringLiteral("01/01/2025"), QStringLiteral("12/31/2025"));
+        const std::shared_ptr<ReportDocument> shown = openCode(code, year, false);
+        if (!shown)
+            QSKIP("the code asks for more than a date range");
+        const QString pages = shown->textDump();
+        QSet<QString> printed;
+        for (const Figure &f : figures) {
+            exec(QString::fromLatin1(f.move), {dec("1111.11"), dec("1111.11")});
+            const std::shared_ptr<ReportDocument> moved = openCode(code, year, false);
+            exec(QString::fromLatin1(f.move), {dec("-1111.11"), dec("-1111.11")});
+            QVERIFY(moved);
+            if (moved->textDump() != pages)
+                printed << QString::fromLatin1(f.name);
+        }
+        // The marks the program sets, and the figures each is about.
+        struct Mark {
+            const char *set;
+            QStringList about;
+        };
+        const Mark marks[] = {
+            {"INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) VALUES ('', ?, 'THIRTEENTH', 'E1'),"
+             " ('', ?, 'THIRTEENTH', 'E2')",
+             {"13th month", "projected 13th month"}},
+            {"INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) VALUES ('', ?, 'RETRO_CBA', 'E1'),"
+             " ('', ?, 'RETRO_CBA', 'E2')",
+             {"CBA retro"}},
+            {"INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) VALUES ('', ?, 'LONGEVITY', 'E1'),"
+             " ('', ?, 'LONGEVITY', 'E2')",
+             {"longevity"}},
+            {"INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES ('', ?, 'E1'), ('', ?, 'E2')",
+             {"projected tax"}},
+        };
+        for (const Mark &mark : marks) {
+            exec(QString::fromLatin1(mark.set), {december, december});
+            const QString refusal = figuresOutOfDateRefusal(d(), *shown, QString());
+            exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+            exec(QStringLiteral("DELETE FROM tbhPayrollStale"));
+            const bool prints = std::any_of(mark.about.cbegin(), mark.about.cend(),
+                                            [&](const QString &f) { return printed.contains(f); });
+            QVERIFY2(prints == !refusal.isEmpty(),
+                     qPrintable(QStringLiteral("%1, marked: %2; prints: %3; refusal: %4")
+                                    .arg(code)
+                                    .arg(QString::fromLatin1(mark.set).section(QLatin1Char('\''), 3, 3),
+                                         QStringList(printed.values()).join(QStringLiteral(", ")), refusal)));
+            if (prints)
+                QVERIFY2(refusal.contains(QStringLiteral("\nE1 ")) || refusal.contains(QStringLiteral("\nE2 ")), qPrintable(refusal));
+        }
+    }
+
     void periodScopes()
     {
         loadFixture();

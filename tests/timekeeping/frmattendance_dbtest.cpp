@@ -326,7 +326,7 @@ private slots:
             return shown.join(QLatin1Char(' '));
         };
         type(f, 20, "3");
-        type(f, 21, "10");
+        type(f, 21, "10-11");
         type(f, 26, "2");
         const QString before = boxes();
         QCOMPARE(before, QStringLiteral("695.00 695.00 86.88 2,000.00 1,500.00"));

@@ -68,6 +68,7 @@ files::Worksheet absencesSheet(const QList<std::pair<QString, QString>> &employe
         record[4] = day;
         record[5] = QStringLiteral("NULL");
         record[9] = days;
+        record[15] = QString(); // no basic amount of the sheet's own: the import prices the row
         record[17] = QStringLiteral("NULL");
         sheet.records << record;
     }
@@ -526,6 +527,9 @@ private slots:
         gCompanySetup->RefreshCompany();
         addEmployee(QStringLiteral("0011"), "JACINTO", "920", "D");
         addEmployee(QStringLiteral("0012"), "KATIGBAK", "44425", "M");
+        // The daily-paid employee's days of the half, which his hour late takes from.
+        addBufferRow(QStringLiteral("workpay"), QStringLiteral("E"), QStringLiteral("0011"), QStringLiteral("001"),
+                     QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
         frmOvertimeTabular::registerWith(*m_host);
         FakeMessages messages;
         {
@@ -860,6 +864,10 @@ private slots:
         addEmployee(QStringLiteral("0005"), "GARCIA");
         addEmployee(QStringLiteral("0006"), "HERRERA", "695", "D");
         addEmployee(QStringLiteral("0007"), "IGNACIO", "100", "H");
+        // Lates take from the days worked: an employee paid by the day has some.
+        if (code == u"010")
+            addBufferRow(QStringLiteral("workpay"), QStringLiteral("E"), empnum, QStringLiteral("001"), QStringLiteral("5"),
+                         QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
         FakeMessages messages;
         auto *f = openOnTheHalf<frmUndertimeTabular>(sheet);
         QVERIFY(f);

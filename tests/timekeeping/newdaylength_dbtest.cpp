@@ -126,8 +126,11 @@ class NewDayLengthTest : public QObject {
                         {empnum, input, input, code, *Decimal::parse(QString::fromLatin1(hours))});
             return;
         }
+        // Each row on a day of its own: no date holds more than a day.
+        static int day = 0;
+        day = day % 28 + 1;
         d().call(nightDiff ? QStringLiteral("sp_SaveEmployeeNightDiff_Buffer") : QStringLiteral("sp_SaveEmployeeOvertime_Buffer"),
-                 {empnum, code, 1, "3", "4", QString::fromLatin1(hours), "0", "0", "0", "17:00", "19:00", "S",
+                 {empnum, code, 1, "3", QString::number(day), QString::fromLatin1(hours), "0", "0", "0", "17:00", "19:00", "S",
                   input.toString(QStringLiteral("MM/dd/yyyy")), QString::fromLatin1(rate), QString::fromLatin1(amount), "1",
                   input.toString(QStringLiteral("MM/dd/yyyy")), QString(), 0, source});
     }
@@ -208,6 +211,10 @@ class NewDayLengthTest : public QObject {
             {{{0, "0011"}, {3, "0"}, {4, "3"}, {5, "0"}}, {{0, "0012"}, {3, "0"}, {4, "1"}, {5, "0"}},
              {{0, "0013"}, {3, "0"}, {4, "3"}, {5, "0"}}},
             kWorkPaySaved);
+        // Data entry: the days of the hourly-paid 0013 that his hours late take from.
+        d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, Code, "
+                                   "AmountDay) VALUES ('0013', ?, ?, 'E', '001', 5)"),
+                    {kHalf, kHalf});
         // The working-days sheet: 1 day 2 hours of 0011.
         typeOnSheet<frmWorkingDaysTabular>(QStringLiteral("frmWorkingDaysTabular"),
                                            {{{0, "0011"}, {3, "1"}, {4, "2"}, {5, "0"}}}, kWorkPaySaved);
@@ -236,6 +243,7 @@ class NewDayLengthTest : public QObject {
         record[3] = QStringLiteral("3");
         record[4] = QStringLiteral("7");
         record[10] = QStringLiteral("2");
+        record[15] = QString(); // no basic amount of the sheet's own: the import prices the row
         absences.records << record;
         const timekeeping::UploadPlan plan =
             WorksheetUpload::prepare(QStringLiteral("1"), absences, kHalf, kHalf, d(), profileDay());
@@ -501,6 +509,10 @@ private slots:
         QFETCH(QString, halfsLate);
         typeOnSheet<frmUndertimeTabular>(QStringLiteral("frmUndertimeTabular"),
                                          {{{0, "0011"}, {3, "0"}, {4, "3"}, {5, "0"}}}, kWorkPaySaved);
+        // The days of the daily-paid 0011 that his hours late take from, as data entry keeps them.
+        d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, Code, "
+                                   "AmountDay) VALUES ('0011', ?, ?, 'E', '001', 5)"),
+                    {kHalf, kHalf});
         runHalf();
         d().execute(QStringLiteral("UPDATE tbcCompanySetup SET DataEntryStatus = 1, DataProcessStatus = 1, "
                                    "AccumulationStatus = ?"),

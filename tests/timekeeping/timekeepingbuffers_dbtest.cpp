@@ -315,8 +315,9 @@ private slots:
             const QString table = QStringLiteral("tbp%1_Buffer").arg(procedure);
             const QString save = QStringLiteral("sp_SaveEmployee%1_Buffer").arg(procedure);
             const QString remove = QStringLiteral("sp_DeleteEmployee%1_Buffer").arg(procedure);
-            const qint64 a = call(save, overtime("0001", "008", "S", "17:00", "19:30", 0)).integer(0, 0);
-            call(save, overtime("0001", "008", "S", "17:00", "19:30", 0));
+            // Two records alike (without a time of the clock: two alike at one time would overlap).
+            const qint64 a = call(save, overtime("0001", "008", "S", "", "", 0)).integer(0, 0);
+            call(save, overtime("0001", "008", "S", "", "", 0));
             const qint64 c = call(save, overtime("0001", "006", "E", "1700", "1930", 0)).integer(0, 0);
             QCOMPARE(count(table), 3);
 
@@ -325,8 +326,8 @@ private slots:
             call(remove, byId);
             QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BufferId = ?").arg(table), {c}), 0);
 
-            db::Values byValues{QStringLiteral("0001"), QStringLiteral("R"), 0, "3", "14", "2", "30", "0", "0", "17:00",
-                                "19:30", "S", kInput, "26100", "468.75", "1"};
+            db::Values byValues{QStringLiteral("0001"), QStringLiteral("R"), 0, "3", "14", "2", "30", "0", "0", "", "", "S",
+                                kInput, "26100", "468.75", "1"};
             call(remove, byValues);
             QCOMPARE(count(table), 1);
             QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BufferId = ?").arg(table), {a}), 0);

@@ -116,7 +116,9 @@ private slots:
     {
         const qint64 overtime =
             call(QStringLiteral("sp_SaveEmployeeOvertime_Buffer"), timeRow("0123", "008", "S", kApplicable)).integer(0, 0);
-        call(QStringLiteral("sp_SaveEmployeeOvertime_Buffer"), timeRow("0123", "008", "F", QDate(2025, 2, 28)));
+        db::Values earlier = timeRow("0123", "008", "F", QDate(2025, 2, 28));
+        earlier[4] = QStringLiteral("16"); // the next day: no two overtimes at one time
+        call(QStringLiteral("sp_SaveEmployeeOvertime_Buffer"), earlier);
         call(QStringLiteral("sp_SaveDataEntryOvertime"),
              {QStringLiteral("0123"), QStringLiteral("006"), 0, "", "", "1", "0", "0", "0", "", "", "", kInput, "26100",
               "100", "1"});

@@ -187,7 +187,7 @@ private slots:
         // nothing, as the run deducts nothing for them (paid for the days entered).
         QCOMPARE(rows("SELECT Empnum || ' ' || MonthText || ' ' || DayText || ' ' || ExtraText FROM tbpAttendance_Buffer "
                       "ORDER BY SeqNo"),
-                 (QStringList{"0001 3 3-4 B1", "0002 3 7 B2"}));
+                 (QStringList{"0001 3 3-4 B1", "0002 3 7-8 B2"}));
         const Rowset basic = d().query(QStringLiteral("SELECT BasicAmount FROM tbpAttendance_Buffer ORDER BY SeqNo"), {},
                                        {col("v", ColumnType::Numeric)});
         QCOMPARE(basic.amount(0, 0), *core::Decimal::parse(QStringLiteral("2400")));
@@ -204,7 +204,7 @@ private slots:
     // takes the day's and hour's rates of its employee's own rate as his salary scheme keeps it, as
     // the absence sheet and form do: a daily-paid employee's 695 is the day's (695.00, 86.88 at 8
     // hours), an hourly-paid one's 100 the hour's (800.00, 100.00), a monthly-paid one's 26,100 a
-    // month's over the year days (1,200.00, 150.00). A basic left empty or 0 is priced.
+    // month's over the year days (1,200.00, 150.00). A basic left empty is priced; a 0 typed is kept.
     void absencesKeepTheSheetsBasicAtTheEmployeesOwnRates()
     {
         REQUIRE_TEST_DATABASE();

@@ -282,13 +282,13 @@ private slots:
     {
         FakeMessages messages;
         frmAttendanceTabular *f = open();
-        fillRow(f, 0, "0001", "4", "2");
+        fillRow(f, 0, "0001", "4-5", "2");
         fillRow(f, 1, "0002", "5", "1");
         fillRow(f, 2, "0002", "6", "1");
         saveExpectingSuccess(f, messages);
         QCOMPARE(rows("SELECT Empnum || ' ' || DayText || ' ' || Source || ' ' || CAST(BasicAmount AS INTEGER) FROM "
                       "tbpAttendance_Buffer ORDER BY DayText"),
-                 (QStringList{"0001 4 S 2400", "0002 5 S 1379", "0002 6 S 1379"}));
+                 (QStringList{"0001 4-5 S 2400", "0002 5 S 1379", "0002 6 S 1379"}));
         QCOMPARE(rows("SELECT CAST(DataEntryStatus AS TEXT) FROM tbcCompanySetup"), QStringList{"1"});
         QVERIFY(!f->dataChanged());
         saveExpectingSuccess(f, messages);
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(f->cell(1, 0), QString());
         saveExpectingSuccess(f, messages);
         QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer WHERE Source = 'S' ORDER BY DayText"),
-                 (QStringList{"4", "6"}));
+                 (QStringList{"4-5", "6"}));
 
         // Ctrl+D on a stored row: asked, deleted by its id, reported.
         f->grid()->setCurrentIndex(f->model()->index(2, 0));
@@ -324,7 +324,7 @@ private slots:
         messages.expect(QStringLiteral("Absence record has been successfully deleted."), ui::vbOKOnly,
                         QStringLiteral("ABSENCES ENTRY"));
         QTest::keyClick(f->grid(), Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer WHERE Source = 'S'"), QStringList{"4"});
+        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer WHERE Source = 'S'"), QStringList{"4-5"});
         QCOMPARE(f->sheetRows(), 3); // the last row is emptied, not removed
         QCOMPARE(f->recordId(2), 0);
 
@@ -336,7 +336,7 @@ private slots:
         QTest::keyClick(f->grid(), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(f->sheetRows(), 2);
         QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer WHERE Source IN ('S', 'E') ORDER BY DayText"),
-                 (QStringList{"4", "9"}));
+                 (QStringList{"4-5", "9"}));
     }
 
     // A row the database refuses rolls the whole save back, flags included, and is named.
@@ -344,7 +344,7 @@ private slots:
     {
         FakeMessages messages;
         frmAttendanceTabular *f = open();
-        fillRow(f, 0, "0001", "4", "2");
+        fillRow(f, 0, "0001", "4-5", "2");
         fillRow(f, 1, "0002", "5", "1");
         d().execute("DELETE FROM tbcMaster WHERE Empnum = '0002'");
         f->chkValidate()->setChecked(false);
@@ -367,7 +367,7 @@ private slots:
     {
         FakeMessages messages;
         frmAttendanceTabular *f = open();
-        fillRow(f, 0, "0001", "4", "2");
+        fillRow(f, 0, "0001", "4-5", "2");
         fillRow(f, 1, "0002", "5", "1");
         fillRow(f, 2, "0002", "6", "1");
         saveExpectingSuccess(f, messages);
@@ -385,16 +385,16 @@ private slots:
         QVERIFY(!f->saveSheet());
         QCOMPARE(messages.shown().last().prompt,
                  QStringLiteral("Record #2: The record was not found; the list has been refreshed.\n\nNothing was saved."));
-        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer ORDER BY BufferId"), (QStringList{"4", "6", "12"}));
+        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer ORDER BY BufferId"), (QStringList{"4-5", "6", "12"}));
         QStringList days;
         for (int r = 0; r < f->sheetRows(); ++r)
             days << f->cell(r, 4);
-        QCOMPARE(days.mid(0, 4), (QStringList{"4", "7", "8", "12"}));
+        QCOMPARE(days.mid(0, 4), (QStringList{"4-5", "7", "8", "12"}));
         QVERIFY(f->dataChanged());
 
         saveExpectingSuccess(f, messages);
         QCOMPARE(rows("SELECT DayText || Source FROM tbpAttendance_Buffer ORDER BY DayText"),
-                 (QStringList{"12I", "4S", "7S", "8S"}));
+                 (QStringList{"12I", "4-5S", "7S", "8S"}));
 
         // Ctrl+D on a row whose record went meanwhile.
         d().execute("DELETE FROM tbpAttendance_Buffer WHERE DayText = '7'");
@@ -408,8 +408,8 @@ private slots:
         days.clear();
         for (int r = 0; r < f->sheetRows(); ++r)
             days << f->cell(r, 4);
-        QCOMPARE(days.mid(0, 4), (QStringList{"4", "8", "12", ""}));
-        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer ORDER BY DayText"), (QStringList{"12", "4", "8"}));
+        QCOMPARE(days.mid(0, 4), (QStringList{"4-5", "8", "12", ""}));
+        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer ORDER BY DayText"), (QStringList{"12", "4-5", "8"}));
     }
 
     // The only edit was that of a record removed elsewhere: once the refused save has refreshed the
@@ -418,7 +418,7 @@ private slots:
     {
         FakeMessages messages;
         frmAttendanceTabular *f = open();
-        fillRow(f, 0, "0001", "4", "2");
+        fillRow(f, 0, "0001", "4-5", "2");
         fillRow(f, 1, "0002", "5", "1");
         saveExpectingSuccess(f, messages);
         d().execute("DELETE FROM tbpAttendance_Buffer WHERE BufferId = " + QString::number(f->recordId(1)));
@@ -444,7 +444,7 @@ private slots:
         frmAttendanceTabular *f = open();
         f->inputDate()->setText(QStringLiteral("02/28/2025"));
         QTest::keyClick(f->inputDate()->lineEdit(), Qt::Key_Return);
-        fillRow(f, 0, "0001", "4", "2");
+        fillRow(f, 0, "0001", "4-5", "2");
         messages.expect(QStringLiteral("The input payroll date 02/28/2025 belongs to a payroll period that is already "
                                        "accumulated; no payroll run reads it again. Nothing was saved."),
                         ui::vbCritical, QStringLiteral("Quorvel"));
@@ -464,7 +464,7 @@ private slots:
         QDateTime now(QDate(2025, 3, 10), QTime(10, 0, 0));
         f->setClock([&now] { return now; });
         f->autoSaveTick(); // unchanged: nothing
-        fillRow(f, 0, "0001", "4", "2");
+        fillRow(f, 0, "0001", "4-5", "2");
         now = QDateTime(QDate(2025, 3, 10), QTime(10, 15, 0));
         f->autoSaveTick();
         QCOMPARE(rows("SELECT Empnum FROM tbpAttendance_Buffer"), QStringList());

@@ -79,6 +79,9 @@ public:
     }
 
     PayResult compute();
+    // The first steps of the run alone (the rates, the basic and the time of the half, held):
+    // what time-keeping takes of the half; none when the period does not pay the employee.
+    std::optional<TimeTaken> timeTaken();
 
 private:
     PayResult computeLines();
@@ -127,6 +130,7 @@ private:
 
     void rates();
     void basicAndWork();
+    TimeTaken holdTimeToTheBasic();
     void allowances();
     void contributions();
     void contribution(const QString &agency, const QString &cycle, const QStringList &roles, Decimal payHalf,
@@ -364,6 +368,58 @@ void Run::basicAndWork()
 
     if (!m_d.absenceAllowance.isZero())
         addLine(codeOf(roles::AbsenceAllowance), {}, m_d.absenceAllowance);
+}
+
+// Time not worked is deducted up to what the half pays for the basic and no further: the lines the
+// run computed are held in code order, each to what the basic has left after the ones before it
+// (a line the clerk made, manual or retro, stands as it is and takes its share first).
+TimeTaken Run::holdTimeToTheBasic()
+{
+    const QString basic = codeOf(roles::Basic);
+    TimeTaken taken;
+    QList<PayLine *> computed;
+    Decimal left;
+    for (PayLine &l : m_lines) {
+        if (l.code == basic) {
+            taken.basic += l.amount;
+            continue;
+        }
+        const PayCode *c = m_r.codes.find(l.code);
+        if (!c || !takesFromTheBasic(*c) || l.amount.isZero())
+            continue;
+        taken.taken += l.amount;
+        if (!taken.codes.contains(l.code))
+            taken.codes << l.code;
+        if (l.source == u'M' || l.source == u'T')
+            left -= l.amount;
+        else
+            computed << &l;
+    }
+    std::sort(taken.codes.begin(), taken.codes.end());
+    if (!taken.held())
+        return taken;
+    left += std::max(taken.basic, Decimal());
+    std::stable_sort(computed.begin(), computed.end(), [](const PayLine *a, const PayLine *b) { return a->code < b->code; });
+    for (PayLine *l : std::as_const(computed)) {
+        const Decimal share = std::clamp(l->amount, Decimal(), std::max(left, Decimal()));
+        left -= share;
+        l->amount = share;
+    }
+    diagnose(QStringLiteral("%1 %2: time-keeping takes %3, more than the %4 basic pay of the half; %5 is deducted.")
+                 .arg(m_e.empNum, core::formatDate(m_p.runDate), taken.taken.toString(2, true),
+                      taken.basic.toString(2, true), taken.deducted().toString(2, true)));
+    return taken;
+}
+
+std::optional<TimeTaken> Run::timeTaken()
+{
+    if (m_e.computeSkip || !worksInPeriod(m_e, m_p))
+        return std::nullopt;
+    for (const PayLine &l : m_d.carriedLines)
+        m_lines << l;
+    rates();
+    basicAndWork();
+    return holdTimeToTheBasic();
 }
 
 void Run::allowances()
@@ -819,11 +875,7 @@ PayResult Run::computeLines()
         m_result.paid = false;
         return m_result;
     }
-    const QDate d = m_p.runDate;
-    const QDate start = m_p.monthlyPeriod || m_p.firstHalf ? QDate(d.year(), d.month(), 1) : QDate(d.year(), d.month(), 16);
-    const QDate end = m_p.monthlyPeriod || !m_p.firstHalf ? QDate(d.year(), d.month(), d.daysInMonth())
-                                                           : QDate(d.year(), d.month(), 15);
-    if ((m_e.dateEmployed.isValid() && m_e.dateEmployed > end) || (m_e.dateResigned.isValid() && m_e.dateResigned < start)) {
+    if (!worksInPeriod(m_e, m_p)) {
         m_result.paid = false;
         return m_result;
     }
@@ -834,6 +886,7 @@ PayResult Run::computeLines()
 
     rates();
     basicAndWork();
+    holdTimeToTheBasic();
     allowances();
     storeItems(true);
     applyAdjustments([this](const QString &code) {
@@ -896,6 +949,40 @@ bool makesYearEndAdjustment(const EmployeeInput &employee, const PeriodInput &pe
     const bool resigned = employee.dateResigned.isValid() && employee.dateResigned.year() == period.periodDate.year()
                           && employee.dateResigned <= period.runDate;
     return period.lastPeriodOfYear || resigned;
+}
+
+PeriodDays periodDays(const PeriodInput &p)
+{
+    const QDate d = p.runDate;
+    const QDate first = p.monthlyPeriod || p.firstHalf ? QDate(d.year(), d.month(), 1) : QDate(d.year(), d.month(), 16);
+    const QDate last = p.monthlyPeriod || !p.firstHalf ? QDate(d.year(), d.month(), d.daysInMonth())
+                                                       : QDate(d.year(), d.month(), 15);
+    return {first, last};
+}
+
+bool worksInPeriod(const EmployeeInput &e, const PeriodInput &p)
+{
+    const PeriodDays days = periodDays(p);
+    return !(e.dateEmployed.isValid() && e.dateEmployed > days.last)
+           && !(e.dateResigned.isValid() && e.dateResigned < days.first);
+}
+
+bool takesFromTheBasic(const PayCode &c)
+{
+    return c.payType == u"D" && c.workType == u"A" && c.in13thMonth;
+}
+
+std::optional<TimeTaken> timeTakenOfHalf(const EmployeeInput &employee, const PeriodInput &period,
+                                         const RuleTables &rules, const EmployeePeriodData &data)
+{
+    halfrun::Run run(employee, period, rules, data);
+    try {
+        return run.timeTaken();
+    } catch (const core::DecimalError &error) {
+        throw RunError(QStringLiteral("Employee %1: the time of the half cannot be priced: %2")
+                           .arg(employee.empNum, QString::fromUtf8(error.what()))
+                           .toStdString());
+    }
 }
 
 bool codeApplies(const PayCode &c, const EmployeeInput &e)

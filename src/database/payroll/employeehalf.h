@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -200,6 +201,41 @@ struct PayResult {
     core::Decimal netPay;             // over the written and the carried lines
     QStringList diagnostics;
 };
+
+// The days of the period a run pays: its half (the 1st to the 15th, the 16th to the month's end), or
+// its month in a monthly period.
+struct PeriodDays {
+    QDate first;
+    QDate last;
+};
+PeriodDays periodDays(const PeriodInput &period);
+
+// Whether the run pays the employee for the period at all: employed by its last day and not resigned
+// before its first. Time-keeping of a period he is not paid for is neither paid nor deducted.
+bool worksInPeriod(const EmployeeInput &employee, const PeriodInput &period);
+
+// Whether a code is a deduction that time-keeping makes of the basic pay: one that deducts, of work
+// type "A" (time not worked), counted in the basic pay (absences, tardiness, undertime, pass slips;
+// not those of the lecture, laboratory or RLE rates, nor the allowance an absence costs).
+bool takesFromTheBasic(const PayCode &code);
+
+// What time-keeping takes of a half: the lines of the codes that take from the basic pay
+// (takesFromTheBasic) as they are priced, against what the half pays at the basic code (its lines
+// of every department). The run deducts no more than the basic: where they take more, the lines it
+// computed are held, in code order, each to what the basic has left.
+struct TimeTaken {
+    core::Decimal basic;
+    core::Decimal taken;   // priced, before the hold
+    QStringList codes;     // the codes that take something, in code order
+    bool held() const { return taken > basic; }
+    core::Decimal deducted() const { return held() ? std::max(basic, core::Decimal()) : taken; }
+};
+
+// The half's basic and time-keeping lines as the run computes them (its first steps, before any
+// adjustment): what a save of time-keeping tells the clerk the run will deduct. None when the run
+// does not pay the employee for the period. Throws RunError as the run does.
+std::optional<TimeTaken> timeTakenOfHalf(const EmployeeInput &employee, const PeriodInput &period,
+                                         const RuleTables &rules, const EmployeePeriodData &data);
 
 // The pay of one employee for one half (or monthly period): pure, no database, no clock.
 // Throws RunError when a table or a role code it needs is missing.

@@ -1,5 +1,7 @@
 #include "database/payroll/longevity.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace payroll {
@@ -23,6 +25,31 @@ QList<AutomaticStep> automaticStepsDue(const QList<LongevityStep> &steps, const 
             due.append({anniversary, k * yearsPerStep});
     }
     return due;
+}
+
+QList<StepMove> automaticStepsToMove(const QList<LongevityStep> &steps, const QDate &serviceStart)
+{
+    QList<StepMove> moves;
+    if (!serviceStart.isValid())
+        return moves;
+    const auto target = [&](const LongevityStep &s) { return serviceStart.addYears(s.autoYears); };
+    // The dates held by the steps that stay: the clerk's own, and the run's at their anniversary.
+    QSet<QDate> held;
+    for (const LongevityStep &s : steps)
+        if (s.autoYears <= 0 || s.effectivityDate == target(s))
+            held.insert(s.effectivityDate);
+    for (const LongevityStep &s : steps) {
+        if (s.autoYears <= 0 || s.effectivityDate == target(s))
+            continue;
+        const QDate to = target(s);
+        if (!to.isValid() || held.contains(to)) {
+            moves.append({s.effectivityDate, QDate()});
+            continue;
+        }
+        held.insert(to);
+        moves.append({s.effectivityDate, to});
+    }
+    return moves;
 }
 
 namespace {

@@ -18,6 +18,7 @@ struct LongevityStep {
     bool active = true;
     bool deleted = false;   // soft-deleted: not counted, and never re-created by the run
     core::Decimal rate;     // salary rate of the step; 0 = the current monthly rate
+    int autoYears = 0;      // a step the run made at this many years of service; 0 = the clerk's own
 };
 
 // The site's longevity options.
@@ -37,6 +38,16 @@ struct AutomaticStep {
 // row in any state (a 29 February start falls on 28 February in other years).
 QList<AutomaticStep> automaticStepsDue(const QList<LongevityStep> &steps, const QDate &serviceStart,
                                        const QDate &date, int yearsPerStep);
+
+// A step the run made itself stands at the anniversary of its years of service from the service
+// start as it stands: where the start was corrected since, it moves there (keeping its state, rate
+// and remarks), or goes where another step already holds that date. The steps to move, in the
+// order of `steps`; `to` invalid: the step goes.
+struct StepMove {
+    QDate from;
+    QDate to;
+};
+QList<StepMove> automaticStepsToMove(const QList<LongevityStep> &steps, const QDate &serviceStart);
 
 // N(e, D): the active, not deleted steps in effect on `date`, at most maxSteps when that is > 0.
 int activeSteps(const QList<LongevityStep> &steps, const QDate &date, int maxSteps);

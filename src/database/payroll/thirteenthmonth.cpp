@@ -85,7 +85,7 @@ ThirteenthResult computeThirteenthMonth(const ThirteenthInput &input, const Bonu
     r.instalment = instalmentOf(settings, paymentDate);
     r.actual = basicEarned(input.lines, codes, coverageStart(settings, paymentDate), paymentDate);
     if (settings.includeProjection && input.projectable)
-        r.remainingHalves = halfDatesBetween(paymentDate, QDate(paymentDate.year(), 12, 31));
+        r.remainingHalves = halfDatesBetween(paymentDate, QDate(paymentDate.year(), 12, 31)) + input.halvesNotRun;
     const ExactAmount total = ExactAmount::of(r.actual) + projection(input.rate, r.remainingHalves);
     r.basis = total.rounded(2);
     const Decimal amount = r.instalment == 1 ? twelfth(ExactAmount::of(r.actual), settings.multiplier)

@@ -52,12 +52,16 @@ struct ThirteenthInput {
     EmployeeRate rate;
     bool projectable = true;  // active, and not resigned on or before the payment date
     core::Decimal paidBefore; // 13th month of the year paid before the payment date
+    // The half dates of the payment date's period, up to it, whose pay the run has not made for him
+    // yet: until the run makes it, such a half is projected like the halves to come.
+    int halvesNotRun = 0;
 };
 
 struct ThirteenthResult {
     int instalment = 0;
     core::Decimal actual;    // A: basic pay earned in the coverage
-    int remainingHalves = 0; // n: half dates after the payment date in the year (projected)
+    int remainingHalves = 0; // n: half dates projected, those after the payment date in the year and
+                             // those of its period not run yet
     core::Decimal basis;     // B = A + projection, rounded to centavos as stored
     core::Decimal due;       // the amount to pay; <= 0 pays nothing
     core::Decimal overpaid;  // what was paid beyond the amount due (never clawed back)

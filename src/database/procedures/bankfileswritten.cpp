@@ -1,9 +1,12 @@
 #include "database/procedures/bankfileswritten.h"
 
 #include "core/dates.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/recomputedpay.h"
 #include "database/procedures/rowversions.h"
 #include "database/procedures/subsystems.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 
 #include <algorithm>
@@ -28,12 +31,15 @@ struct WrittenFile {
     QString writer;
 };
 
-QList<WrittenFile> filesOfHalf(db::ProcedureContext &c, const QString &company, const QDate &payrollDate)
+// The files of the company's half that pay `figure` ('' the net pay, else the role of a figure
+// computed apart from the run).
+QList<WrittenFile> filesOfHalf(db::ProcedureContext &c, const QString &company, const QDate &payrollDate,
+                               const QString &figure = QString())
 {
     const Rowset r = c.query(QStringLiteral("SELECT FileId, FileName, EncodedBy, EncodedAt FROM tbhBankFileWritten WHERE "
-                                            "CompanyCode = ? AND PayrollDate = ? AND FileName <> '' ORDER BY EncodedAt "
-                                            "DESC, FileId DESC"),
-                             {company, payrollDate},
+                                            "CompanyCode = ? AND PayrollDate = ? AND Figure = ? AND FileName <> '' ORDER BY "
+                                            "EncodedAt DESC, FileId DESC"),
+                             {company, payrollDate, figure.isEmpty() ? QStringLiteral("") : figure},
                              {col("FileId", ColumnType::Integer), col("FileName"), col("EncodedBy"),
                               col("EncodedAt", ColumnType::Timestamp)});
     QList<WrittenFile> files;
@@ -79,34 +85,46 @@ Rowset bankFileWritten(db::ProcedureContext &c)
     return {};
 }
 
-QString employeeList(const QStringList &empnums)
+// An employee's figure in a file written and now, as the notices name it.
+QString paidInTheFileAndNow(const QString &empnum, const core::Decimal &was, const core::Decimal &is)
+{
+    return QStringLiteral("# %1: %2 in the file, %3 now").arg(empnum, was.toString(2, true), is.toString(2, true));
+}
+
+// The first five of a list a notice names, then how many more.
+QString firstFive(const QStringList &items, const QString &separator, const QString &beforeMore)
 {
     constexpr int kNamed = 5;
-    QStringList named = empnums.mid(0, kNamed);
-    QString text = named.join(QStringLiteral(", "));
-    if (empnums.size() > kNamed)
-        text += QStringLiteral(" and %1 more").arg(empnums.size() - kNamed);
+    QString text = items.mid(0, kNamed).join(separator);
+    if (items.size() > kNamed)
+        text += QStringLiteral("%1and %2 more").arg(beforeMore).arg(items.size() - kNamed);
     return text;
 }
 
 } // namespace
 
 void keepWhatTheBankFilePays(db::ProcedureContext &c, const QString &company, const QDate &payrollDate,
-                             const QHash<QString, core::Decimal> &paid)
+                             const QHash<QString, core::Decimal> &paid, const QString &figure)
 {
     const Rowset unnamed = c.query(QStringLiteral("SELECT FileId FROM tbhBankFileWritten WHERE FileName = ''"), {},
                                    {col("FileId", ColumnType::Integer)});
     for (int i = 0; i < unnamed.size(); ++i)
         forgetFile(c, unnamed.integer(i, 0));
-    c.execute(QStringLiteral("INSERT INTO tbhBankFileWritten (CompanyCode, PayrollDate, FileName, EncodedBy, EncodedAt) "
-                             "VALUES (?, ?, '', ?, CURRENT_TIMESTAMP)"),
-              {company.isEmpty() ? QStringLiteral("") : company, payrollDate, userOf(c)});
+    c.execute(QStringLiteral("INSERT INTO tbhBankFileWritten (CompanyCode, PayrollDate, Figure, FileName, EncodedBy, "
+                             "EncodedAt) VALUES (?, ?, ?, '', ?, CURRENT_TIMESTAMP)"),
+              {company.isEmpty() ? QStringLiteral("") : company, payrollDate,
+               figure.isEmpty() ? QStringLiteral("") : figure, userOf(c)});
     const qint64 id = c.query(QStringLiteral("SELECT MAX(FileId) FROM tbhBankFileWritten WHERE FileName = ''"), {},
                               {col("FileId", ColumnType::Integer)})
                           .integer(0, 0);
-    for (auto it = paid.cbegin(); it != paid.cend(); ++it)
-        c.execute(QStringLiteral("INSERT INTO tbhBankFilePaid (FileId, Empnum, Amount) VALUES (?, ?, ?)"),
-                  {id, it.key(), QVariant::fromValue(it.value())});
+    // A few hundred rows a statement: on a server each row of its own was a round trip.
+    db::BatchInsert insert(QStringLiteral("INSERT INTO tbhBankFilePaid (FileId, Empnum, Amount) VALUES "),
+                           QStringLiteral("(?, ?, ?)"), 3, 200);
+    for (auto it = paid.cbegin(); it != paid.cend(); ++it) {
+        insert.addRow(id, it.key(), it.value());
+        insert.flush(c.db, false);
+    }
+    insert.flush(c.db);
 }
 
 void noticeBankFilesOfChangedHalf(db::ProcedureContext &c, const QString &company, const QDate &payrollDate,
@@ -128,7 +146,8 @@ void noticeBankFilesOfChangedHalf(db::ProcedureContext &c, const QString &compan
                             .arg(core::formatLongDate(payrollDate), file.name, file.writer,
                                  everyone || changed.isEmpty()
                                      ? QString()
-                                     : QStringLiteral(" of employee # %1").arg(employeeList(changed))),
+                                     : QStringLiteral(" of employee # %1")
+                                           .arg(firstFive(changed, QStringLiteral(", "), QStringLiteral(" ")))),
                         kNoticeTitle});
     }
 }
@@ -173,19 +192,79 @@ void noticeBankFilesAfterRun(db::ProcedureContext &c, const QString &company, QL
             const core::Decimal was = paid.value(empnum).rounded(2);
             const core::Decimal is = current.value(empnum);
             if (was != is)
-                changed << QStringLiteral("# %1: %2 in the file, %3 now")
-                               .arg(empnum, was.toString(2, true), is.toString(2, true));
+                changed << paidInTheFileAndNow(empnum, was, is);
         }
         if (changed.isEmpty())
             continue;
-        const qsizetype count = changed.size();
-        constexpr int kNamed = 5;
-        QString list = changed.mid(0, kNamed).join(QStringLiteral("; "));
-        if (count > kNamed)
-            list += QStringLiteral("; and %1 more").arg(count - kNamed);
         notices.append({QStringLiteral("WARNING! The net-pay bank file of %1 already written pays the old figures: %2 (by "
                                        "%3). %4. Write the bank file again and give the bank the new one.")
-                            .arg(core::formatLongDate(payrollDate), file.name, file.writer, list),
+                            .arg(core::formatLongDate(payrollDate), file.name, file.writer,
+                                 firstFive(changed, QStringLiteral("; "), QStringLiteral("; "))),
+                        kNoticeTitle});
+    }
+}
+
+void noticeFigureFilesOfMarks(db::ProcedureContext &c, const QString &company, const QString &role,
+                              const QStringList &marked, QList<db::Notice> &notices)
+{
+    if (role != payroll::roles::Thirteenth || marked.isEmpty())
+        return;
+    const Profile p = loadProfile(c, company);
+    const QDate date = p.currentPeriod();
+    if (!date.isValid())
+        return;
+    const QString key = company.isEmpty() ? QStringLiteral("") : company;
+    const QList<WrittenFile> files = filesOfHalf(c, key, date, role);
+    if (files.isEmpty())
+        return;
+    QStringList paidByFiles;
+    QList<QHash<QString, core::Decimal>> paidByFile;
+    for (const WrittenFile &file : files) {
+        paidByFile.append(paidBy(c, file.id));
+        for (const QString &empnum : marked)
+            if (paidByFile.last().contains(empnum) && !paidByFiles.contains(empnum))
+                paidByFiles << empnum;
+    }
+    if (paidByFiles.isEmpty())
+        return;
+    std::sort(paidByFiles.begin(), paidByFiles.end());
+    // What the 13th month of the date pays each of them as stored, and computed again now.
+    db::Values values{date};
+    bindCompany(values, key);
+    const Rowset r = c.query(QStringLiteral("SELECT s.Empnum, SUM(s.NetAmount) FROM tbpSpecialPayroll s JOIN tbcPayCodeRole o ON "
+                                            "o.Code = s.Code AND o.Role = 'THIRTEENTH' WHERE s.PayrollDate = ?%1 GROUP BY "
+                                            "s.Empnum")
+                                 .arg(employeeClause(key, QStringLiteral("s.Empnum"))),
+                             values, {col("Empnum"), col("NetAmount", ColumnType::Numeric)});
+    QHash<QString, core::Decimal> stored;
+    for (int i = 0; i < r.size(); ++i)
+        stored.insert(r.text(i, 0), r.amount(i, 1));
+    const std::optional<PaidAmounts> now = figuresComputedAgain(c, role, key, paidByFiles);
+    const ComputedPayName name = computedPayName(role);
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        const WrittenFile &file = files.at(f);
+        const QHash<QString, core::Decimal> &paid = paidByFile.at(f);
+        QStringList changed;
+        for (const QString &empnum : std::as_const(paidByFiles)) {
+            if (!paid.contains(empnum))
+                continue;
+            const core::Decimal was = paid.value(empnum).rounded(2);
+            if (!now) {
+                changed << QStringLiteral("# %1: %2 in the file").arg(empnum, was.toString(2, true));
+                continue;
+            }
+            // The file pays the rows of its dates: this date's as computed again, the others as they stand.
+            const core::Decimal is = (paid.value(empnum) - stored.value(empnum) + now->value(empnum)).rounded(2);
+            if (was != is)
+                changed << paidInTheFileAndNow(empnum, was, is);
+        }
+        if (changed.isEmpty())
+            continue;
+        notices.append({QStringLiteral("WARNING! The %1 bank file of %2 already written pays the old figures: %3 (by %4). %5. "
+                                       "Process the %1 again (%6), then write its bank file again and give the bank the "
+                                       "new one.")
+                            .arg(name.what, core::formatLongDate(date), file.name, file.writer,
+                                 firstFive(changed, QStringLiteral("; "), QStringLiteral("; ")), name.menu),
                         kNoticeTitle});
     }
 }

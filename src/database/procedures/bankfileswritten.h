@@ -17,11 +17,12 @@
 
 namespace database::period {
 
-// What the net-pay bank file being written pays, by employee, for the company's (its key) half
-// `payrollDate`: kept in the transaction that writes the file, until the file is named
-// (sp_BankFileWritten, in the same transaction).
+// What the bank file being written pays, by employee, for the company's (its key) half
+// `payrollDate`: the net pay (`figure` ''), or the figure computed apart from the run of that role
+// (the 13th month, THIRTEENTH). Kept in the transaction that writes the file, until the file is
+// named (sp_BankFileWritten, in the same transaction).
 void keepWhatTheBankFilePays(db::ProcedureContext &c, const QString &company, const QDate &payrollDate,
-                             const QHash<QString, core::Decimal> &paid);
+                             const QHash<QString, core::Decimal> &paid, const QString &figure = QString());
 
 // A save that opened the company's processed half `payrollDate` again, changing the pay of
 // `reached` (`everyone`: all the company's): a notice for each net-pay bank file written for the
@@ -35,5 +36,11 @@ void noticeBankFilesOfChangedHalf(db::ProcedureContext &c, const QString &compan
 void recordRunForBankFiles(db::ProcedureContext &c, const QString &company);
 bool isRunForBankFiles(const QString &table);
 void noticeBankFilesAfterRun(db::ProcedureContext &c, const QString &company, QList<db::Notice> &notices);
+
+// The `role` figure of the company's (its key) current period newly marked out of date for `marked`
+// (a change, or a run that moved it): a notice for each bank file written for it that pays one of
+// them, naming each with the figure in the file and the figure computed again now.
+void noticeFigureFilesOfMarks(db::ProcedureContext &c, const QString &company, const QString &role,
+                              const QStringList &marked, QList<db::Notice> &notices);
 
 } // namespace database::period

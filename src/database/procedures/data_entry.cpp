@@ -180,8 +180,7 @@ Rowset saveWorkPay(ProcedureContext &c)
     requireEmployee(c);
     refuseNegative(c, {2, 3, 4});
     writeWorkPay(c);
-    if (c.text(7).isEmpty())
-        period::holdDaysToThePeriod(c, c.text(0), c.text(1), c.date(5), kEntryTitle);
+    period::holdDaysToThePeriod(c, c.text(0), c.text(1), c.date(5), kEntryTitle);
     return {};
 }
 
@@ -208,6 +207,8 @@ Rowset saveWorkload(ProcedureContext &c)
     period::lockCompany(c, period::resolveCompany(c, period::companyOf(c)), QStringLiteral("Warning!"));
     rowversions::claim(c, QStringLiteral("tbpWorkpay_Buffer"), workloadKey(c, 5, 7, 1), c.integer(8));
     writeWorkPay(c);
+    // A day worked for another department is a day of the half's calendar as any other.
+    period::holdDaysToThePeriod(c, c.text(0), c.text(1), c.date(5), QStringLiteral("Warning!"));
     return {};
 }
 

@@ -318,15 +318,16 @@ QDate stepDate(const ProcedureContext &c, int index)
 }
 
 // sp_SaveEmployeeLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate): upsert; a step saved
-// again is no longer deleted.
+// again is no longer deleted, and one the longevity run made becomes the clerk's own: it stays at
+// its date whatever the service start.
 Rowset saveLongevityStep(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
     const QDate date = stepDate(c, 1);
     refuseUnknownEmployee(c, empnum, kLongevityTitle);
     const Values values{c.flag(2), c.text(3), QVariant(c.amount(4)), empnum, date};
-    if (c.execute(QStringLiteral("UPDATE tbpLongevityStep SET Active = ?, Remarks = ?, Rate = ?, IsDeleted = 0 WHERE "
-                                 "Empnum = ? AND EffectivityDate = ?"),
+    if (c.execute(QStringLiteral("UPDATE tbpLongevityStep SET Active = ?, Remarks = ?, Rate = ?, IsDeleted = 0, AutoYears = 0 "
+                                 "WHERE Empnum = ? AND EffectivityDate = ?"),
                   values)
         == 0)
         c.execute(QStringLiteral("INSERT INTO tbpLongevityStep (Active, Remarks, Rate, Empnum, EffectivityDate, IsDeleted) "

@@ -5,7 +5,9 @@
 #include "core/formats.h"
 #include "database/payroll/periodcalendar.h"
 #include "database/procedures/bankfileswritten.h"
+#include "database/procedures/payroll_run.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/timekeeping_bounds.h"
 #include "database/procedures/recomputedpay.h"
 #include "database/procedures/rowversions.h"
 #include "database/schema/payinputchanges.h"
@@ -170,8 +172,12 @@ const QList<ComputedFigure> &computedFigures()
         "SELECT 1 FROM tbpSpecialPayroll WHERE Source = 'C' AND PostedPeriodDate IS NULL AND PayrollDate > ? AND "
         "PayrollDate <= ? AND Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = '%2')%1");
     static const QList<ComputedFigure> figures{
+        // Whom it is computed for: the employees flagged for it, and those its rows not yet posted pay
+        // (a switch turned off does not stop a row computed before from being paid).
         {payroll::roles::Thirteenth, specialRows.arg(QStringLiteral("%1"), payroll::roles::Thirteenth),
-         QStringLiteral("m.Compute13thMonth = 1")},
+         QStringLiteral("(m.Compute13thMonth = 1 OR EXISTS (SELECT 1 FROM tbpSpecialPayroll s WHERE s.Empnum = m.Empnum AND "
+                        "s.Source = 'C' AND s.PostedPeriodDate IS NULL AND s.Code IN (SELECT Code FROM tbcPayCodeRole WHERE "
+                        "Role = 'THIRTEENTH')))")},
         {payroll::roles::Longevity,
          QStringLiteral("SELECT 1 FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL AND PayrollDate > ? AND "
                         "PayrollDate <= ?%1"),
@@ -344,6 +350,7 @@ bool reachesFigure(const ComputedFigure &figure, const PayChange &change, const 
 struct NewMarks {
     qint64 count = 0;
     QStringList empnums;
+    qint64 byRun = 0; // of them, those a run marked where it moved the figure
 };
 
 // The figure of the period computed before these changes is out of date for the employees it is
@@ -369,8 +376,10 @@ NewMarks markFigure(db::ProcedureContext &c, const ComputedFigure &figure, const
 }
 
 // Marks that stand for "marked out of date in this transaction" (by a procedure, before the commit
-// check) in the record of changes: the figure's role behind this prefix in place of a table's name.
+// check) in the record of changes: the figure's role behind this prefix in place of a table's name,
+// and as the row's image kMarkedByRun where a run marked it.
 const QString kMarkedMarker = QStringLiteral("!");
+const QString kMarkedByRun = QStringLiteral("RUN");
 
 // The figures a save marked out of date, by company key and role.
 using NewMarksByCompany = QMap<QString, QMap<QString, NewMarks>>;
@@ -382,6 +391,7 @@ void addMarks(NewMarksByCompany &all, const QString &key, const QString &role, c
     NewMarks &to = all[key][role];
     to.count += marked.count;
     to.empnums += marked.empnums;
+    to.byRun += marked.byRun;
 }
 
 // The one warning of every save that makes a computed figure out of date, whatever window made it:
@@ -406,10 +416,13 @@ void noticeMarks(db::ProcedureContext &c, const NewMarksByCompany &all, bool sev
                                                     .arg(empnums.join(QStringLiteral(", ")))
                                               : QStringLiteral("%1 employees").arg(it->count));
             const ComputedPayName name = computedPayName(figure.role);
-            notices.append({QStringLiteral("WARNING! The %1%2 of %3 had already been computed. This change makes it out of "
-                                           "date for %4: compute it again (%5) before its reports or files are made.")
+            // A run that moved it says so: it changed nothing the clerk typed.
+            const QString cause = it->byRun == it->count ? QStringLiteral("The payroll processed now moves it")
+                                                         : QStringLiteral("This change makes it out of date");
+            notices.append({QStringLiteral("WARNING! The %1%2 of %3 had already been computed. %4 for %5: compute it again "
+                                           "(%6) before its reports or files are made.")
                                 .arg(name.what, several ? QStringLiteral(" of company %1").arg(p.code) : QString(),
-                                     core::formatLongDate(p.currentPeriod()), whom, name.menu),
+                                     core::formatLongDate(p.currentPeriod()), cause, whom, name.menu),
                             kPayChangeTitle});
         }
     }
@@ -429,21 +442,58 @@ std::optional<QString> employeeCompanyKey(db::ProcedureContext &c, const QString
     return key;
 }
 
-// The half's one day rule over every row of days the transaction left written (the images counted
-// in), whichever procedure, sheet, import or statement wrote it: one look per employee and date.
-void holdWrittenDaysToTheirPeriods(db::ProcedureContext &c, const Rowset &rows)
+// The rules of an employee's time over every row of time-keeping the transaction left written (the
+// images counted in), whichever procedure, sheet, import or statement wrote it, one look per
+// employee and date: the half's day rule over the rows of days, the rule of the dates over the rows
+// of dated time (timekeeping_bounds.h); then, once per employee and period, what the save owes the
+// clerk of them (a row of nothing, which the run makes no line of, owes nothing).
+void holdWrittenTimeToTheirPeriods(db::ProcedureContext &c, const Rowset &rows, QList<db::Notice> &notices)
 {
-    QSet<QString> seen;
+    // What was written of each employee and date: rows of days, of dated time, of pay (not of nothing).
+    struct Written {
+        QString empnum;
+        QDate date;
+        bool days = false;
+        bool dated = false;
+        bool pay = false;     // a row the run makes a line of
+        bool basic = false;   // of the days and amounts that the basic pay and time not worked are made of
+    };
+    QList<Written> written;
+    QHash<QString, qsizetype> at;
     for (int i = 0; i < rows.size(); ++i) {
         const QString table = rows.text(i, 6);
-        if (rows.integer(i, 8) <= 0 || (table != u"tbpWorkpay_Buffer" && table != u"tbpAttendance_Buffer"))
-            continue;
+        const bool days = table == u"tbpWorkpay_Buffer" || table == u"tbpAttendance_Buffer";
+        const bool dated = table == u"tbpAttendance_Buffer" || table == u"tbpOvertime_Buffer" || table == u"tbpNightDiff_Buffer";
         const QString empnum = rows.text(i, 0);
         const QDate date = rows.date(i, 1);
-        if (empnum.isEmpty() || !date.isValid() || seen.contains(empnum + date.toString(Qt::ISODate)))
+        if (rows.integer(i, 8) <= 0 || (!days && !dated) || empnum.isEmpty() || !date.isValid())
             continue;
-        seen.insert(empnum + date.toString(Qt::ISODate));
-        refuseDaysPastThePeriod(c, empnum, date, QStringLiteral("Warning!"));
+        const QString key = empnum + u'\n' + date.toString(Qt::ISODate);
+        if (!at.contains(key)) {
+            at.insert(key, written.size());
+            written.append({empnum, date});
+        }
+        Written &w = written[at.value(key)];
+        w.days = w.days || days;
+        w.dated = w.dated || dated;
+        const PayChange change{empnum, date, rows.text(i, 2).isEmpty() ? QChar() : rows.text(i, 2).at(0), rows.date(i, 4),
+                               rows.text(i, 5), table, rows.text(i, 7), static_cast<int>(rows.integer(i, 8))};
+        if (!rowOfNothing(change)) {
+            w.pay = true;
+            w.basic = w.basic || days;
+        }
+    }
+    std::optional<payroll::CodeCatalogue> codes;
+    for (const Written &w : std::as_const(written)) {
+        if (w.days)
+            refuseDaysPastThePeriod(c, w.empnum, w.date, QStringLiteral("Warning!"));
+        if (w.dated)
+            refuseDatesPastADay(c, w.empnum, w.date, QStringLiteral("Warning!"));
+        if (!w.pay)
+            continue;
+        if (!codes && w.basic)
+            codes = payrollrun::loadRunCodes(c.db);
+        noticeTimekeepingOfPeriod(c, w.basic ? &*codes : nullptr, w.empnum, w.date, notices);
     }
 }
 
@@ -506,7 +556,7 @@ SortedChanges sortPayChanges(db::ProcedureContext &c, const Rowset &rows, bool s
         }
         if (change.table.startsWith(kMarkedMarker)) {
             addMarks(sorted.marks, several ? core::codeKey(rows.text(i, 3)) : QString(),
-                     change.table.mid(kMarkedMarker.size()), {1, {change.empnum}});
+                     change.table.mid(kMarkedMarker.size()), {1, {change.empnum}, change.image == kMarkedByRun ? 1 : 0});
             continue;
         }
         if (rowOfNothing(change))
@@ -766,13 +816,16 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     const Rowset rows = takeNetPayInputChanges(c);
     if (rows.isEmpty())
         return;
-    holdWrittenDaysToTheirPeriods(c, rows);
+    holdWrittenTimeToTheirPeriods(c, rows, notices);
     const bool several = multipleCompanies(c);
     SortedChanges sorted = sortPayChanges(c, rows, several);
     std::optional<payroll::CodeCatalogue> catalogue;
     for (auto it = sorted.byCompany.cbegin(); it != sorted.byCompany.cend(); ++it)
         settleCompanyChanges(c, it.key(), it.value(), sorted, catalogue, several, notices);
     noticeMarks(c, sorted.marks, several, notices);
+    for (auto company = sorted.marks.cbegin(); company != sorted.marks.cend(); ++company)
+        for (auto role = company.value().cbegin(); role != company.value().cend(); ++role)
+            noticeFigureFilesOfMarks(c, company.key(), role.key(), role.value().empnums, notices);
     for (const QString &company : std::as_const(sorted.runsEnded))
         noticeBankFilesAfterRun(c, company, notices);
 }
@@ -793,6 +846,20 @@ void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QSt
               values);
 }
 
+namespace {
+
+// A mark made by a procedure before the commit check (`byRun`: a run that moved the figure), said
+// by it with the marks of the save.
+void sayMarkAtCommit(db::ProcedureContext &c, const QString &empnum, const QString &role, bool byRun = false)
+{
+    if (payChangeRecordKept(c.db))
+        c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) VALUES "
+                                 "(?, NULL, 'A', ?, ?, 1)"),
+                  {empnum, kMarkedMarker + role, byRun ? kMarkedByRun : QStringLiteral("")});
+}
+
+} // namespace
+
 void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, const QString &code)
 {
     if (c.query(QStringLiteral("SELECT 1 FROM tbpBuildPayroll WHERE Code = ? AND In13thMonth = '1'"), {code},
@@ -805,11 +872,21 @@ void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, con
     const Profile p = loadProfile(c, *key);
     if (!p.currentPeriod().isValid())
         return;
-    // Said by the commit check with the other marks of the save.
-    if (markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum}).count > 0 && payChangeRecordKept(c.db))
-        c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) VALUES "
-                                 "(?, NULL, 'A', ?, '', 1)"),
-                  {empnum, kMarkedMarker + payroll::roles::Thirteenth});
+    if (markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum}).count > 0)
+        sayMarkAtCommit(c, empnum, payroll::roles::Thirteenth);
+}
+
+void markComputedPayMoved(db::ProcedureContext &c, const QString &role, const QString &companyKey, const QDate &periodDate,
+                          const QStringList &empnums)
+{
+    computedFigure(role);
+    for (const QString &empnum : empnums) {
+        if (c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) VALUES (?, ?, ?, "
+                                     "?) ON CONFLICT (CompanyCode, PeriodDate, Role, Empnum) DO NOTHING"),
+                      {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate, role, empnum})
+            > 0)
+            sayMarkAtCommit(c, empnum, role, true);
+    }
 }
 
 ComputedPayName computedPayName(const QString &role)

@@ -51,6 +51,12 @@ void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QSt
 // month computed for his company's period is out of date for him.
 void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, const QString &code);
 
+// A run moved the `role` figure computed for the company's (its key) period of `empnums`: it is out
+// of date for them until it is computed again, and the commit check says so with the marks of the
+// save.
+void markComputedPayMoved(db::ProcedureContext &c, const QString &role, const QString &companyKey, const QDate &periodDate,
+                          const QStringList &empnums);
+
 // The figures computed apart from the run and paid by files of their own, named by the role of their
 // pay code: the 13th month (THIRTEENTH), the longevity pay (LONGEVITY) and the CBA retro pay
 // (RETRO_CBA). A change by an employee of what his figure is computed from, made after the figure

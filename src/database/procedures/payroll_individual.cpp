@@ -139,7 +139,7 @@ Rowset finalizeIndividual(ProcedureContext &c)
     const QString empnum = c.text(2).trimmed().toUpper();
     const QDate date = period::dateArgument(c, 1);
     period::forgetPayInputChanges(c);
-    period::settleThirteenthMonthAfterRun(c, period::companyOf(c));
+    period::settleThirteenthMonthAfterRun(c, period::companyOf(c), {empnum});
     period::recordRunForBankFiles(c, period::companyOf(c));
     const Rowset r = c.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN b.PayType = 'E' THEN m.Amount WHEN "
                                             "b.PayType = 'D' THEN -m.Amount ELSE 0 END), 0) FROM tbpDataMonth m JOIN "

@@ -13,6 +13,7 @@
 #include "database/procedures/employees_support.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/recomputedpay.h"
 #include "database/procedures/resultcolumns.h"
 #include "database/procedures/rowversions.h"
 #include "database/procedures/storeitems.h"
@@ -71,11 +72,10 @@ Rowset scheduleRows(db::Db &db, const QString &table, const QString &columns, co
 } // namespace runload
 } // namespace
 
-payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
+payroll::CodeCatalogue loadRunCodes(db::Db &db)
 {
     using runload::label;
-    using runload::scheduleRows;
-    payroll::RuleTables rules;
+    payroll::CodeCatalogue codes;
     const Rowset build =
         db.query(QStringLiteral("SELECT %1 FROM tbpBuildPayroll").arg(runInputColumns(QStringLiteral("tbpBuildPayroll"))));
     for (int i = 0; i < build.size(); ++i) {
@@ -100,12 +100,21 @@ payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
         code.employmentNature = text("EmploymentNature");
         code.salaryScheme = text("SalaryScheme");
         code.employmentType = text("EmploymentType");
-        rules.codes.addCode(code);
+        codes.addCode(code);
     }
     const Rowset roleRows = db.query(QStringLiteral("SELECT %1 FROM tbcPayCodeRole ORDER BY Role, Code")
                                          .arg(runInputColumns(QStringLiteral("tbcPayCodeRole"))));
     for (int i = 0; i < roleRows.size(); ++i)
-        rules.codes.addRole(roleRows.text(i, label("Role")), roleRows.text(i, label("Code")));
+        codes.addRole(roleRows.text(i, label("Role")), roleRows.text(i, label("Code")));
+    return codes;
+}
+
+payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
+{
+    using runload::label;
+    using runload::scheduleRows;
+    payroll::RuleTables rules;
+    rules.codes = loadRunCodes(db);
 
     const Rowset payCycles = db.query(QStringLiteral("SELECT %1 FROM tbcPayCycle").arg(runInputColumns(QStringLiteral("tbcPayCycle"))));
     for (int i = 0; i < payCycles.size(); ++i)
@@ -371,7 +380,7 @@ void refuseDaysPastTheHalf(ProcedureContext &c, const Scope &scope, const QDate 
     QHash<QString, Decimal> days;
     const Rowset work = c.query(QStringLiteral("SELECT b.Empnum, b.Code, SUM(b.AmountDay), COALESCE(MAX(m.SalarySchemeCode), "
                                                "'') FROM tbpWorkpay_Buffer b JOIN tbcMaster m ON m.Empnum = b.Empnum WHERE "
-                                               "b.PayrollDate BETWEEN ? AND ? AND b.DepartmentCode = '' AND b.Code IN (%1)%2 "
+                                               "b.PayrollDate BETWEEN ? AND ? AND b.Code IN (%1)%2 "
                                                "GROUP BY b.Empnum, b.Code")
                                     .arg(marks.join(QStringLiteral(", ")), scope.clause(QStringLiteral("b.Empnum"))),
                                 withScope(values, scope),
@@ -856,6 +865,7 @@ void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &period
     c.execute(QStringLiteral("DELETE FROM tbpPayrollReapply WHERE PeriodDate = ?%1").arg(scope.clause(QStringLiteral("Empnum"))),
               withScope({periodDate}, scope));
     period::forgetRunInputDigests(c, periodDate, scope.clause(QStringLiteral("Empnum")), withScope({}, scope));
+    period::forgetRunNetPays(c, periodDate, scope.clause(QStringLiteral("Empnum")), withScope({}, scope));
     takeBackCollections(c, scope, periodDate);
 }
 
@@ -1156,8 +1166,9 @@ db::Rowset processPayrollData(ProcedureContext &c)
     cache->flush(c.db, !cache->ofTheRun);
     if (cleared) {
         period::forgetPayInputChanges(c);
-        // Outside a run the call is the employee's whole run: what it read is kept now.
+        // Outside a run the call is the employee's whole run: what it read and left him is kept now.
         period::keepRunInputDigests(c, company, {e.empNum});
+        period::keepRunNetPays(c, company, {e.empNum});
     }
     return {};
 }
@@ -1216,34 +1227,24 @@ db::Rowset finalize(ProcedureContext &c)
     const QString company = period::companyOf(c);
     // What the run read for each employee it processed, as its writes leave it.
     period::keepRunInputDigests(c, runCompany, processed);
-    period::settleThirteenthMonthAfterRun(c, company);
+    period::settleThirteenthMonthAfterRun(c, company, processed);
     period::recordRunForBankFiles(c, company);
     const period::Profile profile = period::loadProfile(c, company);
     const QDate periodDate = profile.currentPeriod();
-    db::Values filter{periodDate};
-    period::bindCompany(filter, company);
-    const QString where = QStringLiteral("FROM tbpDataMonth m JOIN tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 "
-                                         "AND m.PeriodDate = ?%1")
-                              .arg(period::companyClause(company, QStringLiteral("m.CompanyCode")));
     // Each employee's line count and net pay, added by the database in whole ten-thousandths of a
-    // peso: exact on both databases (SQLite adds the amounts themselves in floating point).
-    const QString units = QStringLiteral("CAST(ROUND(m.Amount * %1) AS BIGINT)").arg(Decimal::Unit);
-    const Rowset sums = c.query(QStringLiteral("SELECT m.Empnum, COUNT(*), SUM(CASE WHEN b.PayType = 'E' THEN %1 "
-                                               "WHEN b.PayType = 'D' THEN -%1 ELSE 0 END), MIN(m.PayrollDate), "
-                                               "MAX(m.PayrollDate) %2 GROUP BY m.Empnum ORDER BY m.Empnum")
-                                    .arg(units, where),
-                                filter,
-                                {col("Empnum"), col("Lines", ColumnType::Integer), col("Net", ColumnType::Integer),
-                                 col("First", ColumnType::Date), col("Last", ColumnType::Date)});
+    // peso: exact on both databases (SQLite adds the amounts themselves in floating point). What the
+    // run left each employee it processed is kept with what it read.
+    const QList<period::LinesNetPay> sums = period::linesNetPays(c, company, periodDate);
+    period::keepRunNetPays(c, periodDate, processed, sums);
     QHash<QString, Decimal> net;
     qint64 lineCount = 0;
     auto nets = std::make_shared<PeriodNets>();
     nets->periodDate = periodDate;
     nets->employees.reserve(sums.size());
-    for (int i = 0; i < sums.size(); ++i) {
-        net.insert(sums.text(i, 0), Decimal::fromUnits(sums.integer(i, 2)));
-        lineCount += sums.integer(i, 1);
-        nets->employees.append({sums.text(i, 0), sums.integer(i, 2), sums.date(i, 3), sums.date(i, 4)});
+    for (const period::LinesNetPay &sum : sums) {
+        net.insert(sum.empnum, Decimal::fromUnits(sum.units));
+        lineCount += sum.lines;
+        nets->employees.append({sum.empnum, sum.units, sum.first, sum.last});
     }
     const Decimal minimum = minimumNetPay(c.db);
     Decimal total;
@@ -1450,8 +1451,10 @@ db::Rowset autoAdjustNegativeNetPay(ProcedureContext &c)
     for (int i = 0; i < hold.size(); ++i)
         holdLines << hold.integer(i, 0);
     Writer(c.db).apply(e, collectionsOf(paid, 0), holdLines);
-    // A line it lowered may be one the run read (a manual or retro line).
+    // A line it lowered may be one the run read (a manual or retro line); the net pay it left is the
+    // run's own.
     period::keepRunInputDigestsAgain(c, period::companyOf(c), {e.empnum});
+    period::keepRunNetPays(c, period::companyOf(c), {e.empnum});
     return {};
 }
 
@@ -1605,6 +1608,7 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
         lowered << e.empnum;
     lowered.removeDuplicates();
     period::keepRunInputDigestsAgain(c, company, lowered);
+    period::keepRunNetPays(c, company, lowered);
     return {};
 }
 
@@ -1637,6 +1641,83 @@ db::Rowset getHalfOpenedAgain(ProcedureContext &c)
 
 } // namespace runproc
 } // namespace
+
+std::optional<payroll::TimeTaken> timeTakenOfHalf(db::ProcedureContext &c, const payroll::CodeCatalogue &codes,
+                                                  const QString &empnum, const QDate &date)
+{
+    using runproc::Scope;
+    const Rowset m = c.query(
+        QStringLiteral("SELECT CompanyCode, PositionCode, DepartmentCode, SectionCode, EmploymentTypeCode, NatureCode, "
+                       "SalarySchemeCode, ReportGroupCode, MinuteRate, HourRate, DayRate, MonthRate, MinuteRate2, "
+                       "HourRate2, DayRate2, MinuteRate3, HourRate3, DayRate3, DateEmployed, DateResigned, ComputeSkip "
+                       "FROM tbcMaster WHERE Empnum = ?"),
+        {empnum},
+        {col("CompanyCode"), col("PositionCode"), col("DepartmentCode"), col("SectionCode"), col("EmploymentTypeCode"),
+         col("NatureCode"), col("SalarySchemeCode"), col("ReportGroupCode"), runload::num("MinuteRate"),
+         runload::num("HourRate"), runload::num("DayRate"), runload::num("MonthRate"), runload::num("MinuteRate2"),
+         runload::num("HourRate2"), runload::num("DayRate2"), runload::num("MinuteRate3"), runload::num("HourRate3"),
+         runload::num("DayRate3"), col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date),
+         col("ComputeSkip", ColumnType::Integer)});
+    if (m.isEmpty() || !date.isValid())
+        return std::nullopt;
+    Scope one;
+    one.empnum = empnum;
+    one.company = period::multipleCompanies(c) ? core::codeKey(m.text(0, 0)) : QString();
+    const period::Profile profile = period::loadProfile(c, one.company);
+    const core::PayPeriod days = core::payPeriodOf(date, profile.sameHalf);
+
+    payroll::EmployeeInput e;
+    e.empNum = empnum;
+    e.positionCode = m.text(0, 1);
+    e.departmentCode = m.text(0, 2);
+    e.sectionCode = m.text(0, 3);
+    e.employmentTypeCode = m.text(0, 4);
+    e.natureCode = m.text(0, 5);
+    e.salarySchemeCode = m.text(0, 6);
+    e.reportGroupCode = m.text(0, 7);
+    e.minuteRate = m.amount(0, 8);
+    e.hourRate = m.amount(0, 9);
+    e.dayRate = m.amount(0, 10);
+    e.monthRate = m.amount(0, 11);
+    e.rateSet2 = {m.amount(0, 12), m.amount(0, 13), m.amount(0, 14)};
+    e.rateSet3 = {m.amount(0, 15), m.amount(0, 16), m.amount(0, 17)};
+    e.dateEmployed = m.date(0, 18);
+    e.dateResigned = m.date(0, 19);
+    e.computeSkip = m.integer(0, 20) == 1;
+
+    payroll::PeriodInput p;
+    p.runDate = days.last;
+    p.periodDate = profile.currentPeriod();
+    p.monthlyPeriod = profile.sameHalf;
+    p.firstHalf = profile.sameHalf || days.last.day() == 15;
+    const auto whole = [](Decimal v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
+    p.yearDays = whole(profile.yearDays);
+    p.dayHours = profile.dayHours;
+    p.yearDays2 = whole(profile.yearDays2);
+    p.dayHours2 = profile.dayHours2;
+
+    // The employee's time of the period, read as the run reads it.
+    runproc::RunCache cache;
+    QHash<QString, payroll::EmployeePeriodData> data;
+    runproc::PeriodDataLoad load(c, one, p.runDate, profile, cache, data);
+    load.readWorkUnits();
+    load.readAbsences();
+    load.readCarriedLines();
+    load.readEmployeeFileValues();
+    e.yearDays = cache.yearDays.value(empnum);
+    const std::array<Decimal, 6> rle = cache.rle.value(empnum);
+    e.rle = {rle[2], rle[1], rle[0]};
+    e.rleOverload = {rle[5], rle[4], rle[3]};
+
+    payroll::RuleTables rules;
+    rules.codes = codes;
+    try {
+        return payroll::timeTakenOfHalf(e, p, rules, data.value(empnum));
+    } catch (const payroll::RunError &) {
+        // A half the run cannot price (no year days, a figure past its bound) is the run's to refuse.
+        return std::nullopt;
+    }
+}
 
 void registerPayrollRunProcedures(db::Registry &registry)
 {

@@ -889,7 +889,7 @@ void refuseMarkedOutOfDate(ProcedureContext &c, const Profile &p, const QString 
 // pay set anew leaves the tax and the contributions computed from the old one. Posting either would
 // pay the old figure.
 void refuseRecomputedOutOfDate(ProcedureContext &c, const QString &company, const QDate &periodDate,
-                               const payroll::DateWindow &window, const QString &shown)
+                               const payroll::DateWindow &window, const QString &shown, const QStringList &adjusted)
 {
     // Each figure is computed again once, for the rows the accumulation posts (those of the year not
     // yet posted, through the period's window), and compared with them: amount and tax withheld.
@@ -916,7 +916,7 @@ void refuseRecomputedOutOfDate(ProcedureContext &c, const QString &company, cons
         }
     }
 
-    if (const QStringList changed = netPayComputedAgainDiffers(c, company, adjustedSinceRun(c, company, periodDate));
+    if (const QStringList changed = netPayComputedAgainDiffers(c, company, adjusted);
         !changed.isEmpty()) {
         c.refuse(QStringLiteral("The pay for %1 is out of date: the net pay of employee # %2, computed again from what the "
                                 "program holds now, is not what was processed. Process the payroll again first "
@@ -994,11 +994,12 @@ HalfToAccumulate readyHalf(ProcedureContext &c, const Profile &p, const QString 
 // adjusted since are computed again whole with the out-of-date figures. A half accumulated and not
 // run since is closed to changes, and the accumulation's own postings are among what it read: an
 // accumulation made again is not compared.
-void refuseInputsChangedSinceRun(ProcedureContext &c, const Profile &p, const HalfToAccumulate &h)
+void refuseInputsChangedSinceRun(ProcedureContext &c, const Profile &p, const HalfToAccumulate &h,
+                                 const QStringList &adjusted)
 {
     if (p.activeHalfAccumulated())
         return;
-    if (const QStringList changed = runInputsChangedSinceRun(c, h.company, adjustedSinceRun(c, h.company, h.periodDate));
+    if (const QStringList changed = runInputsChangedSinceRun(c, h.company, adjusted);
         !changed.isEmpty()) {
         c.refuse(QStringLiteral("The pay for %1 is out of date: what the payroll is computed from changed for employee # %2 "
                                 "after it was processed. Process the payroll again first (Activities > Process Payroll).")
@@ -1155,12 +1156,13 @@ Rowset accumulation(ProcedureContext &c)
     const HalfToAccumulate h = readyHalf(c, p, company);
     if (!anyProcessedLine(c, h.company, h.periodDate, h.periodDate, LineState::Active))
         c.refuse(QStringLiteral("There is no processed payroll data for %1.").arg(h.shown), kQuorvel);
-    refuseInputsChangedSinceRun(c, p, h);
+    const QStringList adjusted = adjustedSinceRun(c, h.company, h.periodDate);
+    refuseInputsChangedSinceRun(c, p, h, adjusted);
     const PeriodLines monthLines = periodLines(c, QStringLiteral("tbpDataMonth"), h.lineScope, h.scope, h.company.isEmpty());
     refuseNetPaysBelowMinimum(c, h, monthLines);
     refuseBonusHalfWithoutThirteenth(c, h);
     refuseMarkedOutOfDate(c, p, h.company, h.periodDate, h.shown);
-    refuseRecomputedOutOfDate(c, h.company, h.periodDate, h.window, h.shown);
+    refuseRecomputedOutOfDate(c, h.company, h.periodDate, h.window, h.shown, adjusted);
 
     // Standing items are posted before the lines are copied: on SQLite every write that follows the
     // copy in this procedure's savepoint goes through the savepoint's journal of the pages the copy
@@ -1333,10 +1335,11 @@ int purgeMonthLinesOfYear(ProcedureContext &c, const QString &company, int year)
                              "tbpDataMonth m WHERE m.PeriodDate = tbpPayrollReapply.PeriodDate AND m.Empnum = "
                              "tbpPayrollReapply.Empnum)"),
               {first, last});
-    c.execute(QStringLiteral("DELETE FROM tbpRunInputDigest WHERE PeriodDate BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM "
-                             "tbpDataMonth m WHERE m.PeriodDate = tbpRunInputDigest.PeriodDate AND m.Empnum = "
-                             "tbpRunInputDigest.Empnum)"),
-              {first, last});
+    for (const QString &table : {QStringLiteral("tbpRunInputDigest"), QStringLiteral("tbpRunNetPay")})
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE PeriodDate BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM tbpDataMonth m "
+                                 "WHERE m.PeriodDate = %1.PeriodDate AND m.Empnum = %1.Empnum)")
+                      .arg(table),
+                  {first, last});
     return purged;
 }
 

@@ -5,6 +5,7 @@
 #include "database/procedures/connectioncache.h"
 #include "database/procedures/longevity_support.h"
 #include "database/procedures/payinputs.h"
+#include "database/procedures/recomputedpay.h"
 #include "database/procedures/subsystems.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/runinputs.h"
@@ -227,14 +228,47 @@ QStringList thirteenthMonthEmployees(ProcedureContext &c, const Profile &p, cons
     return eligible;
 }
 
+// Whose pay of the company's period a run has made: the employees of the company (its key) it
+// processed (what their run read is kept with the period) or whose run lines the period holds. The
+// 13th month projects the period's halves of the others like the halves to come.
+struct PeriodRun {
+    QDate periodDate;
+    int halvesOfPeriod = 0; // the period's half dates up to its date
+    QSet<QString> run;
+
+    int halvesNotRun(const QString &empnum) const { return run.contains(empnum) ? 0 : halvesOfPeriod; }
+};
+
+PeriodRun periodRun(ProcedureContext &c, const Profile &p, const QString &company, const QDate &d)
+{
+    PeriodRun r;
+    r.periodDate = d;
+    r.halvesOfPeriod = payroll::halfDatesBetween(payroll::periodWindow(d, p.sameHalf).after, d);
+    db::Values values{d};
+    bindCompany(values, company);
+    values << d;
+    bindCompany(values, company);
+    const Rowset rows = c.query(QStringLiteral("SELECT Empnum FROM tbpRunInputDigest WHERE PeriodDate = ?%1 UNION SELECT "
+                                               "x.Empnum FROM tbpDataMonth x WHERE x.PeriodDate = ? AND %2%3")
+                                    .arg(employeeClause(company, QStringLiteral("Empnum")),
+                                         runInput(QStringLiteral("tbpDataMonth")).output.arg(QStringLiteral("x")),
+                                         employeeClause(company, QStringLiteral("x.Empnum"))),
+                                values, {col("Empnum")});
+    for (int i = 0; i < rows.size(); ++i)
+        r.run.insert(rows.text(i, 0));
+    return r;
+}
+
 payroll::ThirteenthInput thirteenthInput(const Employee &e, const QList<payroll::EarnedLine> &lines, const Decimal &paid,
-                                         const QDate &d)
+                                         const QDate &d, const PeriodRun &run)
 {
     payroll::ThirteenthInput input;
     input.lines = lines;
     input.rate = e.rate;
     input.projectable = e.active && !(e.dateResigned.isValid() && e.dateResigned <= d);
     input.paidBefore = paid;
+    if (d == run.periodDate)
+        input.halvesNotRun = run.halvesNotRun(e.empnum);
     return input;
 }
 
@@ -251,10 +285,10 @@ struct ThirteenthPay {
 
 ThirteenthPay thirteenthPayOf(const Employee &e, const QList<payroll::EarnedLine> &lines, const QList<SpecialRow> &rows,
                               const payroll::CodeCatalogue &codes, const payroll::BonusSettings &settings, const QDate &d,
-                              const QString &code, const Decimal &ceiling)
+                              const QString &code, const Decimal &ceiling, const PeriodRun &run)
 {
     ThirteenthPay pay;
-    const payroll::ThirteenthInput input = thirteenthInput(e, lines, thirteenthPaid(rows, codes, d.addDays(-1)), d);
+    const payroll::ThirteenthInput input = thirteenthInput(e, lines, thirteenthPaid(rows, codes, d.addDays(-1)), d, run);
     pay.result = payroll::computeThirteenthMonth(input, settings, d, codes);
     pay.pays = pay.result.basis > Decimal() && pay.result.due > Decimal();
     if (!pay.pays)
@@ -308,8 +342,9 @@ Rowset computeThirteenthMonth(ProcedureContext &c, const QString &company, const
     const Decimal multiplier = multiplierOf(c, p);
     refuseIfLocked(c, company, kPeriodLocks, kMessage);
 
-    const payroll::RuleTables rules = loadRuleTables(c, year);
-    const payroll::CodeCatalogue &codes = rules.codes;
+    // The codes and the ceiling of the other benefits: the 13th month reads no tax table.
+    const payroll::CodeCatalogue codes = loadCodeCatalogue(c);
+    const Decimal ceiling = loadBenefitsCeiling(c, year);
     const QString code = thirteenthCode(c, codes);
     const payroll::BonusSettings settings = bonusSettings(c, p, multiplier);
     const int instalment = payroll::instalmentOf(settings, d);
@@ -338,6 +373,7 @@ Rowset computeThirteenthMonth(ProcedureContext &c, const QString &company, const
     QStringList eligible = thirteenthMonthEmployees(c, p, company, d, specials, codes, byNumber);
     if (only)
         eligible.removeIf([only](const QString &empnum) { return !only->contains(empnum); });
+    const PeriodRun run = periodRun(c, p, company, d);
 
     // The rows go out a few hundred a statement: on a server each row of its own was a round trip.
     db::BatchInsert insert(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, "
@@ -356,11 +392,11 @@ Rowset computeThirteenthMonth(ProcedureContext &c, const QString &company, const
                       [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
                           const QList<SpecialRow> rows = specials.value(empnum);
                           const ThirteenthPay pay = thirteenthPayOf(byNumber.value(empnum), lines, rows, codes, settings, d,
-                                                                    code, rules.benefitsCeiling);
+                                                                    code, ceiling, run);
                           const payroll::ThirteenthResult &r = pay.result;
                           overpaid += r.overpaid;
                           if (excess.contains(empnum)
-                              && withholdingChanges(lines, rows, codes, d, excess.value(empnum), rules.benefitsCeiling,
+                              && withholdingChanges(lines, rows, codes, d, excess.value(empnum), ceiling,
                                                     computedBefore.value(empnum), pay.pays ? r.due : Decimal()))
                               retaxed << empnum;
                           if (!pay.pays)
@@ -405,21 +441,25 @@ Rowset process13thMonth(ProcedureContext &c)
 // ---------------------------------------------------------------------------------------------
 // PAYROLL_Compute13thMon_Initialized ()
 
-void storeProjection(db::Statement &upsert, const QString &empnum, int year, const QString &half,
-                     const payroll::ProjectedThirteenth &projection, const QString &user)
+// The projections go out a few hundred a statement: on a server each row of its own was a round trip.
+db::BatchInsert projectionUpsert()
 {
-    upsert.execute({empnum, year, half, QVariant(projection.basicToDate), QVariant(projection.remainingMonths),
-                    QVariant(projection.projectedBasic), QVariant(projection.projectedAmount), user});
+    return db::BatchInsert(
+        QStringLiteral("INSERT INTO tbpProjected13thMonth (Empnum, PayYear, Half, BasicToDate, RemainingMonths, "
+                       "ProjectedBasic, ProjectedAmount, ComputedBy, ComputedAt) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"), 8, 200,
+        QStringLiteral(" ON CONFLICT (Empnum, PayYear, Half) DO UPDATE SET BasicToDate = excluded.BasicToDate, "
+                       "RemainingMonths = excluded.RemainingMonths, ProjectedBasic = excluded.ProjectedBasic, "
+                       "ProjectedAmount = excluded.ProjectedAmount, ComputedBy = excluded.ComputedBy, ComputedAt = "
+                       "excluded.ComputedAt"));
 }
 
-db::Statement prepareProjectionUpsert(ProcedureContext &c)
+void storeProjection(ProcedureContext &c, db::BatchInsert &upsert, const QString &empnum, int year, const QString &half,
+                     const payroll::ProjectedThirteenth &projection, const QString &user)
 {
-    return c.db.prepare(QStringLiteral(
-        "INSERT INTO tbpProjected13thMonth (Empnum, PayYear, Half, BasicToDate, RemainingMonths, ProjectedBasic, "
-        "ProjectedAmount, ComputedBy, ComputedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT "
-        "(Empnum, PayYear, Half) DO UPDATE SET BasicToDate = excluded.BasicToDate, RemainingMonths = "
-        "excluded.RemainingMonths, ProjectedBasic = excluded.ProjectedBasic, ProjectedAmount = excluded.ProjectedAmount, "
-        "ComputedBy = excluded.ComputedBy, ComputedAt = excluded.ComputedAt"));
+    upsert.add({empnum, year, half, QVariant(projection.basicToDate), QVariant(projection.remainingMonths),
+                QVariant(projection.projectedBasic), QVariant(projection.projectedAmount), user});
+    upsert.flush(c.db, false);
 }
 
 Rowset compute13thMonthInitialized(ProcedureContext &c)
@@ -446,18 +486,20 @@ Rowset compute13thMonthInitialized(ProcedureContext &c)
         byNumber.insert(e.empnum, e);
         flagged << e.empnum;
     }
-    db::Statement upsert = prepareProjectionUpsert(c);
+    db::BatchInsert upsert = projectionUpsert();
     const QString user = userOf(c);
+    const PeriodRun run = periodRun(c, p, company, d);
     forEachEarnedYear(c, flagged, year, d, accumulatedPeriods(c, company),
                       [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
                           const Employee e = byNumber.value(empnum);
                           const payroll::ThirteenthInput input =
-                              thirteenthInput(e, lines, thirteenthPaid(specials.value(empnum), codes, d.addDays(-1)), d);
+                              thirteenthInput(e, lines, thirteenthPaid(specials.value(empnum), codes, d.addDays(-1)), d, run);
                           const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
-                          storeProjection(upsert, empnum, year, QString(), payroll::projectThirteenth(r, settings, input),
-                                          user);
+                          storeProjection(c, upsert, empnum, year, QString(),
+                                          payroll::projectThirteenth(r, settings, input), user);
                       },
                       thirteenthMonthRead(codes));
+    upsert.flush(c.db);
     return {};
 }
 
@@ -489,15 +531,16 @@ Rowset compute13thMonthRemainingMonths(ProcedureContext &c)
     QString user = core::codeKey(c.text(2));
     if (user.isEmpty())
         user = userOf(c);
-    db::Statement upsert = prepareProjectionUpsert(c);
+    db::BatchInsert upsert = projectionUpsert();
     forEachEarnedYear(c, {empnum}, year, d, accumulatedPeriods(c, company),
                       [&](const QString &, const QList<payroll::EarnedLine> &lines) {
                           const payroll::ThirteenthInput input =
-                              thirteenthInput(e, lines, thirteenthPaid(specials.value(empnum), codes, d), d);
-                          storeProjection(upsert, empnum, year, half,
+                              thirteenthInput(e, lines, thirteenthPaid(specials.value(empnum), codes, d), d, PeriodRun());
+                          storeProjection(c, upsert, empnum, year, half,
                                           payroll::projectRemainingMonths(input, settings, d, e.dateEmployed, codes), user);
                       },
                       thirteenthMonthRead(codes));
+    upsert.flush(c.db);
     return {};
 }
 
@@ -535,7 +578,7 @@ QStringList thirteenthMonthUnsettled(ProcedureContext &c, const Profile &p, cons
                       [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
                           const payroll::ThirteenthInput input =
                               thirteenthInput(byNumber.value(empnum), lines,
-                                              thirteenthPaid(specials.value(empnum), codes, d), d);
+                                              thirteenthPaid(specials.value(empnum), codes, d), d, PeriodRun());
                           const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
                           if (r.basis > Decimal() && r.due > Decimal())
                               unsettled << empnum;
@@ -544,24 +587,34 @@ QStringList thirteenthMonthUnsettled(ProcedureContext &c, const Profile &p, cons
     return unsettled;
 }
 
-void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company)
+void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company, const QStringList &processed)
 {
     const Profile p = loadProfile(c, company);
     const QDate d = p.currentPeriod();
     if (!d.isValid())
         return;
     const QString key = company.isEmpty() ? QStringLiteral("") : company;
-    const Rowset marked = c.query(QStringLiteral("SELECT Empnum FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate "
-                                                 "= ? AND Role = ? AND Empnum NOT IN (SELECT Empnum FROM tbhPayrollStale WHERE "
-                                                 "CompanyCode = ? AND PeriodDate = ?) ORDER BY Empnum"),
-                                  {key, d, payroll::roles::Thirteenth, key, d}, {col("Empnum")});
-    if (marked.isEmpty())
+    const Rowset markedRows = c.query(QStringLiteral("SELECT Empnum FROM tbhComputedPayStale WHERE CompanyCode = ? AND "
+                                                     "PeriodDate = ? AND Role = ? ORDER BY Empnum"),
+                                      {key, d, payroll::roles::Thirteenth}, {col("Empnum")});
+    QSet<QString> marked;
+    for (int i = 0; i < markedRows.size(); ++i)
+        marked.insert(markedRows.text(i, 0));
+    const QStringList toRunAgain = changedSinceRun(c, key, d);
+    // Those marked, and those the run processed where the 13th month was computed for the date: it
+    // read what their run has just made, or projected it where it was not made yet.
+    QSet<QString> candidates = marked;
+    if (!processed.isEmpty() && computedDate(c, payroll::roles::Thirteenth, key, d, d) == d)
+        candidates.unite(QSet<QString>(processed.cbegin(), processed.cend()));
+    for (const QString &empnum : toRunAgain)
+        candidates.remove(empnum);
+    if (candidates.isEmpty())
         return;
     const auto multiplier = payroll::bonusMultiplier(p.bonusMonths);
     if (!p.processBonus || !multiplier)
         return;
-    const payroll::RuleTables rules = loadRuleTables(c, d.year());
-    const payroll::CodeCatalogue &codes = rules.codes;
+    const payroll::CodeCatalogue codes = loadCodeCatalogue(c);
+    const Decimal ceiling = loadBenefitsCeiling(c, d.year());
     const QStringList thirteenthCodes = codes.codesOf(payroll::roles::Thirteenth);
     if (thirteenthCodes.isEmpty())
         return;
@@ -613,24 +666,26 @@ void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company)
         });
     QHash<QString, Employee> byNumber;
     thirteenthMonthEmployees(c, p, company, d, specials, codes, byNumber);
+    QStringList sorted(candidates.cbegin(), candidates.cend());
+    std::sort(sorted.begin(), sorted.end());
     QStringList computed;
-    QStringList unchanged;
-    for (int i = 0; i < marked.size(); ++i) {
-        const QString empnum = marked.text(i, 0);
+    QSet<QString> unchanged;
+    for (const QString &empnum : std::as_const(sorted)) {
         if (byNumber.contains(empnum))
             computed << empnum;
         else if (!stored.contains(empnum))
-            unchanged << empnum; // no 13th month then, none now
+            unchanged.insert(empnum); // no 13th month then, none now
     }
+    const PeriodRun run = periodRun(c, p, company, d);
     forEachEarnedYear(c, computed, d.year(), d, accumulatedPeriods(c, company),
                       [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
                           const QList<SpecialRow> &rows = specials[empnum];
                           const ThirteenthPay pay = thirteenthPayOf(byNumber.value(empnum), lines, rows, codes, settings, d,
-                                                                    code, rules.benefitsCeiling);
+                                                                    code, ceiling, run);
                           const QList<Stored> was = stored.value(empnum);
                           if (!pay.pays) {
                               if (was.isEmpty())
-                                  unchanged << empnum;
+                                  unchanged.insert(empnum);
                               return;
                           }
                           if (was.size() != 1 || was.front().code != code || was.front().amount != pay.result.due
@@ -642,13 +697,22 @@ void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company)
                               if (taxableStored.value(rowKey(empnum, row.code, row.payrollDate)) != part)
                                   return;
                           }
-                          unchanged << empnum;
+                          unchanged.insert(empnum);
                       },
                       thirteenthMonthRead(codes));
-    for (const QString &empnum : std::as_const(unchanged))
-        c.execute(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? AND Role = ? AND "
-                                 "Empnum = ?"),
-                  {key, d, payroll::roles::Thirteenth, empnum});
+    // Where it stays, a mark goes; where the run moved it, it is marked (and said so at the commit).
+    QStringList moved;
+    for (const QString &empnum : std::as_const(sorted)) {
+        if (unchanged.contains(empnum)) {
+            if (marked.contains(empnum))
+                c.execute(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? AND "
+                                         "Role = ? AND Empnum = ?"),
+                          {key, d, payroll::roles::Thirteenth, empnum});
+        } else if (!marked.contains(empnum)) {
+            moved << empnum;
+        }
+    }
+    markComputedPayMoved(c, payroll::roles::Thirteenth, key, d, moved);
 }
 
 payroll::LongevityRules longevityRules(ProcedureContext &c)
@@ -669,17 +733,59 @@ namespace {
 QHash<QString, QList<payroll::LongevityStep>> stepsByEmployee(ProcedureContext &c, const QString &empnum)
 {
     const Rowset stepRows =
-        c.query(QStringLiteral("SELECT Empnum, EffectivityDate, Active, IsDeleted, Rate FROM tbpLongevityStep%1 ORDER BY "
-                               "Empnum, EffectivityDate")
+        c.query(QStringLiteral("SELECT Empnum, EffectivityDate, Active, IsDeleted, Rate, AutoYears FROM tbpLongevityStep%1 "
+                               "ORDER BY Empnum, EffectivityDate")
                     .arg(empnum.isEmpty() ? QString() : QStringLiteral(" WHERE Empnum = ?")),
                 empnum.isEmpty() ? db::Values{} : db::Values{empnum},
                 {col("Empnum"), col("EffectivityDate", ColumnType::Date), col("Active", ColumnType::Integer),
-                 col("IsDeleted", ColumnType::Integer), col("Rate", ColumnType::Numeric)});
+                 col("IsDeleted", ColumnType::Integer), col("Rate", ColumnType::Numeric), col("AutoYears", ColumnType::Integer)});
     QHash<QString, QList<payroll::LongevityStep>> steps;
     for (int i = 0; i < stepRows.size(); ++i)
-        steps[stepRows.text(i, 0)].append(
-            {stepRows.date(i, 1), stepRows.integer(i, 2) == 1, stepRows.integer(i, 3) == 1, stepRows.amount(i, 4)});
+        steps[stepRows.text(i, 0)].append({stepRows.date(i, 1), stepRows.integer(i, 2) == 1, stepRows.integer(i, 3) == 1,
+                                           stepRows.amount(i, 4), static_cast<int>(stepRows.integer(i, 5))});
     return steps;
+}
+
+// The steps the run made itself moved to the anniversaries of the service start as it stands
+// (payroll::automaticStepsToMove), in the table and in `steps`.
+void moveAutomaticSteps(ProcedureContext &c, const QString &empnum, const QDate &serviceStart,
+                        QList<payroll::LongevityStep> &steps)
+{
+    const QList<payroll::StepMove> moves = payroll::automaticStepsToMove(steps, serviceStart);
+    if (moves.isEmpty())
+        return;
+    // Each row read whole, all of them taken out, then those that move written at their dates: one
+    // may move to the date another leaves.
+    struct Row {
+        QDate to;
+        db::Values values;
+    };
+    QList<Row> rows;
+    for (const payroll::StepMove &move : moves) {
+        const Rowset r = c.query(QStringLiteral("SELECT Active, Remarks, Rate, IsDeleted, AutoYears FROM tbpLongevityStep WHERE "
+                                                "Empnum = ? AND EffectivityDate = ?"),
+                                 {empnum, move.from},
+                                 {col("Active", ColumnType::Integer), col("Remarks"), col("Rate", ColumnType::Numeric),
+                                  col("IsDeleted", ColumnType::Integer), col("AutoYears", ColumnType::Integer)});
+        c.execute(QStringLiteral("DELETE FROM tbpLongevityStep WHERE Empnum = ? AND EffectivityDate = ?"), {empnum, move.from});
+        if (move.to.isValid() && !r.isEmpty())
+            rows.append({move.to, {empnum, move.to, r.integer(0, 0), r.text(0, 1), QVariant(r.amount(0, 2)), r.integer(0, 3),
+                                   r.integer(0, 4)}});
+    }
+    for (const Row &row : std::as_const(rows))
+        c.execute(QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate, IsDeleted, "
+                                 "AutoYears) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  row.values);
+    for (const payroll::StepMove &move : moves) {
+        const auto at = std::find_if(steps.begin(), steps.end(),
+                                     [&](const payroll::LongevityStep &s) { return s.effectivityDate == move.from; });
+        if (at == steps.end())
+            continue;
+        if (move.to.isValid())
+            at->effectivityDate = move.to;
+        else
+            steps.erase(at);
+    }
 }
 
 QList<payroll::LongevityStep> storedSteps(ProcedureContext &c, const QString &empnum)
@@ -873,12 +979,14 @@ Rowset processLongevity(ProcedureContext &c)
     const core::ExactAmount currentRate = payroll::currentMonthlyRate(e.rate);
 
     QList<payroll::LongevityStep> steps = run ? run->steps.value(empnum) : storedSteps(c, empnum);
+    // The run's own steps follow the service start as it stands; the clerk's stay as he saved them.
+    moveAutomaticSteps(c, empnum, serviceStart, steps);
     const Decimal stepRate = currentRate.rounded(2);
     for (const payroll::AutomaticStep &step : payroll::automaticStepsDue(steps, serviceStart, d, rules.yearsPerStep)) {
-        c.execute(QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate, IsDeleted) "
-                                 "VALUES (?, ?, 1, ?, ?, 0)"),
-                  {empnum, step.date, QStringLiteral("AUTO %1 YEARS").arg(step.years), QVariant(stepRate)});
-        steps.append({step.date, true, false, stepRate});
+        c.execute(QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate, IsDeleted, "
+                                 "AutoYears) VALUES (?, ?, 1, ?, ?, 0, ?)"),
+                  {empnum, step.date, QStringLiteral("AUTO %1 YEARS").arg(step.years), QVariant(stepRate), step.years});
+        steps.append({step.date, true, false, stepRate, step.years});
     }
     if (run)
         run->steps.insert(empnum, steps);

@@ -99,8 +99,9 @@ void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const Q
     const QStringList codes = core::daysOfTheirOwn(core::PaidByTheDay(employee.text(0, 1)));
     const core::PayPeriod period = payPeriodOf(c, multipleCompanies(c) ? employee.text(0, 0) : QString(), date);
     // The days of each code, whoever wrote them: the work-pay rows of data entry, the working-days
-    // sheets and the import (not the other-department workload), and the absences of the absence
-    // sheet, the one-employee form and the import, with pay or without, each a day away.
+    // sheets, the import and the other-department workload (a day worked for another department is
+    // a day of the calendar too), and the absences of the absence sheet, the one-employee form and
+    // the import, with pay or without, each a day away.
     db::Values values{empnum, period.first, period.last};
     QStringList marks;
     for (const QString &kind : codes) {
@@ -110,7 +111,7 @@ void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const Q
     const Rowset workDays = c.query(QStringLiteral("SELECT b.Code, COALESCE(MAX(p.Description), ''), SUM(b.AmountDay) "
                                                    "FROM tbpWorkpay_Buffer b LEFT JOIN tbpBuildPayroll p ON p.Code = b.Code "
                                                    "WHERE b.Empnum = ? AND b.PayrollDate BETWEEN ? AND ? AND "
-                                                   "b.DepartmentCode = '' AND b.Code IN (%1) GROUP BY b.Code")
+                                                   "b.Code IN (%1) GROUP BY b.Code")
                                         .arg(marks.join(QStringLiteral(", "))),
                                     values, {col("Code"), col("Description"), col("Days", ColumnType::Numeric)});
     const Rowset absentDays = c.query(QStringLiteral("SELECT COALESCE(SUM(a.WOPDays), 0), COALESCE(SUM(a.WPDays), 0), "
@@ -146,85 +147,6 @@ void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const Q
         c.refuse(QStringLiteral("Employee # %1, %2 to %3: %4 %5")
                      .arg(empnum, core::formatDate(period.first), core::formatDate(period.last), refusal, outcome),
                  title);
-    refuseAbsencesPastThePay(c, empnum, date, title, outcome);
-}
-
-void refuseAbsencesPastThePay(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title,
-                              const QString &outcome)
-{
-    const Rowset employee = c.query(QStringLiteral("SELECT COALESCE(CompanyCode, ''), COALESCE(SalarySchemeCode, ''), "
-                                                   "COALESCE(MonthRate, 0), COALESCE(YearDays, 0), "
-                                                   "COALESCE(ReportGroupCode, '') FROM tbcMaster WHERE Empnum = ?"),
-                                    {empnum},
-                                    {col("CompanyCode"), col("SalarySchemeCode"), col("MonthRate", ColumnType::Numeric),
-                                     col("YearDays", ColumnType::Numeric), col("ReportGroupCode")});
-    // A daily- or hourly-paid employee is paid for the days entered: his absences take nothing.
-    if (employee.isEmpty() || !date.isValid() || core::PaidByTheDay(employee.text(0, 1)))
-        return;
-    const QString company = multipleCompanies(c) ? employee.text(0, 0) : QString();
-    const Rowset profile = c.query(QStringLiteral("SELECT IsSameHalf, YearDays, YearDays2, DayHours, DayHours2 FROM "
-                                                  "tbcCompanySetup WHERE Code = ?"),
-                                   {resolveCompany(c, company)},
-                                   {col("IsSameHalf", ColumnType::Integer), col("YearDays", ColumnType::Numeric),
-                                    col("YearDays2", ColumnType::Numeric), col("DayHours", ColumnType::Numeric),
-                                    col("DayHours2", ColumnType::Numeric)});
-    if (profile.isEmpty())
-        return;
-    const core::PayPeriod period = core::payPeriodOf(date, profile.integer(0, 0) == 1);
-    const QString group = employee.text(0, 4);
-    const Decimal monthRate = employee.amount(0, 2);
-    // The run's year days and working day (payroll::basicRates).
-    const auto whole = [](const Decimal &value) { return static_cast<int>(value.rounded(0).units() / Decimal::Unit); };
-    const int ownYearDays = whole(employee.amount(0, 3));
-    const int yearDays2 = whole(profile.amount(0, 2));
-    const int yearDays = ownYearDays > 0                     ? ownYearDays
-                         : group == u"P" && yearDays2 > 0    ? yearDays2
-                                                             : whole(profile.amount(0, 1));
-    const Decimal dayHours = core::EffectiveDayHours(group, profile.amount(0, 3), profile.amount(0, 4));
-    if (yearDays <= 0 || dayHours <= Decimal())
-        return;
-    // The absences the run deducts (the absences code's line): the days, hours and minutes of data
-    // entry and of the time-keeping absences without pay, priced at the day of the month's rate, and
-    // the amounts of the rows that keep theirs.
-    const Rowset rate = c.query(QStringLiteral("SELECT COALESCE(MAX(Rate), 1) FROM tbpBuildPayroll WHERE Code = ?"),
-                                {kAbsenceDaysCode}, {col("Rate", ColumnType::Numeric)});
-    const Rowset rows = c.query(
-        QStringLiteral("SELECT Source, AmountDay, AmountHour, AmountMinutes, Amount FROM tbpWorkpay_Buffer WHERE Empnum = ? "
-                       "AND Code = ? AND PayrollDate BETWEEN ? AND ? UNION ALL SELECT Source, WOPDays, WOPHours, WOPMinutes, "
-                       "BasicAmount FROM tbpAttendance_Buffer WHERE Empnum = ? AND PayrollDate BETWEEN ? AND ?"),
-        {empnum, kAbsenceDaysCode, period.first, period.last, empnum, period.first, period.last},
-        {col("Source"), col("Days", ColumnType::Numeric), col("Hours", ColumnType::Numeric),
-         col("Minutes", ColumnType::Numeric), col("Amount", ColumnType::Numeric)});
-    Decimal days, hours, minutes, kept;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (core::KeepsItsAmount(rows.text(i, 0))) {
-            kept += rows.amount(i, 4);
-        } else {
-            days += rows.amount(i, 1);
-            hours += rows.amount(i, 2);
-            minutes += rows.amount(i, 3);
-        }
-    }
-    if (days.isZero() && hours.isZero() && minutes.isZero() && kept.isZero())
-        return;
-    const Decimal absences =
-        core::PriceTime(core::DayOfMonthRate(monthRate, yearDays), rate.isEmpty() ? Decimal::fromInt(1) : rate.amount(0, 0),
-                        days, hours, minutes, dayHours)
-            .rounded(2)
-        + kept;
-    // What the period pays him: the half of the month's rate (the second half the rest of the month),
-    // or the month's in a monthly period (payroll::split2, as the run pays the basic).
-    const payroll::Split split = payroll::split2(monthRate);
-    const Decimal basic = period.first.day() == 1 && period.last.day() == period.last.daysInMonth() ? monthRate
-                          : period.first.day() == 1                                                 ? split.first
-                                                                                                    : split.second;
-    if (absences <= basic)
-        return;
-    c.refuse(QStringLiteral("Employee # %1, %2 to %3: the absences without pay take %4, more than the %5 basic pay "
-                            "of the period. Absences cannot take more than the period pays. %6")
-                 .arg(empnum, core::formatDate(period.first), core::formatDate(period.last),
-                      absences.toString(2, true), basic.toString(2, true), outcome),
-             title);
 }
 
 void holdDaysToThePeriod(ProcedureContext &c, const QString &empnum, const QString &code, const QDate &date,
@@ -569,20 +491,25 @@ payroll::CodeCatalogue loadCodeCatalogue(ProcedureContext &c)
     return codes;
 }
 
-payroll::RuleTables loadRuleTables(ProcedureContext &c, int year)
+core::Decimal loadBenefitsCeiling(ProcedureContext &c, int year)
 {
-    payroll::RuleTables rules;
-    rules.codes = loadCodeCatalogue(c);
-    const QDate yearEnd(year, 12, 31);
     const Rowset ceiling = c.query(QStringLiteral("SELECT Value FROM tbcStatutoryConstant WHERE Name = 'BENEFITS_CEILING' "
                                                   "AND SchedDate <= ? ORDER BY SchedDate DESC LIMIT 1"),
-                                   {yearEnd}, {col("Value", ColumnType::Numeric)});
+                                   {QDate(year, 12, 31)}, {col("Value", ColumnType::Numeric)});
     if (ceiling.isEmpty())
         throw db::DbError(QStringLiteral("%1: the statutory constant BENEFITS_CEILING of %2 is missing.")
                               .arg(c.signature.name)
                               .arg(year)
                               .toStdString());
-    rules.benefitsCeiling = ceiling.amount(0, 0);
+    return ceiling.amount(0, 0);
+}
+
+payroll::RuleTables loadRuleTables(ProcedureContext &c, int year)
+{
+    payroll::RuleTables rules;
+    rules.codes = loadCodeCatalogue(c);
+    const QDate yearEnd(year, 12, 31);
+    rules.benefitsCeiling = loadBenefitsCeiling(c, year);
     const Rowset table = c.query(QStringLiteral("SELECT RangeFrom, Rate, Amount FROM tbcTaxTableAnnual WHERE SchedDate = "
                                                 "(SELECT MAX(SchedDate) FROM tbcTaxTableAnnual WHERE SchedDate <= ?) "
                                                 "ORDER BY RangeFrom"),
@@ -1231,10 +1158,12 @@ QStringList adjustedSinceRun(ProcedureContext &c, const QString &company, const 
     bindCompany(values, company);
     values = values + values;
     const QString scope = companyClause(company, QStringLiteral("m.CompanyCode"));
+    // The clerk's adjustment rows are few beside the half's lines: each is looked up in the lines
+    // (reading every line of the half for each was a tenth of a second at ten thousand employees).
     const Rowset r = c.query(QStringLiteral("SELECT m.Empnum FROM tbpDataMonth m WHERE m.PeriodDate = ? AND m.Source = 'A'%1 "
-                                            "UNION SELECT m.Empnum FROM tbpPayrollAdjustment a JOIN tbpDataMonth m ON "
-                                            "m.Empnum = a.Empnum AND m.PayrollDate = a.PayrollDate AND m.Code = a.Code "
-                                            "WHERE m.PeriodDate = ? AND a.EncodedBy <> 'SYSTEM'%1 ORDER BY 1")
+                                            "UNION SELECT a.Empnum FROM tbpPayrollAdjustment a WHERE a.EncodedBy <> 'SYSTEM' "
+                                            "AND EXISTS (SELECT 1 FROM tbpDataMonth m WHERE m.PayrollDate = a.PayrollDate AND "
+                                            "m.Empnum = a.Empnum AND m.Code = a.Code AND m.PeriodDate = ?%1) ORDER BY 1")
                                  .arg(scope),
                              values, {col("Empnum")});
     QStringList empnums;
@@ -1266,7 +1195,8 @@ QStringList netPayComputedAgainDiffers(ProcedureContext &c, const QString &compa
         return paid;
     };
     QStringList changed;
-    refuseRecomputedNetPay(c, company, netPays(), netPays, [&changed](const QStringList &differ) { changed = differ; });
+    refuseRecomputedNetPay(
+        c, company, netPays(), netPays, [&changed](const QStringList &differ) { changed = differ; }, {}, empnums);
     return changed;
 }
 

@@ -77,8 +77,8 @@ core::PayPeriod payPeriodOf(ProcedureContext &c, const QString &company, const Q
 
 // The half's one day rule: the days of an employee's period (the pay period of `date`) that each
 // take a day of their own (core::daysOfTheirOwn), whoever wrote them: the work-pay rows of data
-// entry, the working-days sheets, the batch entry and the import (not the other-department
-// workload), and the absences of the absence sheet, the one-employee form and the import, with pay
+// entry, the working-days sheets, the batch entry, the import and the other-department workload,
+// and the absences of the absence sheet, the one-employee form and the import, with pay
 // or without (those without pay count with the Absences code). Refused under `title`, naming the
 // employee, when they are more than the period's days. Run by the commit check of every transaction
 // that wrote a day (settlePayInputChanges), so that no writer goes around it; the writers below ask
@@ -86,14 +86,6 @@ core::PayPeriod payPeriodOf(ProcedureContext &c, const QString &company, const Q
 inline const QString kAbsenceDaysCode = QStringLiteral("002");
 void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title,
                              const QString &outcome = QStringLiteral("Nothing was saved."));
-
-// Beside the day rule, run with it: a monthly-paid employee's absences without pay of the period of
-// `date` (the absences code's days, hours and minutes of data entry and the time-keeping absences,
-// priced as the run prices them, and the amounts of the rows that keep theirs) take at most the basic
-// pay of the period (half the month's rate, the month's in a monthly period). Refused under `title`,
-// naming the employee and both amounts.
-void refuseAbsencesPastThePay(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title,
-                              const QString &outcome = QStringLiteral("Nothing was saved."));
 
 // A write of an employee's days under pay code `code` for the period of `date`: when the code's days
 // take days of their own, the day rule above runs on what the transaction leaves, just before it
@@ -209,6 +201,8 @@ QString option(const ProcedureContext &c, const QString &property);
 
 // The codes and roles of the build file.
 payroll::CodeCatalogue loadCodeCatalogue(ProcedureContext &c);
+// The ceiling of the 13th month and other benefits of a tax year, in force on 12/31.
+core::Decimal loadBenefitsCeiling(ProcedureContext &c, int year);
 // The rules of a tax year: codes, the benefits ceiling and the annual table in force on 12/31.
 payroll::RuleTables loadRuleTables(ProcedureContext &c, int year);
 
@@ -297,10 +291,12 @@ int resetPerDateSwitches(ProcedureContext &c, const QString &company);
 // the 13th month is not processed, or not projected.
 QStringList thirteenthMonthUnsettled(ProcedureContext &c, const Profile &p, const QString &company);
 
-// After a run: the employees whose 13th month of the company's current period is marked out of
-// date and who are no longer to be run again, where processing it again would write what it
-// holds (the run left what it reads as it was), are no longer marked. The others keep their marks.
-void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company);
+// After a run of `processed`: the 13th month of the company's current period computed again for
+// those no longer to be run again who are marked out of date, or whom the run processed where it was
+// computed for the date (before their run it projected their half). Where processing it again
+// would write what it holds, a mark goes; where it would pay another figure, the employee is
+// marked (and the commit says so, naming a 13th-month bank file written that pays him).
+void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company, const QStringList &processed);
 
 // The employees of the company's current half whose processed lines the clerk set anew or adjusted
 // (View Processed Data): the half stays processed, and no mark tells whether the run would now
@@ -308,9 +304,9 @@ void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company);
 QStringList adjustedSinceRun(ProcedureContext &c, const QString &company, const QDate &periodDate);
 
 // The employees of `empnums` whose net pay of the company's current half, computed again from what
-// the database holds now as the net-pay bank file computes it (recomputedpay.h), is not what the
-// half's lines hold, in number order. A refusal of the computation itself refuses the call with its
-// own text.
+// the database holds now as the net-pay bank file computes it (recomputedpay.h; they alone are
+// computed), is not what the half's lines hold, in number order. A refusal of the computation itself
+// refuses the call with its own text.
 QStringList netPayComputedAgainDiffers(ProcedureContext &c, const QString &company, const QStringList &empnums);
 
 // The user of the call, as stored in the "...By" columns.

@@ -4,7 +4,9 @@
 #include "core/flags.h"
 #include "core/runsettings.h"
 #include "database/payroll/ruletables.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 
 #include <QScopeGuard>
@@ -173,9 +175,9 @@ core::RunSettings runSettingsOf(db::ProcedureContext &c, const QString &company,
 }
 
 // The half's run made again, as the regular run makes it: the initialise of the company's employees,
-// each employee of its list with his own re-apply switch, the run's writes, the absorption of
-// negative net pays.
-void recomputeNetPay(db::ProcedureContext &c, const QString &company, const Profile &p)
+// each employee of its list (of `only`, when given) with his own re-apply switch, the run's writes,
+// the absorption of negative net pays.
+void recomputeNetPay(db::ProcedureContext &c, const QString &company, const Profile &p, const QSet<QString> *only)
 {
     core::RunSettings s = runSettingsOf(c, company, p);
     // How each employee was last run: the clerk's adjustments re-applied or not. One not recorded
@@ -216,7 +218,7 @@ void recomputeNetPay(db::ProcedureContext &c, const QString &company, const Prof
     });
     for (int row = 0; row < list.size(); ++row) {
         const QString empnum = list.text(row, empnumColumn);
-        if (!core::runProcesses(s, list.text(row, groupColumn)))
+        if (!core::runProcesses(s, list.text(row, groupColumn)) || (only && !only->contains(empnum)))
             continue;
         s.reapplyAdjustments = reapplied.value(empnum, true);
         c.db.call(QStringLiteral("sp_ProcessPayrollData"), core::runArguments(value(row), s));
@@ -370,9 +372,135 @@ QStringList differences(const PaidAmounts &before, const PaidAmounts &after)
     return changed;
 }
 
+QList<LinesNetPay> linesNetPays(db::ProcedureContext &c, const QString &company, const QDate &periodDate,
+                                const QStringList &empnums)
+{
+    db::Values values{periodDate};
+    bindCompany(values, company);
+    QString named;
+    if (!empnums.isEmpty()) {
+        named = QStringLiteral(" AND m.Empnum IN (%1)").arg(QStringList(empnums.size(), QStringLiteral("?")).join(u", "));
+        for (const QString &empnum : empnums)
+            values << empnum;
+    }
+    const QString units = QStringLiteral("CAST(ROUND(m.Amount * %1) AS BIGINT)").arg(Decimal::Unit);
+    const Rowset r = c.query(QStringLiteral("SELECT m.Empnum, COUNT(*), SUM(CASE WHEN b.PayType = 'E' THEN %1 WHEN b.PayType = "
+                                            "'D' THEN -%1 ELSE 0 END), MIN(m.PayrollDate), MAX(m.PayrollDate) FROM "
+                                            "tbpDataMonth m JOIN tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 AND "
+                                            "m.PeriodDate = ?%2%3 GROUP BY m.Empnum ORDER BY m.Empnum")
+                                 .arg(units, companyClause(company, QStringLiteral("m.CompanyCode")), named),
+                             values,
+                             {col("Empnum"), col("Lines", ColumnType::Integer), col("Net", ColumnType::Integer),
+                              col("First", ColumnType::Date), col("Last", ColumnType::Date)});
+    QList<LinesNetPay> pays;
+    pays.reserve(r.size());
+    for (int i = 0; i < r.size(); ++i)
+        pays.append({r.text(i, 0), r.integer(i, 1), r.integer(i, 2), r.date(i, 3), r.date(i, 4)});
+    return pays;
+}
+
+void keepRunNetPays(db::ProcedureContext &c, const QDate &periodDate, const QStringList &empnums,
+                    const QList<LinesNetPay> &now)
+{
+    if (empnums.isEmpty() || !periodDate.isValid())
+        return;
+    QHash<QString, const LinesNetPay *> byEmployee;
+    byEmployee.reserve(now.size());
+    for (const LinesNetPay &pay : now)
+        byEmployee.insert(pay.empnum, &pay);
+    QStringList inOrder = empnums;
+    std::sort(inOrder.begin(), inOrder.end());
+    inOrder.erase(std::unique(inOrder.begin(), inOrder.end()), inOrder.end());
+    db::BatchInsert upsert(QStringLiteral("INSERT INTO tbpRunNetPay (PeriodDate, Empnum, Lines, NetPayUnits) VALUES "),
+                           QStringLiteral("(?, ?, ?, ?)"), 4, 200,
+                           QStringLiteral(" ON CONFLICT (PeriodDate, Empnum) DO UPDATE SET Lines = excluded.Lines, "
+                                          "NetPayUnits = excluded.NetPayUnits"));
+    for (const QString &empnum : std::as_const(inOrder)) {
+        const LinesNetPay *pay = byEmployee.value(empnum);
+        upsert.addRow(periodDate, empnum, pay ? pay->lines : 0, pay ? pay->units : 0);
+        upsert.flush(c.db, false);
+    }
+    upsert.flush(c.db);
+}
+
+void keepRunNetPays(db::ProcedureContext &c, const QString &company, const QStringList &empnums)
+{
+    if (empnums.isEmpty())
+        return;
+    const QDate periodDate = loadProfile(c, company).currentPeriod();
+    keepRunNetPays(c, periodDate, empnums, linesNetPays(c, company, periodDate, empnums));
+}
+
+void forgetRunNetPays(db::ProcedureContext &c, const QDate &periodDate, const QString &empnumClause,
+                      const db::Values &values)
+{
+    c.execute(QStringLiteral("DELETE FROM tbpRunNetPay WHERE PeriodDate = ?%1").arg(empnumClause),
+              db::Values{periodDate} + values);
+}
+
+QStringList netPaysNotShownCurrent(db::ProcedureContext &c, const QString &company)
+{
+    const Profile p = loadProfile(c, company);
+    const QDate periodDate = p.currentPeriod();
+    if (!periodDate.isValid())
+        return {};
+    QSet<QString> everyone;
+    // Whom the half's run would run now.
+    const core::RunSettings s = runSettingsOf(c, company, p);
+    const Rowset list = c.db.call(QStringLiteral("sp_GetProcessEmployees"), {QString(), company});
+    const int empnumColumn = list.columnIndex(QStringLiteral("EmpNum"));
+    const int groupColumn = list.columnIndex(QStringLiteral("ReportGroupCode"));
+    QSet<QString> run;
+    for (int row = 0; row < list.size(); ++row) {
+        if (core::runProcesses(s, list.text(row, groupColumn)))
+            run.insert(list.text(row, empnumColumn));
+        everyone.insert(list.text(row, empnumColumn));
+    }
+    // What their runs read and left them, as kept.
+    db::Values values{periodDate};
+    bindCompany(values, company);
+    const QString ofCompany = employeeClause(company, QStringLiteral("Empnum"));
+    QSet<QString> digested;
+    const Rowset digests = c.query(QStringLiteral("SELECT Empnum FROM tbpRunInputDigest WHERE PeriodDate = ?%1").arg(ofCompany),
+                                   values, {col("Empnum")});
+    for (int i = 0; i < digests.size(); ++i)
+        digested.insert(digests.text(i, 0));
+    QHash<QString, std::pair<qint64, qint64>> left;
+    const Rowset kept = c.query(QStringLiteral("SELECT Empnum, Lines, NetPayUnits FROM tbpRunNetPay WHERE PeriodDate = ?%1")
+                                    .arg(ofCompany),
+                                values, {col("Empnum"), col("Lines", ColumnType::Integer), col("Units", ColumnType::Integer)});
+    for (int i = 0; i < kept.size(); ++i)
+        left.insert(kept.text(i, 0), {kept.integer(i, 1), kept.integer(i, 2)});
+    // What their lines hold now, and what of it a clerk set anew or adjusted.
+    QHash<QString, std::pair<qint64, qint64>> now;
+    for (const LinesNetPay &pay : linesNetPays(c, company, periodDate))
+        now.insert(pay.empnum, {pay.lines, pay.units});
+    const QStringList adjusted = adjustedSinceRun(c, company, periodDate);
+    // Whose inputs differ from what their run read (those adjusted are computed again anyway).
+    const QStringList changed = runInputsChangedSinceRun(c, company, adjusted);
+
+    everyone.unite(digested);
+    for (auto it = left.cbegin(); it != left.cend(); ++it)
+        everyone.insert(it.key());
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        everyone.insert(it.key());
+    QSet<QString> notShown(adjusted.cbegin(), adjusted.cend());
+    notShown.unite(QSet<QString>(changed.cbegin(), changed.cend()));
+    for (const QString &empnum : std::as_const(everyone)) {
+        const auto wasLeft = left.constFind(empnum);
+        if (!run.contains(empnum) || !digested.contains(empnum) || wasLeft == left.cend()
+            || *wasLeft != now.value(empnum, {0, 0}))
+            notShown.insert(empnum);
+    }
+    QStringList out(notShown.cbegin(), notShown.cend());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, const PaidAmounts &before,
                             const PaidByEmployee &paid, const std::function<void(const QStringList &)> &refuse,
-                            const std::function<void(const QStringList &)> &refuseNotProcessed)
+                            const std::function<void(const QStringList &)> &refuseNotProcessed,
+                            const std::optional<QStringList> &only)
 {
     const Profile p = loadProfile(c, company);
     if (p.activeHalfAccumulated())
@@ -381,7 +509,19 @@ void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, con
     // figure of the run to compare: nothing is paid, and the run is still to be made.
     if (before.isEmpty() && !halfRun(c, company, p))
         return;
-    const QStringList changed = differences(before, readAfter(c, company, paid, [&] { recomputeNetPay(c, company, p); }));
+    const QStringList doubted = only ? *only : netPaysNotShownCurrent(c, company);
+    if (doubted.isEmpty())
+        return;
+    const QSet<QString> computed(doubted.cbegin(), doubted.cend());
+    const auto ofThem = [&computed](const PaidAmounts &amounts) {
+        PaidAmounts out;
+        for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
+            if (computed.contains(it.key()))
+                out.insert(it.key(), it.value());
+        return out;
+    };
+    const QStringList changed =
+        differences(ofThem(before), ofThem(readAfter(c, company, paid, [&] { recomputeNetPay(c, company, p, &computed); })));
     if (changed.isEmpty())
         return;
     if (refuseNotProcessed) {
@@ -430,6 +570,42 @@ std::optional<QStringList> figuresComputedAgainDiffer(db::ProcedureContext &c, c
             changed << empnum;
     std::sort(changed.begin(), changed.end());
     return changed;
+}
+
+std::optional<PaidAmounts> figuresComputedAgain(db::ProcedureContext &c, const QString &role, const QString &company,
+                                                const QStringList &among)
+{
+    const Profile p = loadProfile(c, company);
+    const QDate date = role == payroll::roles::Longevity ? p.activeHalfDate() : p.currentPeriod();
+    if (!date.isValid() || computedDate(c, role, company, date, date) != date || among.isEmpty())
+        return std::nullopt;
+    const QSet<QString> only(among.cbegin(), among.cend());
+    const auto paid = [&] {
+        db::Values values{date};
+        QString sql;
+        if (role == payroll::roles::Longevity) {
+            sql = QStringLiteral("SELECT x.Empnum, x.Amount FROM tbpLongevityPay x WHERE x.PayrollDate = ?%1");
+        } else {
+            sql = QStringLiteral("SELECT x.Empnum, x.NetAmount FROM tbpSpecialPayroll x JOIN tbcPayCodeRole r ON r.Code = x.Code "
+                                 "AND r.Role = ? WHERE x.PayrollDate = ?%1");
+            values.prepend(role);
+        }
+        bindCompany(values, company);
+        const Rowset r = c.query(sql.arg(employeeClause(company, QStringLiteral("x.Empnum"))), values,
+                                 {col("Empnum"), col("Amount", ColumnType::Numeric)});
+        PaidAmounts amounts;
+        for (const QString &empnum : among)
+            amounts.insert(empnum, Decimal());
+        for (int i = 0; i < r.size(); ++i)
+            if (only.contains(r.text(i, 0)))
+                amounts[r.text(i, 0)] += r.amount(i, 1);
+        return amounts;
+    };
+    try {
+        return readAfter(c, company, paid, [&] { recomputeFigures(c, role, company, date, &only); });
+    } catch (const db::DbError &) {
+        return std::nullopt;
+    }
 }
 
 } // namespace database::period

@@ -66,8 +66,15 @@ void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, c
 std::optional<QStringList> figuresComputedAgainDiffer(db::ProcedureContext &c, const QString &role, const QString &company,
                                                       const QStringList &among, bool everyone);
 
+// What the figure of `role` of the company's (its key) date pays each employee of `among`, computed
+// again from what the database holds now as its command computes it for them (rolled back): the
+// amounts of its rows of the date as the files pay them (0 where it no longer pays him). nullopt
+// where that cannot be told (as figuresComputedAgainDiffer).
+std::optional<PaidAmounts> figuresComputedAgain(db::ProcedureContext &c, const QString &role, const QString &company,
+                                                const QStringList &among);
+
 // The net pay of the company's (its key) current half computed again as the half's run computes it,
-// from what the database holds now: everyone the run would run, each as his last run ran him (the
+// from what the database holds now: each employee the run would run, as his last run ran him (the
 // clerk's adjustments re-applied or not), then the absorption of negative net pays where the site has
 // it; reads what the file pays then, and rolls it all back. `refuse` is called with the employees
 // whose amount differs, or who are on one side alone (one the file leaves out that the run would pay,
@@ -78,8 +85,46 @@ std::optional<QStringList> figuresComputedAgainDiffer(db::ProcedureContext &c, c
 // `refuse`, `refuseNotProcessed` (when given) is called with those of them the file leaves out whose
 // report group the half's run has not run yet (a site that runs one group at a time), when there are
 // any: they are not processed, rather than processed otherwise.
+//
+// Who is computed again: those of `only` when given (the others are neither computed nor compared);
+// else everyone whose figures are not shown current (netPaysNotShownCurrent). An employee's pay is
+// computed from his own inputs alone, so computing him alone gives what a run of everyone gives him.
 void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, const PaidAmounts &before,
                             const PaidByEmployee &paid, const std::function<void(const QStringList &)> &refuse,
-                            const std::function<void(const QStringList &)> &refuseNotProcessed = {});
+                            const std::function<void(const QStringList &)> &refuseNotProcessed = {},
+                            const std::optional<QStringList> &only = std::nullopt);
+
+// The net pay of each employee of the company's (its key) period as its active lines hold it (the
+// lines of the codes of the build file, earnings less deductions, as the net-pay bank file adds them):
+// their number, their net pay in ten-thousandths of a peso (exact on both databases) and the first
+// and last payroll date they carry, in the database's order of employee numbers. Of `empnums` alone
+// when named (an empty list: everyone's).
+struct LinesNetPay {
+    QString empnum;
+    qint64 lines = 0;
+    qint64 units = 0;
+    QDate first;
+    QDate last;
+};
+QList<LinesNetPay> linesNetPays(db::ProcedureContext &c, const QString &company, const QDate &periodDate,
+                                const QStringList &empnums = {});
+
+// What each employee's run of the period left him (tbpRunNetPay), kept beside the digest of what it
+// read (payinputs.h) at the same moments: the run's net pay of `empnums` as `now` holds it (their
+// lines as linesNetPays reads them; one without lines is kept with none). The second form reads them.
+void keepRunNetPays(db::ProcedureContext &c, const QDate &periodDate, const QStringList &empnums,
+                    const QList<LinesNetPay> &now);
+void keepRunNetPays(db::ProcedureContext &c, const QString &company, const QStringList &empnums);
+// Forgets them for the employees `empnumClause` and `values` select (as forgetRunInputDigests).
+void forgetRunNetPays(db::ProcedureContext &c, const QDate &periodDate, const QString &empnumClause,
+                      const db::Values &values);
+
+// The employees of the company's (its key) current half whose net pay is not shown to be what a run
+// would compute now, in number order: all but those the half's run would run who have the digest of
+// what their run read and the net pay it left them kept, the digest being the one of what the
+// database holds now, their lines' net pay the one kept, and no line of theirs set anew or adjusted by
+// a clerk since (adjustedSinceRun). For the others a run now would write the lines it wrote, so it
+// need not be made again to know what it pays.
+QStringList netPaysNotShownCurrent(db::ProcedureContext &c, const QString &company);
 
 } // namespace database::period

@@ -204,7 +204,9 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
 
 // The figures a bank file pays (the net pay of the current half, the 13th month, the longevity pay,
 // the CBA retro pay) computed again from what the database holds now, in a savepoint rolled back:
-// where what the file would pay changes, the file is refused, naming the employees. `fileRows` is the
+// where what the file would pay changes, the file is refused, naming the employees. Of the net pay,
+// only that of the employees whose inputs or lines are not shown to be as their run left them
+// (recomputedpay.h): a run now would write the others' lines as they stand. `fileRows` is the
 // file's own query (Empnum, Lastname, Firstname, MI, BankAccount, Amount, PayDate), `rows` what it
 // returns as the database stands (what the file pays when nothing is refused). The special
 // payrolls' file pays none of those figures (they have files of their own), and the file from
@@ -389,11 +391,16 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     if (!problems.isEmpty())
         c.refuse(problems.message(), QStringLiteral("Message"));
     fillDiskText(c, lines);
-    if (pay == BankPay::NetPay && !shownOnly) {
+    // The net-pay file and the 13th month's are kept with what they pay each: a change or a run that
+    // moves what they pay after they were written names them.
+    if ((pay == BankPay::NetPay || pay == BankPay::Thirteenth) && !shownOnly) {
         QHash<QString, Decimal> paysEach;
         for (const BankEmployee &e : std::as_const(employees))
             paysEach.insert(e.empnum, e.amount);
-        period::keepWhatTheBankFilePays(c, remittanceCompany(c, 29), profile.activeHalfDate(), paysEach);
+        if (pay == BankPay::NetPay)
+            period::keepWhatTheBankFilePays(c, remittanceCompany(c, 29), profile.activeHalfDate(), paysEach);
+        else
+            period::keepWhatTheBankFilePays(c, remittanceCompany(c, 29), paid, paysEach, payroll::roles::Thirteenth);
     }
     return Rowset();
 }

@@ -1,6 +1,7 @@
 #include "database/procedures/subsystems.h"
 
 #include "database/payroll/employeehalf.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/payroll_run.h"
 #include "database/procedures/period_support.h"
 
@@ -733,6 +734,80 @@ Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
     return Rowset();
 }
 
+// sp_GetFiguresOutOfDate (CompanyCode): the rows of the figures computed apart from the run that the
+// program holds out of date, for the company's current period, as reports print them: per row the
+// figure, the table it is kept in, the employee and his name, and what tells the row apart in a
+// report (its pay code, its date, its half, its amount; NULL where the figure has none). The 13th month, the
+// longevity pay and the CBA retro pay not yet posted are out of date where their mark stands; the
+// projected 13th month of the year reads what the 13th month reads and follows its mark; the
+// projected tax of the period's halves reads the half's lines and is out of date for those whose pay
+// changed after the payroll was processed. What and Menu: what the clerk calls the figure and the
+// command that computes it again.
+Rowset figuresOutOfDate(ProcedureContext &c)
+{
+    const QString company = period::companyKey(c, c.text(0));
+    const period::Profile p = period::loadProfile(c, company);
+    Rowset result = c.result();
+    const QDate d = p.currentPeriod();
+    if (!d.isValid())
+        return result;
+    const QString key = company.isEmpty() ? QStringLiteral("") : company;
+    const QList<Column> columns = {col("Figure"), col("FigureTable"), col("Empnum"), col("Lastname"), col("Firstname"),
+                                   col("MI"), col("Code"), col("PayrollDate", ColumnType::Date), col("Half"),
+                                   col("Amount", ColumnType::Numeric)};
+    const auto add = [&](const QString &what, const QString &menu, const Rowset &rows) {
+        for (int r = 0; r < rows.size(); ++r) {
+            QVariantList row;
+            for (int i = 0; i < columns.size(); ++i)
+                row << rows.value(r, i);
+            row << what << menu;
+            result.appendRow(row);
+        }
+    };
+    const QString employee = QStringLiteral(" JOIN tbcMaster m ON m.Empnum = k.Empnum");
+    const QString marked = QStringLiteral(" WHERE k.CompanyCode = ? AND k.PeriodDate = ? AND k.Role = ?");
+    for (const QString &role : {payroll::roles::Thirteenth, payroll::roles::RetroCba}) {
+        const period::ComputedPayName name = period::computedPayName(role);
+        add(name.what, name.menu,
+            c.query(QStringLiteral("SELECT k.Role, 'tbpSpecialPayroll', k.Empnum, m.Lastname, m.Firstname, m.MI, s.Code,"
+                                   " s.PayrollDate, NULL, s.Amount FROM tbhComputedPayStale k")
+                        + employee
+                        + QStringLiteral(" JOIN tbpSpecialPayroll s ON s.Empnum = k.Empnum AND s.PostedPeriodDate IS NULL"
+                                         " JOIN tbcPayCodeRole r ON r.Code = s.Code AND r.Role = k.Role")
+                        + marked + QStringLiteral(" AND (k.Role <> 'RETRO_CBA' OR s.Source = 'C') ORDER BY k.Empnum, s.PayrollDate"),
+                    {key, d, role}, columns));
+    }
+    {
+        const period::ComputedPayName name = period::computedPayName(payroll::roles::Longevity);
+        add(name.what, name.menu,
+            c.query(QStringLiteral("SELECT k.Role, 'tbpLongevityPay', k.Empnum, m.Lastname, m.Firstname, m.MI,"
+                                   " (SELECT MIN(r.Code) FROM tbcPayCodeRole r WHERE r.Role = k.Role), f.PayrollDate, NULL,"
+                                   " f.Amount FROM tbhComputedPayStale k")
+                        + employee
+                        + QStringLiteral(" JOIN tbpLongevityPay f ON f.Empnum = k.Empnum AND f.PostedPeriodDate IS NULL")
+                        + marked + QStringLiteral(" ORDER BY k.Empnum, f.PayrollDate"),
+                    {key, d, payroll::roles::Longevity}, columns));
+    }
+    {
+        const period::ComputedPayName name = period::computedPayName(payroll::roles::Thirteenth);
+        add(QStringLiteral("projected 13th month pay"), name.menu,
+            c.query(QStringLiteral("SELECT 'PROJECTED_THIRTEENTH', 'tbpProjected13thMonth', k.Empnum, m.Lastname,"
+                                   " m.Firstname, m.MI, NULL, NULL, p.Half, p.ProjectedAmount FROM tbhComputedPayStale k")
+                        + employee
+                        + QStringLiteral(" JOIN tbpProjected13thMonth p ON p.Empnum = k.Empnum AND p.PayYear = ?")
+                        + marked + QStringLiteral(" ORDER BY k.Empnum, p.Half"),
+                    {d.year(), key, d, payroll::roles::Thirteenth}, columns));
+    }
+    add(QStringLiteral("projected tax"), QStringLiteral("Activities > Process Payroll"),
+        c.query(QStringLiteral("SELECT 'PROJECTED_TAX', 'tbpProjectedTax', k.Empnum, m.Lastname, m.Firstname, m.MI, NULL,"
+                               " t.Payrolldate, NULL, t.TaxPerPeriod FROM tbhPayrollStale k")
+                    + employee
+                    + QStringLiteral(" JOIN tbpProjectedTax t ON t.Empnum = k.Empnum AND t.Payrolldate IN (?, ?)"
+                                     " WHERE k.CompanyCode = ? AND k.PeriodDate = ? ORDER BY k.Empnum, t.Payrolldate"),
+                {p.payrollDate, p.payrollDate2.isValid() ? p.payrollDate2 : p.payrollDate, key, d}, columns));
+    return result;
+}
+
 } // namespace
 
 void registerReportProcedures(Registry &registry)
@@ -757,6 +832,12 @@ void registerReportProcedures(Registry &registry)
                             col("Balance")},
                            "reports"},
                           employeeLoanLedger);
+    registry.addProcedure({QStringLiteral("sp_GetFiguresOutOfDate"), {opt(K(QStringLiteral("CompanyCode")), QString())},
+                           {col("Figure"), col("FigureTable"), col("Empnum"), col("Lastname"), col("Firstname"), col("MI"),
+                            col("Code"), col("PayrollDate", ColumnType::Date), col("Half"), col("Amount", ColumnType::Numeric),
+                            col("What"), col("Menu")},
+                           "reports"},
+                          figuresOutOfDate);
 }
 
 } // namespace database

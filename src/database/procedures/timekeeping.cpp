@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "core/timekeepingformulas.h"
+#include "core/timeondates.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/timekeeping_dayhours.h"
 #include "database/procedures/timekeeping_support.h"
@@ -217,6 +218,37 @@ const QStringList kTimeColumns{
     QStringLiteral("ApplicablePayrollDate"), QStringLiteral("Rate"), QStringLiteral("Amount"), QStringLiteral("Flag"),
     QStringLiteral("PayrollDate"), QStringLiteral("ExtraText"), QStringLiteral("Source"),   QStringLiteral("EncodedBy")};
 
+// An overtime or night-differential row of the worksheet import that leaves its amount blank, priced
+// as the one-employee forms price it, at the employee's rate and the company profile's day: the
+// rate and the amount it stores.
+std::pair<core::Decimal, core::Decimal> pricedAtTheEmployeesRate(ProcedureContext &c, const QString &empnum,
+                                                                 bool nightDiff)
+{
+    const Rowset e = c.query(QStringLiteral("SELECT MonthRate, SalarySchemeCode, ReportGroupCode, YearDays FROM tbcMaster "
+                                            "WHERE Empnum = ?"),
+                             {empnum},
+                             {col("MonthRate", ColumnType::Numeric), col("SalarySchemeCode"), col("ReportGroupCode"),
+                              col("YearDays", ColumnType::Numeric)});
+    const DayFactors day = storedDayFactors(c, period::resolveCompany(c, period::companyOf(c)));
+    const QString group = e.text(0, 2);
+    const QString years = QString::number(core::EffectiveYearDays(e.amount(0, 3).toPlainText(), group,
+                                                                  day.yearDays.toPlainText(), day.yearDays2.toPlainText()));
+    const core::Decimal dayHours = core::EffectiveDayHours(group, day.dayHours, day.dayHours2);
+    const core::Decimal rate = e.amount(0, 0);
+    const QString hours = c.amount(5).toPlainText(), minutes = c.amount(6).toPlainText();
+    try {
+        const core::ExactAmount amount =
+            nightDiff ? core::ComputeNightDiffAmount(years, rate.toPlainText(), hours, minutes, e.text(0, 1),
+                                                     payCodeRates(c), day.monthDays.isZero(), dayHours)
+                      : core::ComputeOvertimeAmount(years, core::OTPayCode2DayCode(c.text(1)), rate.toPlainText(), hours,
+                                                    minutes, e.text(0, 1), payCodeRates(c), day.monthDays.isZero(),
+                                                    dayHours);
+        return {rate, amount.rounded(2)};
+    } catch (const core::TimekeepingError &error) {
+        c.refuse(QStringLiteral("Employee %1: %2").arg(empnum, QString::fromUtf8(error.what())), kWarning);
+    }
+}
+
 Rowset saveTime(ProcedureContext &c, const QString &table)
 {
     const QString empnum = c.text(0);
@@ -229,7 +261,19 @@ Rowset saveTime(ProcedureContext &c, const QString &table)
     values[9] = normalisedTime(c, c.text(9));
     values[10] = normalisedTime(c, c.text(10));
     values[11] = otType(c, 11);
-    values << sourceOf(c, 19) << period::userOf(c);
+    const QString source = sourceOf(c, 19);
+    // A blank amount is none given: the import's row is priced here, at the employee's rate, as a blank
+    // basic amount of an imported absence is; any other writer's blank is 0, as it always was.
+    if (c.args.at(14).isNull()) {
+        if (source == u"I") {
+            const auto [rate, amount] = pricedAtTheEmployeesRate(c, empnum, table == u"tbpNightDiff_Buffer");
+            values[13] = QVariant::fromValue(rate);
+            values[14] = QVariant::fromValue(amount);
+        } else {
+            values[14] = QVariant::fromValue(core::Decimal());
+        }
+    }
+    values << source << period::userOf(c);
     return idRow(c, table, writeRecord(c, table, c.integer(18), kTimeColumns, values));
 }
 
@@ -282,18 +326,9 @@ Rowset initializeBuffer(ProcedureContext &c)
     return {};
 }
 
-// The month of an absence row: its number, or an English month name or its first three letters.
 int monthOf(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (const std::optional<qint64> n = core::readInteger(t))
-        return *n >= 1 && *n <= 12 ? static_cast<int>(*n) : 0;
-    for (int m = 1; m <= 12; ++m) {
-        const QString name = QLocale::c().monthName(m);
-        if (t.compare(name, Qt::CaseInsensitive) == 0 || (t.size() == 3 && name.startsWith(t, Qt::CaseInsensitive)))
-            return m;
-    }
-    return 0;
+    return core::MonthOfText(text);
 }
 
 Rowset saveAttendanceImport(ProcedureContext &c)
@@ -406,7 +441,8 @@ void registerTimekeepingProcedures(Registry &registry)
     const QList<Arg> timeSave{K("Empnum"),     K("Code"),     I("RowNum"),  T("MonthText"),
                               T("DayText"),    N("WPHours", Figure::Hours),  N("WPMinutes", Figure::Minutes), N("WOPHours", Figure::Hours),
                               N("WOPMinutes", Figure::Minutes), T("TimeStart"), T("TimeEnd"), T("OTType"),
-                              D("ApplicablePayrollDate"), N("Rate", Figure::Rate), N("Amount", Figure::Amount), T("Flag"),
+                              D("ApplicablePayrollDate"), N("Rate", Figure::Rate),
+                              blankAsNull(N("Amount", Figure::Amount)), T("Flag"),
                               D("PayrollDate"), opt(T("ExtraText"), QString()), opt(I("BufferId"), 0),
                               opt(T("Source"), QStringLiteral("F"))};
     const QList<Arg> timeDelete{K("Empnum"),   K("Code"),      I("RecordNum"), T("MonthText"), T("DayText"),

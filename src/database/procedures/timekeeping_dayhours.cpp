@@ -147,8 +147,9 @@ Rowset keptRows(db::ProcedureContext &c, const QString &table, const QList<db::C
                    values, types);
 }
 
-// The pay codes' multipliers as the catalogue keeps them (what the windows look up).
-core::PayCodeRateLookup catalogueOf(db::ProcedureContext &c)
+} // namespace
+
+core::PayCodeRateLookup payCodeRates(db::ProcedureContext &c)
 {
     QHash<QString, QString> rates;
     const Rowset r = c.query(QStringLiteral("SELECT Code, Rate FROM tbpBuildPayroll"), {},
@@ -162,6 +163,8 @@ core::PayCodeRateLookup catalogueOf(db::ProcedureContext &c)
         return *it;
     };
 }
+
+namespace {
 
 // The first payroll date the run has not paid: the open half's (a monthly period's first), or when
 // it is accumulated the next one. Invalid when the company has no period.
@@ -244,7 +247,7 @@ public:
         if (r.isEmpty())
             return;
         if (!m_catalogue)
-            m_catalogue = catalogueOf(m_c);
+            m_catalogue = payCodeRates(m_c);
         for (int i = 0; i < r.size(); ++i) {
             const RowEmployee e = employeeOf(r, i);
             const int changed = changedFactorsOf(e, m_before, m_after);

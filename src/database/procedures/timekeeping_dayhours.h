@@ -8,6 +8,7 @@
 // (core/timekeepingformulas.h), as that window would price it now.
 
 #include "core/decimal.h"
+#include "core/timekeepingformulas.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/registry.h"
 
@@ -50,6 +51,9 @@ struct PricedAgain {
 // day is priced otherwise.
 PricedAgain priceRowsAtTheNewDay(db::ProcedureContext &c, const QString &code, const DayFactors &before,
                                  const DayFactors &after);
+
+// The pay codes' multipliers as the catalogue keeps them (what the windows look up).
+core::PayCodeRateLookup payCodeRates(db::ProcedureContext &c);
 
 // The factors of a day a window sends with a row (core::PricingDay::text()); none when the text is
 // not one.

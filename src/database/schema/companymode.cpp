@@ -310,9 +310,10 @@ void moveBankFilesWritten(db::Db &db, MovedRows &moved, const QString &first)
         if (to.isEmpty())
             to << first;
         for (const QString &company : std::as_const(to)) {
-            const qint64 id = db.query(QStringLiteral("INSERT INTO tbhBankFileWritten (CompanyCode, PayrollDate, FileName, "
-                                                      "EncodedBy, EncodedAt) SELECT ?, PayrollDate, FileName, EncodedBy, "
-                                                      "EncodedAt FROM tbhBankFileWritten WHERE FileId = ? RETURNING FileId"),
+            const qint64 id = db.query(QStringLiteral("INSERT INTO tbhBankFileWritten (CompanyCode, PayrollDate, Figure, "
+                                                      "FileName, EncodedBy, EncodedAt) SELECT ?, PayrollDate, Figure, FileName, "
+                                                      "EncodedBy, EncodedAt FROM tbhBankFileWritten WHERE FileId = ? RETURNING "
+                                                      "FileId"),
                                        {company, from}, {col(QStringLiteral("FileId"), db::ColumnType::Integer)})
                                   .integer(0, 0);
             db.execute(QStringLiteral("INSERT INTO tbhBankFilePaid (FileId, Empnum, Amount) SELECT ?, p.Empnum, p.Amount FROM "

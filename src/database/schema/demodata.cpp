@@ -1465,7 +1465,7 @@ void DemoBuilder::writeEmployeeRecords()
         "VALUES (?, ?, ?, ?, '1', ?, ?)"));
     db::Statement skill = m_db.prepare(QStringLiteral("INSERT INTO tbpEmployeeSkill (Empnum, SkillCode) VALUES (?, ?)"));
     db::Statement longevity = m_db.prepare(QStringLiteral(
-        "INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate) VALUES (?, ?, 1, ?, 0)"));
+        "INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate, AutoYears) VALUES (?, ?, 1, ?, 0, ?)"));
 
     const db::Rowset stepYears = m_db.query(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = 'LONGEVITYYEARS'"),
                                             {}, {db::col("Value")});
@@ -1535,7 +1535,7 @@ void DemoBuilder::writeEmployeeRecords()
             for (const payroll::AutomaticStep &step :
                  payroll::automaticStepsDue({}, e.longevityDate.isValid() ? e.longevityDate : e.dateEmployed, m_today,
                                             yearsPerStep))
-                longevity.execute({e.empnum, step.date, QStringLiteral("AUTO %1 YEARS").arg(step.years)});
+                longevity.execute({e.empnum, step.date, QStringLiteral("AUTO %1 YEARS").arg(step.years), step.years});
         }
     }
 }
@@ -1881,17 +1881,34 @@ void DemoBuilder::writeTimeKeepingForms(const TimeKeepers &who, const HalfCalend
                       .rounded(2),
                   absent.pera, absent.laundry, absent.subsistence});
     ++m_report.periodRows;
+    // The forms' records fall on weekdays the employee's other rows of the kind leave free: no date
+    // holds more than a day.
+    const auto freeWeekdays = [&](const char *table, const Employee &e) {
+        const db::Rowset taken = m_db.query(QStringLiteral("SELECT DayText FROM %1 WHERE Empnum = ? AND PayrollDate = ?")
+                                                .arg(QLatin1String(table)),
+                                            {e.empnum, p}, {db::col("DayText")});
+        QStringList used;
+        for (int i = 0; i < taken.size(); ++i)
+            used << taken.text(i, 0).trimmed();
+        std::vector<QDate> free;
+        for (const QDate &day : half.weekdays)
+            if (!used.contains(QString::number(day.day())))
+                free.push_back(day);
+        return free.empty() ? half.weekdays : free;
+    };
     const Employee &overtimer = *who.overtimer;
-    for (int i = 0; i < 2 && !half.weekdays.empty(); ++i) {
-        const QDate day = half.weekdays[static_cast<std::size_t>(i) % half.weekdays.size()];
+    const std::vector<QDate> overtimeDays = freeWeekdays("tbpOvertime_Buffer", overtimer);
+    for (int i = 0; i < 2 && !overtimeDays.empty(); ++i) {
+        const QDate day = overtimeDays[static_cast<std::size_t>(i) % overtimeDays.size()];
         rows.overtime.execute({overtimer.empnum, p, p, QStringLiteral("F"), i + 1, QStringLiteral("008"), half.month,
                                QString::number(day.day()), pesos(3), QStringLiteral("17:00"), QStringLiteral("20:00"),
                                QStringLiteral("S"), overtimer.monthRate});
         ++m_report.periodRows;
     }
     const Employee &nightShift = *who.nightShift;
+    const std::vector<QDate> nightDays = freeWeekdays("tbpNightDiff_Buffer", nightShift);
     rows.nightDiff.execute({nightShift.empnum, p, p, QStringLiteral("F"), 1, QStringLiteral("005"), half.month,
-                            QString::number((half.weekdays.empty() ? p : half.weekdays.front()).day()), pesos(8),
+                            QString::number((nightDays.empty() ? p : nightDays.front()).day()), pesos(8),
                             QStringLiteral("22:00"), QStringLiteral("06:00"), QStringLiteral("S"), nightShift.monthRate});
     ++m_report.periodRows;
     m_db.execute(QStringLiteral("UPDATE tbpOvertime_Buffer SET Amount = ? WHERE Source = 'F' AND Empnum = ?"),

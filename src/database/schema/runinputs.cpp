@@ -163,11 +163,15 @@ QList<RunInput> makeRunInputList()
         withUnits(employeeRunInput("tbpWorkpay_Buffer", "%1.PayrollDate", 'H',
                                    "Code, DepartmentCode, Source, Rate, AmountDay, AmountHour, AmountMinutes, Amount", ""),
                   "AmountDay, AmountHour, AmountMinutes, Amount"),
-        employeeRunInput("tbpOvertime_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
-        employeeRunInput("tbpNightDiff_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
+        // The dates and the times of the clock that time falls on are held to what a date holds.
+        withDays(employeeRunInput("tbpOvertime_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
+                 "MonthText, DayText, TimeStart, TimeEnd, ApplicablePayrollDate"),
+        withDays(employeeRunInput("tbpNightDiff_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount",
+                                  ""),
+                 "MonthText, DayText, TimeStart, TimeEnd, ApplicablePayrollDate"),
         withDays(employeeRunInput("tbpAttendance_Buffer", "%1.PayrollDate", 'H',
                                   "Source, WOPDays, WOPHours, WOPMinutes, BasicAmount, AllowanceAmount", ""),
-                 "WPDays"),
+                 "WPDays, WPHours, WPMinutes, MonthText, DayText, ApplicablePayrollDate"),
         // Standing items and their delays, allowance grants, the service record, the longevity steps.
         // A standing item collects on the dates of its code's scheme from its start on while it is active
         // (its end is left out: an extension moves it).
@@ -187,7 +191,10 @@ QList<RunInput> makeRunInputList()
         paidRange(employeeRunInput("tbpServiceRecord", "%1.DateStart", 'R', "PERA",
                                    "DateStart, DateEnd, AnnualRate, MonthlyRate, Allowance, HazardPay, LongevityRate"),
                   "%1.DateEnd", ""),
-        employeeRunInput("tbpLongevityStep", "", 'A', "EffectivityDate, Active, IsDeleted, Rate", ""),
+        // The longevity run moves the steps it made itself (AutoYears) to the anniversaries of the
+        // service start as it stands.
+        withFigureColumns(employeeRunInput("tbpLongevityStep", "", 'A', "EffectivityDate, Active, IsDeleted, Rate", ""),
+                          "AutoYears"),
         // Longevity pay of the half's days, not yet posted.
         employeeRunInput("tbpLongevityPay", "%1.PayrollDate", 'W', "Amount", "PostedPeriodDate"),
         // Receivables (deductions alone), salary holds.
@@ -321,7 +328,9 @@ const QList<FigureInput> &figureInputs()
         const auto columns = [](const char *list) { return runInputNames(list); };
         QList<FigureInput> out;
         // The 13th month: the year's lines, the half's among them as the run left them, the rates
-        // and the settings of the 13th month, the year's special payrolls and the tax tables.
+        // and the settings of the 13th month, the year's special payrolls and the ceiling of the
+        // other benefits (a statutory constant). It reads no tax table: a change of one prices the
+        // half's deductions and tax alone.
         out.append({payroll::roles::Thirteenth,
                     {{QStringLiteral("tbcCompanySetup"),
                       columns("BonusCycle, BonusFirstDate, BonusSecondDate, BonusMonths, ProcessBonus, YearDays, YearDays2, "
@@ -333,7 +342,6 @@ const QList<FigureInput> &figureInputs()
                      {QStringLiteral("tbcPayCodeRole"), {}},
                      {QStringLiteral("tbcPayrollSetup"), {}},
                      {QStringLiteral("tbcStatutoryConstant"), {}},
-                     {QStringLiteral("tbcTaxTableAnnual"), {}},
                      {QStringLiteral("tbpBuildPayroll"),
                       columns("Code, ClassType, TaxType, PayType, WorkType, ReportType, In13thMonth")},
                      {QStringLiteral("tbpDataMonth"), columns("Code, DepartmentCode, Amount, Adjustment, Active")},

@@ -50,9 +50,10 @@ struct RunInput {
     // Columns the run reads only for a company that computes its tax by the projected-tax algorithm
     // (its projected-tax run): a change of them marks the half of such a company alone.
     QStringList projectedTax = {};
-    // Columns of days that the half's day rule counts (period::refuseDaysPastThePeriod) and neither
-    // the run nor a figure reads: recorded, so that every write of them is held to the rule where its
-    // transaction commits; a change of them alone marks nothing.
+    // Columns of time that the half's day rule (period::refuseDaysPastThePeriod) or the rule of the
+    // dates (period::refuseDatesPastADay) counts and neither the run nor a figure reads: recorded, so
+    // that every write of them is held to those rules where its transaction commits; a change of
+    // them alone marks nothing.
     QStringList days = {};
     // The rows of it the run writes itself, as a condition on the row ("" none): what the run made of
     // its inputs, none of them. Left out of what a run is told to have read (payinputs.h,

@@ -584,7 +584,13 @@ std::unique_ptr<Db> Db::openSibling() const
 Db *Db::lockConnection(std::unique_ptr<Db> &owned)
 {
     if (isPostgres()) {
-        owned = openSibling();
+        if (!m_idleLockSessions.empty()) {
+            owned = std::move(m_idleLockSessions.back());
+            m_idleLockSessions.pop_back();
+            owned->setContext(m_context);
+        } else {
+            owned = openSibling();
+        }
         return owned.get();
     }
     if (!m_lockSibling)
@@ -592,6 +598,14 @@ Db *Db::lockConnection(std::unique_ptr<Db> &owned)
     if (m_lockSibling)
         m_lockSibling->setContext(m_context);
     return m_lockSibling.get();
+}
+
+void Db::keepLockSession(std::unique_ptr<Db> session)
+{
+    constexpr std::size_t kKept = 2;
+    if (session && isPostgres() && session->transactionDepth() == 0 && !session->m_lost
+        && m_idleLockSessions.size() < kKept)
+        m_idleLockSessions.push_back(std::move(session));
 }
 
 void Db::run(const QString &sql)

@@ -125,9 +125,14 @@ public:
     // one does.
     std::unique_ptr<Db> openSibling() const;
     // The second connection an action lock writes through: a SQLite one is opened once and kept
-    // (opening reads the whole schema again); a server's is opened for the lock and closed with it
-    // (`owned`), so its session ends with the lock. nullptr as for openSibling().
+    // (opening reads the whole schema again); a server's is a session of the lock's own (`owned`),
+    // so that each lock held has its session and ends with it: one an earlier lock gave back, else a
+    // new one. nullptr as for openSibling().
     Db *lockConnection(std::unique_ptr<Db> &owned);
+    // A server lock's session given back once its lock ended cleanly (its row removed, its advisory
+    // lock let go, no transaction open): the next lock takes it in place of opening a connection,
+    // which costs a server a tenth of a second and more. A few are kept; one not taken back closes.
+    void keepLockSession(std::unique_ptr<Db> session);
 
     // Calls
     Rowset call(const QString &name, const Values &args = {}) override;
@@ -258,6 +263,8 @@ private:
     std::unique_ptr<QLockFile> m_folderClaim;
     // The SQLite action locks' connection, once opened (lockConnection).
     std::unique_ptr<Db> m_lockSibling;
+    // A server's lock sessions given back by locks that ended (keepLockSession).
+    std::vector<std::unique_ptr<Db>> m_idleLockSessions;
     // Statements prepared through the client libraries: SQLite's are finalised before the connection
     // closes, PostgreSQL's are forgotten with their connection (and prepared again on the next).
     std::vector<std::weak_ptr<NativeStatement>> m_native;

@@ -268,15 +268,23 @@ ActionLock::~ActionLock()
 {
     if (m_name.isEmpty())
         return;
+    bool removed = false;
     try {
         lockConnection().execute(QStringLiteral("DELETE FROM tbcActionLock WHERE CompanyCode = ? AND LockName = ?"),
                                  {m_company, m_name});
+        removed = true;
     } catch (...) {
         // A row that cannot be removed is recognised as left behind by the next one who asks.
     }
     if (m_advisory) {
         try {
-            lockConnection().query(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS BIGINT))"), {advisoryKey(m_company, m_name)});
+            const Rowset freed = lockConnection().query(QStringLiteral("SELECT pg_advisory_unlock(CAST(? AS BIGINT))"),
+                                                        {advisoryKey(m_company, m_name)},
+                                                        {col(QStringLiteral("Freed"), ColumnType::Bool)});
+            // Let go of and holding nothing else (an advisory lock of a session is never taken twice
+            // here): the session serves the next lock.
+            if (removed && !freed.isEmpty() && freed.value(0, 0).toBool())
+                m_db.keepLockSession(std::move(m_ownSibling));
         } catch (...) {
             // The lock connection closes with this object, which frees it as well.
         }
