@@ -240,14 +240,14 @@ void updateTimekeepingStatus()
 {
     clsPayrollSetup &options = *gPayrollSetup;
     options.Load_CurrentTimekeepingSettings();
-    // The period as read here: another clerk's change of it while the question is open refuses this.
-    db::SetVersion shown(QStringLiteral("tbcTimekeepingSettings"));
-    shown.load(db::calls(), sessionCompanyKey());
     if (options.IsUploadedToPayroll() != u"Y") {
         ui::ShowMessage(QStringLiteral("Data from timekeeping is not yet uploaded to payroll."),
                         ui::vbOKOnly + ui::vbExclamation, kSpacedMessage);
         return;
     }
+    // The period as read here: another clerk's change of it while the question is open refuses this.
+    db::SetVersion shown(QStringLiteral("tbcTimekeepingSettings"));
+    shown.load(db::calls(), sessionCompanyKey());
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to update timekeeping setting status?"),
                         ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
         != ui::vbYes)
