@@ -674,9 +674,11 @@ def form_2316(year_item, employer_tin_item):
     y += below(items, "14 Registered Address", {"document": "CompanyAddress"}, 280, y, 260)
     y += lines_of(items, 280, y, 260, "15 Type of Employer: Main Employer") + 3
     y += lines_of(items, 280, y, 260, "Part III - Employer Information (Previous)", bold=True) + 3
-    h = lines_of(items, 280, y, 166, "16-18 Taxable compensation from previous employer")
-    items.append(field_item("PrevTaxable", 448, y, 92, align="right", format="#,##0.00"))
-    y += max(h, step) + 3
+    # Items 16-18 name the previous employer (the program keeps no such record: they are filled in by
+    # hand); his taxable compensation is item 22 of Part IV-A.
+    for label in ("16 TIN", "17 Employer's Name", "18 Registered Address"):
+        items += [text_item(label, 280, y, 100), line_item(380, y + step, 160)]
+        y += step + 3
     top = max(left_end, y) + 4
 
     items.append(line_item(0, top, 540))

@@ -113,6 +113,9 @@ ui::HoverButton *AdjustmentFrame::makeButton(const QString &caption, const QStri
 AdjustmentFrame::AdjustmentFrame(const Setup &setup, QWidget *parent)
     : ui::Form(parent), m_setup(setup), m_txtPointer(new QLineEdit), m_navigator(new QWidget), m_bar(new QWidget)
 {
+    // The three windows have a fixed border (a dialog's or a single line), none a minimise or
+    // maximise button.
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_txtPointer->setObjectName(QStringLiteral("txtPointer"));
     m_txtPointer->setReadOnly(true);
     m_txtPointer->setFocusPolicy(Qt::NoFocus);

@@ -105,7 +105,6 @@ frmPreviousTaxEntry::frmPreviousTaxEntry(QWidget *parent)
       m_cmdSave(makeButton(QStringLiteral("   F2 - Save"), QStringLiteral("cmdFileValue_3")))
 {
     setWindowTitle(QStringLiteral("Previous Tax Data Entry"));
-    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_tabs->setObjectName(QStringLiteral("sstFileValue"));
 
     auto *info = new QGroupBox(QStringLiteral(" Employee Info "));

@@ -90,7 +90,6 @@ frmViewProcessedData::frmViewProcessedData(QWidget *parent)
       m_cmdNew(makeButton(QStringLiteral("New"), QStringLiteral("cmdFileValue1_0")))
 {
     setWindowTitle(QStringLiteral("Adjustment Entry Form"));
-    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_chkActive->setObjectName(QStringLiteral("chkFileValue_1"));
     // Shown only: the flag is not part of the save.
     m_chkActive->setAttribute(Qt::WA_TransparentForMouseEvents);

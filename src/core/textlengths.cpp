@@ -265,6 +265,8 @@ QList<TextLength> buildLengths()
         // A digest of what a run read: a SHA-256 in hexadecimal.
         entry("tbpRunInputDigest.Digest", "Digest", 64),
         entry("tbhBankFileWritten.FileName", "Bank File", 1000),
+        // The run inputs of a whole company or site whose change marked an employee (table names).
+        entry("tbhPayrollStale.Cause", "Cause", 1000),
     };
     return list;
 }

@@ -1167,8 +1167,9 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-// Back from another window (a loan opened from the pop-up menu, say): the lists again, and "Work
-// Load" in front. Not after a message box of the window's own.
+// Back from another window (a loan opened from the pop-up menu, say): the lists again. The window
+// is as the clerk left it, on the tab he was on: a key typed at once (F6, the next tab) goes on
+// from there. Not after a message box of the window's own.
 void frmPayrollDataEntry::windowActivated(QMdiSubWindow *window)
 {
     if (!window || window != frame() || !m_loaded || m_busy || empNum().isEmpty()
@@ -1176,8 +1177,6 @@ void frmPayrollDataEntry::windowActivated(QMdiSubWindow *window)
         return;
     RefreshList(0, empNum(), m_currentDate);
     RefreshList(1, empNum(), m_currentDate);
-    if (m_layout.tabShown[0])
-        m_tabs->setCurrentIndex(0);
 }
 
 // ---- lists and the windows they open ----

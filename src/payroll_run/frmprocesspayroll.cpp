@@ -187,6 +187,7 @@ void frmProcessPayroll::formLoad()
 void frmProcessPayroll::setReady()
 {
     m_state = State::Ready;
+    m_underWay.reset();
     m_prbProcess->setRange(0, 100);
     m_prbProcess->setValue(0);
     if (windowTitle() != runCaption())
@@ -294,6 +295,7 @@ void frmProcessPayroll::cmdDone_Click()
             run->setAccumulatedSeen(gCompanySetup->Accumulated());
         m_engine = std::move(engine);
         m_state = State::Running;
+        m_underWay.emplace();
         m_phase = Phase::Load;
         m_cmdDetails->setEnabled(true);
         m_cmdDone->setText(kCancel);
@@ -380,6 +382,7 @@ void frmProcessPayroll::runStep()
                 m_engine->abort();
                 m_engine.reset();
                 m_state = State::Ready;
+                m_underWay.reset();
                 unloadForm();
                 return;
             }
@@ -422,7 +425,7 @@ void frmProcessPayroll::completeRun()
     QString warning;
     if (const auto *retro = dynamic_cast<const RetroRunEngine *>(m_engine.get()))
         warning = retro->warning();
-    const QStringList stillChanged = m_engine->stillChanged();
+    const ChangedPay stillChanged = m_engine->stillChangedPay();
     const bool periodRun = period != nullptr;
     const bool payrollRun = dynamic_cast<const PayrollRunEngine *>(m_engine.get()) != nullptr;
     m_engine.reset();
@@ -430,6 +433,7 @@ void frmProcessPayroll::completeRun()
     m_lblPercent->setText(QStringLiteral("100%"));
     gCompanySetup->RefreshCompany();
     m_state = State::Completed;
+    m_underWay.reset();
     m_cancel = false;
     m_cmdDone->setText(kClose);
     m_cmdDetails->setText(kNegative);
@@ -508,6 +512,7 @@ void frmProcessPayroll::formUnload()
         m_engine->abort();
         m_engine.reset();
     }
+    m_underWay.reset();
     if (m_cancel)
         ui::ShowMessage(QStringLiteral("Processing has been cancelled."), ui::vbInformation, kProcessingTitle);
 }

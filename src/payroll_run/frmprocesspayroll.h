@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payroll_run/runengine.h"
+#include "platform/ui/busyguard.h"
 #include "platform/ui/form.h"
 
 #include <QElapsedTimer>
@@ -98,5 +99,7 @@ private:
     quint64 m_lastReleaseAt = 0;
     bool m_unloading = false;
     std::unique_ptr<RunEngine> m_engine;
+    // Held while a run goes on: a close of the main window from outside waits for its end.
+    std::optional<ui::WorkUnderWay> m_underWay;
     QElapsedTimer m_lastPaint;
 };

@@ -261,7 +261,7 @@ void frmProcessPayrollIndividual::runStep()
         if (m_engine->step())
             return;
         m_engine->finish();
-        const QStringList stillChanged = m_engine->stillChanged();
+        const ChangedPay stillChanged = m_engine->stillChangedPay();
         m_engine.reset();
         gCompanySetup->RefreshCompany();
         endRun();

@@ -61,13 +61,10 @@ namespace {
 // accumulated flags. Not while employees whose pay changed after the half was processed are still
 // to be processed again (a run of a group or of a few employees): those are returned, and the half
 // stays entered and not processed.
-QStringList markProcessed(const RunSettings &s)
+ChangedPay markProcessed(const RunSettings &s)
 {
     const QString company = s.multipleCompany ? s.company : QString();
-    const db::Rowset changed = db::calls().call(QStringLiteral("sp_GetChangedSinceRun"), {company});
-    QStringList still;
-    for (int i = 0; i < changed.size(); ++i)
-        still << changed.text(i, 0);
+    ChangedPay still = ChangedSinceRun(company);
     if (!still.isEmpty())
         return still;
     const QString half = s.monthlyPeriod ? QStringLiteral("B") : (s.firstHalf ? QStringLiteral("F") : QStringLiteral("S"));
@@ -91,7 +88,7 @@ db::Values scopeArguments(const RunSettings &s)
 } // namespace
 
 // The few employees of an individual run: each one's negative net pays absorbed by the hierarchy.
-QStringList absorbAndMarkProcessed(const RunSettings &s, const QStringList &employees)
+ChangedPay absorbAndMarkProcessed(const RunSettings &s, const QStringList &employees)
 {
     if (s.viewHierarchy) {
         for (const QString &empnum : employees) {

@@ -33,7 +33,7 @@ db::Values processArguments(const clsProcessEmployee &employee, const RunSetting
 // ViewHierarchy) and the period flags of the half (processed, no longer accumulated). Returns the
 // employees whose pay changed after the half was processed and who were not processed again: while
 // there are any, the half is not marked processed.
-QStringList absorbAndMarkProcessed(const RunSettings &settings, const QStringList &employees);
+ChangedPay absorbAndMarkProcessed(const RunSettings &settings, const QStringList &employees);
 
 // The regular run without a window: one employee per step, driven by the run dialog between window
 // events, by the tests and by the benchmark. The whole run is one transaction under the "RUN" lock:

@@ -57,10 +57,7 @@ void PeriodRunEngine::finish()
         abort();
         throw;
     }
-    const db::Rowset changed = db::calls().call(QStringLiteral("sp_GetChangedSinceRun"), {companyKey()});
-    m_stillChanged.clear();
-    for (int i = 0; i < changed.size(); ++i)
-        m_stillChanged << changed.text(i, 0);
+    m_stillChanged = ChangedSinceRun(companyKey());
 }
 
 void PeriodRunEngine::abort()

@@ -9,6 +9,8 @@
 #include "session/periodguard.h"
 #include "session/periodlock.h"
 
+#include <QHash>
+
 #include <cmath>
 
 RunEngine::~RunEngine() = default;
@@ -151,24 +153,66 @@ QString LeftOutWithInputText()
         .arg(named.join(QStringLiteral("; ")));
 }
 
-void ShowStillChanged(const QStringList &empnums)
+ChangedPay ChangedSinceRun(const QString &companyKey)
 {
-    if (empnums.isEmpty())
+    const db::Rowset changed = db::calls().call(QStringLiteral("sp_GetChangedSinceRun"), {companyKey});
+    ChangedPay out;
+    for (int i = 0; i < changed.size(); ++i) {
+        out.empnums << changed.text(i, 0);
+        out.causes << (changed.columnCount() > 1 ? changed.text(i, 1) : QString());
+    }
+    return out;
+}
+
+namespace {
+
+// What changed of the employees' pay: a sentence per setting of the whole company or site whose
+// change reached everyone's ("The order of deductions for negative net pays changed after this half
+// was processed: the pay of employees # ... follows it"), and one for those whose own pay changed.
+QString changedPayText(const ChangedPay &changed, const QString &ownTail, const QString &settingTail)
+{
+    QStringList causes;
+    QHash<QString, QStringList> byCause;
+    for (int i = 0; i < changed.empnums.size(); ++i) {
+        const QString cause = changed.causes.value(i);
+        if (!byCause.contains(cause))
+            causes << cause;
+        byCause[cause] << changed.empnums.at(i);
+    }
+    QStringList sentences;
+    for (const QString &cause : std::as_const(causes)) {
+        const QStringList &empnums = byCause.value(cause);
+        if (cause.isEmpty()) {
+            sentences << QStringLiteral("The pay %1 changed after this half was processed%2.").arg(WhosePay(empnums), ownTail);
+            continue;
+        }
+        QString setting = cause;
+        setting[0] = setting.at(0).toUpper();
+        sentences << QStringLiteral("%1 changed after this half was processed: the pay %2 follows it%3.")
+                         .arg(setting, WhosePay(empnums), settingTail);
+    }
+    return sentences.join(u' ');
+}
+
+} // namespace
+
+void ShowStillChanged(const ChangedPay &changed)
+{
+    if (changed.isEmpty())
         return;
-    ui::ShowMessage(QStringLiteral("The pay %1 changed after this half was processed and was not processed again by "
-                                   "this run. The half stays entered and not processed: process it too, or the payroll "
-                                   "of everyone, before printing payslips, reports or files.")
-                        .arg(WhosePay(empnums)),
+    ui::ShowMessage(changedPayText(changed, QStringLiteral(" and was not processed again by this run"),
+                                   QStringLiteral(", and this run did not process it again"))
+                        + QStringLiteral(" The half stays entered and not processed: process it too, or the payroll of "
+                                         "everyone, before printing payslips, reports or files."),
                     ui::vbExclamation, QStringLiteral("Quorvel"));
 }
 
-void ShowHalfToProcessAgain(const QStringList &empnums)
+void ShowHalfToProcessAgain(const ChangedPay &changed)
 {
-    if (empnums.isEmpty())
+    if (changed.isEmpty())
         return;
-    ui::ShowMessage(QStringLiteral("The pay %1 changed after this half was processed. The half is entered and not "
-                                   "processed: process the payroll again (Activities > Process Payroll) before printing "
-                                   "payslips, reports or files.")
-                        .arg(WhosePay(empnums)),
+    ui::ShowMessage(changedPayText(changed, QString(), QString())
+                        + QStringLiteral(" The half is entered and not processed: process the payroll again (Activities > "
+                                         "Process Payroll) before printing payslips, reports or files."),
                     ui::vbExclamation, QStringLiteral("Quorvel"));
 }

@@ -3,6 +3,7 @@
 #include "payroll_run/clsprocessemployee.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <memory>
@@ -11,6 +12,16 @@ namespace db {
 class ActionLock;
 class Transaction;
 } // namespace db
+
+// The employees whose pay changed after the current half was processed and whom no run processed
+// since (sp_GetChangedSinceRun), in number order, each with what changed ("" his own pay).
+struct ChangedPay {
+    QStringList empnums;
+    QStringList causes;
+    bool isEmpty() const { return empnums.isEmpty(); }
+};
+// Read for the company ('' on a site of one company).
+ChangedPay ChangedSinceRun(const QString &companyKey);
 
 // A run over the employees of a list, one employee per step, driven by the run dialog between
 // window events (and by the tests): load the list, begin (the lock and the transaction), step per
@@ -44,7 +55,11 @@ public:
     // After finish(): the employees whose pay changed after the half was processed and whom this run
     // left out (the retro and projected-tax runs: whom the half has to process again); while there
     // are any the half stays entered and not processed.
-    const QStringList &stillChanged() const { return m_stillChanged; }
+    const QStringList &stillChanged() const { return m_stillChanged.empnums; }
+    // What changed for each of them, in the same order: "" his own pay, else what the clerk calls
+    // the settings of the whole company or site whose change reached everyone's pay.
+    const QStringList &stillChangedCauses() const { return m_stillChanged.causes; }
+    const ChangedPay &stillChangedPay() const { return m_stillChanged; }
 
 protected:
     // Takes the run's lock, then begins its transaction, with no statement time-out on the server
@@ -59,7 +74,7 @@ protected:
 
     clsProcessCollection m_employees;
     int m_next = 0;
-    QStringList m_stillChanged;
+    ChangedPay m_stillChanged;
 
 private:
     std::unique_ptr<db::ActionLock> m_lock;
@@ -83,8 +98,8 @@ QString LeftOutWithInputText();
 
 // What the run windows say after a run that left out employees whose pay changed after the half
 // was processed (RunEngine::stillChanged); nothing when there are none.
-void ShowStillChanged(const QStringList &empnums);
+void ShowStillChanged(const ChangedPay &changed);
 
 // What the run windows say after a run of the period (retro, projected tax) when the half has
 // employees to process again, its own changes or earlier ones; nothing when there are none.
-void ShowHalfToProcessAgain(const QStringList &empnums);
+void ShowHalfToProcessAgain(const ChangedPay &changed);

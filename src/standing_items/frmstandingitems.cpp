@@ -553,7 +553,7 @@ void frmStandingItems::wireEditing()
             if (index <= 2)
                 m_cmd.value(3)->setEnabled(true);
             else
-                m_delayButtons.value(2)->setEnabled(true);
+                delayDetailsChanged();
         });
         connect(it.value()->lineEdit(), &QLineEdit::textEdited, this, [this] { markEdited(); });
     }
@@ -568,10 +568,10 @@ void frmStandingItems::wireEditing()
             m_cmd.value(3)->setEnabled(true);
             m_fme.value(6)->setEnabled(true);
         });
-    connect(m_chk.value(0), &QCheckBox::toggled, this, [this] { m_delayButtons.value(2)->setEnabled(true); });
+    connect(m_chk.value(0), &QCheckBox::toggled, this, [this] { delayDetailsChanged(); });
     connect(m_chk.value(0), &QCheckBox::clicked, this, [this] { markEdited(); });
     for (QRadioButton *option : {m_optSkip, m_optExtend}) {
-        connect(option, &QRadioButton::toggled, this, [this] { m_delayButtons.value(2)->setEnabled(true); });
+        connect(option, &QRadioButton::toggled, this, [this] { delayDetailsChanged(); });
         connect(option, &QRadioButton::clicked, this, [this] { markEdited(); });
     }
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex &i) { mshList_Click(0, i.row()); });
@@ -582,6 +582,14 @@ void frmStandingItems::wireEditing()
     });
     for (QTableView *list : {m_list, m_delayList})
         list->installEventFilter(this);
+}
+
+// A change of the delay's type, dates or Active box gives something to save; the details emptied or
+// filled by the window itself give nothing.
+void frmStandingItems::delayDetailsChanged()
+{
+    if (!m_filling)
+        m_delayButtons.value(2)->setEnabled(true);
 }
 
 void frmStandingItems::enterPressedIn(QWidget *box)
@@ -827,11 +835,10 @@ void frmStandingItems::RefreshList(int index)
             // The first row stays selected; nothing is shown until a row is clicked, so there is
             // nothing to delete or to open a ledger of.
             ClearDataEntry(index);
+            // The delay list's first row is still the current one: Delete delay acts on it.
             if (index == 0) {
                 m_cmd.value(1)->setEnabled(false);
                 m_cmd.value(4)->setEnabled(false);
-            } else {
-                m_delayButtons.value(1)->setEnabled(false);
             }
         }
     } else {
@@ -1466,10 +1473,12 @@ void frmStandingItems::cmdDelay_Click(int index)
             }, true))
             return;
         ui::ShowMessage(QStringLiteral("Delay File has been successfully saved."), ui::vbInformation, m_member.title);
-        m_delayButtons.value(2)->setEnabled(false);
-        m_delayButtons.value(1)->setEnabled(true);
         RefreshList(1);
         ClearDataEntry(1);
+        // The delay and its entry are written as they stand: nothing is left to save.
+        m_delayButtons.value(2)->setEnabled(false);
+        m_delayButtons.value(1)->setEnabled(rowsOf(m_delayList) > 0);
+        m_cmd.value(3)->setEnabled(false);
         settleDisplay();
         m_txt.value(11)->setFocus();
         break;

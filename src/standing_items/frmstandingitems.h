@@ -77,6 +77,7 @@ public:
     // Enter in a box moved the focus on: Enter in Amortization fills an empty balance with the amount,
     // Enter in an empty Code box opens the look-up (where the member does so).
     void enterPressedIn(QWidget *box);
+    void delayDetailsChanged();
 
     // Whether the user changed the entry or delay fields since they were last shown or saved.
     bool hasUnsavedEdits() const { return m_userEdited; }

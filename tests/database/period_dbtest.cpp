@@ -1051,8 +1051,8 @@ private slots:
         // A negative net pay (below the minimum of code 401).
         exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 13000 WHERE Code = '401'"));
         expectRefusal(name, {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
-                      QStringLiteral("1 employee(s) have a negative net pay for 03/15/2025. Please adjust them before "
-                                     "accumulating: employee # E001 (Activities > View Negative Netpays...)."),
+                      QStringLiteral("1 employee(s) have a net pay below the minimum net pay for 03/15/2025. Please "
+                                     "adjust them before accumulating: employee # E001 (Activities > View Negative Netpays...)."),
                       quorvel);
         exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 0 WHERE Code = '401'"));
 
@@ -1090,8 +1090,8 @@ private slots:
         QFETCH(QString, refused);
         QFETCH(QString, accepted);
         const auto refusal = [](const char *date) {
-            return QStringLiteral("1 employee(s) have a negative net pay for %1. Please adjust them before accumulating: "
-                                  "employee # E001 (Activities > View Negative Netpays...).")
+            return QStringLiteral("1 employee(s) have a net pay below the minimum net pay for %1. Please adjust them "
+                                  "before accumulating: employee # E001 (Activities > View Negative Netpays...).")
                 .arg(QLatin1String(date));
         };
         const auto minimum = [this](const QString &amount) {
@@ -1157,8 +1157,8 @@ private slots:
         const QString unpaid = QStringLiteral("1 employee(s) have no pay for 03/15/2025: their days are not entered. "
                                               "Please enter them (Activities > Payroll Data Entry) and process the "
                                               "payroll again before accumulating: employee # E002.");
-        const QString negative = QStringLiteral(" 1 employee(s) have a negative net pay for 03/15/2025. Please adjust "
-                                                "them before accumulating: employee # E001 (Activities > View Negative "
+        const QString negative = QStringLiteral(" 1 employee(s) have a net pay below the minimum net pay for 03/15/2025. "
+                                                "Please adjust them before accumulating: employee # E001 (Activities > View Negative "
                                                 "Netpays...).");
         QTest::newRow("no pay alone") << QStringLiteral("0") << false << unpaid;
         QTest::newRow("no pay alone, read from the view") << QStringLiteral("0") << true << unpaid;

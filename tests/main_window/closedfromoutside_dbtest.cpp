@@ -261,6 +261,7 @@ private slots:
             bool mainWindowBack = false;
             bool formLoaded = false;
             bool programUnloaded = false;
+            qsizetype asked = 0; // the window's question put so far
         } kept;
         QElapsedTimer since;
         since.start();
@@ -289,6 +290,7 @@ private slots:
                 kept.mainWindowBack = window->isVisible() && window->internalWinId();
                 kept.formLoaded = host().isLoaded(c.form);
                 kept.programUnloaded = unloaded;
+                kept.asked = clerk.asked.count(c.closeAt);
                 clerk.yesToAll = true;
                 host().unload(c.form, ui::UnloadMode::Code);
                 return;
@@ -305,8 +307,11 @@ private slots:
         QVERIFY2(clerk.boxesAtOnce <= 1, qPrintable(clerk.asked.join(u'\n')));
         QVERIFY(!QApplication::activeModalWidget());
         if (!c.closeAt.isEmpty()) {
-            // The window that waited was whole until its box was answered.
+            // The window that waited was whole until its box was answered, and its box was put
+            // once: the clerk's answer to it was his answer to the close too.
             QVERIFY2(wholeAtTheAnswer, qPrintable(c.form));
+            const qsizetype asked = kept.seen ? kept.asked : clerk.asked.count(c.closeAt);
+            QVERIFY2(asked == 1, qPrintable(clerk.asked.join(u'\n')));
         }
         QVERIFY(window);
         if (c.answer == QMessageBox::No) {
@@ -326,12 +331,15 @@ private slots:
         QVERIFY(!clerk.asked.contains(QStringLiteral("Are you sure you want to exit?")));
         if (c.form == u"frmProcessPayroll") {
             // The run either went through whole (its last message said so) or left the half as
-            // it was.
+            // it was, and said so: never dropped without a word.
             const auto [flag, lines] = processedHalf();
-            if (clerk.asked.contains(QStringLiteral("Processing is done.")))
+            if (clerk.asked.contains(QStringLiteral("Processing is done."))) {
                 QVERIFY(flag == 1 && lines > 0);
-            else
+            } else {
+                QVERIFY2(clerk.asked.contains(QStringLiteral("Processing has been cancelled.")),
+                         qPrintable(clerk.asked.join(u'\n')));
                 QVERIFY(flag == 0 && lines == 0);
+            }
         }
     }
 };

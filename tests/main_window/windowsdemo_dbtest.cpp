@@ -477,6 +477,91 @@ private slots:
         QTRY_VERIFY(!host().isLoaded(entryName));
     }
 
+    // Data entry (as opened, or maximised) opens the windows of its pop-up menu's Ctrl keys one after
+    // the other, each closed with Esc and F6 (the next tab) typed at once behind it, before anything
+    // settles: each time data entry is back as the clerk left it (maximised where it was, the
+    // window opened over it not maximised), and the F6 typed at once goes to the next tab from the
+    // one the clerk was on.
+    void dataEntryTakesTheKeyTypedAtOnceAfterEachWindow_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("as opened") << false;
+        QTest::newRow("maximised") << true;
+    }
+
+    void dataEntryTakesTheKeyTypedAtOnceAfterEachWindow()
+    {
+        QFETCH(bool, maximised);
+        const QString entryName = QStringLiteral("frmPayrollDataEntry");
+        auto *entry = qobject_cast<frmPayrollDataEntry *>(open(entryName));
+        QVERIFY(entry);
+        const auto closeAfter = qScopeGuard([this, entryName] {
+            if (QTest::currentTestFailed())
+                modal::closeDialogsLater();
+            if (host().isLoaded(entryName))
+                host().unload(entryName, ui::UnloadMode::Code);
+        });
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QMdiArea *area = m_window->findChild<QMdiArea *>();
+        QTRY_COMPARE(area->activeSubWindow(), entry->frame());
+        if (maximised)
+            entry->frame()->showMaximized();
+        QTabWidget *tabs = entry->tabs();
+        entry->box(QStringLiteral("001"), 0)->setFocus();
+        QTRY_VERIFY(entry->isAncestorOf(QApplication::focusWidget()));
+        // Where F6 leads from each tab, walked once round here.
+        QHash<int, int> nextTab;
+        for (int i = 0; i < tabs->count() && !nextTab.contains(tabs->currentIndex()); ++i) {
+            const int from = tabs->currentIndex();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            nextTab.insert(from, tabs->currentIndex());
+        }
+        QVERIFY2(nextTab.size() >= 2, "F6 moves to no other tab");
+        // The windows of the pop-up menu's keys, twice round.
+        QList<QKeyCombination> keys;
+        for (const QAction *action : entry->actions()) {
+            if (!action->shortcut().isEmpty() && action->isEnabled())
+                keys << action->shortcut()[0];
+        }
+        QVERIFY2(keys.size() >= 2, "the pop-up menu has no keys");
+        keys += keys;
+        modal::MessageBoxAnswers answers; // No where a box asks, else OK
+        for (const QKeyCombination key : std::as_const(keys)) {
+            const QString what = QKeySequence(key).toString();
+            const QStringList before = host().loadedForms();
+            const int tab = tabs->currentIndex();
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+            QString opened;
+            QTRY_VERIFY2(!(opened = [&] {
+                            for (const QString &name : host().loadedForms())
+                                if (!before.contains(name))
+                                    return name;
+                            return QString();
+                        }()).isEmpty(),
+                         qPrintable(what + QStringLiteral(" opened no window")));
+            ui::Form *window = host().form(opened);
+            QTRY_VERIFY2(window && QApplication::focusWidget() && window->isAncestorOf(QApplication::focusWidget()),
+                         qPrintable(opened + QStringLiteral(" did not take the keyboard")));
+            QVERIFY2(!window->frame()->isMaximized(), qPrintable(opened + QStringLiteral(" opened maximised")));
+            // Esc, and F6 at once behind it, where the keys land then: the control with the focus,
+            // else the active window.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            QVERIFY2(to, qPrintable(what + QStringLiteral(": no window of the program takes the keys")));
+            QTest::keyClick(to, Qt::Key_F6);
+            QTRY_VERIFY2(!host().isLoaded(opened), qPrintable(opened));
+            QTRY_COMPARE(area->activeSubWindow(), entry->frame());
+            QCOMPARE(entry->frame()->isMaximized(), maximised);
+            QVERIFY2(tabs->currentIndex() == nextTab.value(tab),
+                     qPrintable(QStringLiteral("%1 (%2), Esc, F6 from tab %3: tab %4, not %5")
+                                    .arg(what, opened)
+                                    .arg(tab)
+                                    .arg(tabs->currentIndex())
+                                    .arg(nextTab.value(tab))));
+        }
+    }
+
     // ---- Alt access keys ----
 
     // A window's buttons answer their Alt access keys before the main window's menu bar (&Setup,
@@ -541,7 +626,7 @@ private slots:
 
     // Employee with an active other deduction: F6 to Overtime, Ctrl+E opens Other Earnings, the
     // deduction's amortization changes meanwhile, Esc closes the earnings window. Back in the data
-    // entry both lists show the stored figures again and "Work Load" is in front.
+    // entry both lists show the stored figures again, on the tab the clerk left (Overtime).
     void dataEntryRefreshedWhenTheClerkComesBack()
     {
         const db::Rowset withDeduction = d().query(
@@ -569,7 +654,7 @@ private slots:
         QVERIFY2(focus && earnings->isAncestorOf(focus), "nothing of Other Earnings has the focus");
         QTest::keyClick(focus, Qt::Key_Escape);
         QTRY_VERIFY(!host().isLoaded(QStringLiteral("frmOtherEarnings")));
-        QTRY_COMPARE(entry->tabs()->currentIndex(), 0);
+        QCOMPARE(entry->tabs()->currentIndex(), 1);
         bool shown = false;
         for (int r = 0; r < deductions->rowCount(); ++r) {
             for (int c = 0; c < deductions->columnCount(); ++c)

@@ -129,7 +129,7 @@ private slots:
               "frmPayrollDataEntryStatus", "frmProcessPayroll", "frmProjectedTaxSettings", "frmProcessPayrollIndividual",
               "frmNegativeNetPay", "frmPBRDateEntry", "frmPBRDateEntry_Monthly", "frmLoans", "frmOtherEarnings", "frmLedger",
               "frmOtherEarnDeductEntry", "frmImportAbsences", "frmOtherDepartmentWorkloadEntry", "frmViewProcessedData",
-              "frmPreviousTaxEntry", "frmServiceRecord", "frmServiceRecordFile", "frmAllowance", "frmAllowanceFile",
+              "frmPreviousTaxEntry", "frmManualEntry", "frmServiceRecord", "frmServiceRecordFile", "frmAllowance", "frmAllowanceFile",
               "frmDeleteAllowance", "frmLongevitySteps", "frmSpecialProject", "frmSpecialProjectMaintenance"})
             QTest::newRow(form) << QString::fromLatin1(form) << true;
         // Their way out is their own buttons and Esc: no close box either.

@@ -1024,8 +1024,9 @@ private slots:
     // The Jan-Nov withholding adjusted once the year's last half is accumulated: the 2316, the
     // alphalists, the joint certificate and the 1604-C file carry this employer's withholding as its
     // lines hold it (Jan-Nov, December and the refund), an amount added as the previous employer's,
-    // and the two together as the total withheld as adjusted; an amount taken off is no withholding
-    // of a line, and none of them carries a negative withholding.
+    // and the two together as the total withheld as adjusted; an amount taken off corrects this
+    // employer's Jan-Nov withholding, as the year end counts it, and none of them carries a negative
+    // withholding.
     void annualFormsCarryTheAdjustedWithholding_data()
     {
         QTest::addColumn<QString>("janNov");
@@ -1043,6 +1044,7 @@ private slots:
         saveNurseAdjustment(QStringLiteral("0.00"), janNov);
 
         const Decimal previous = std::max(*Decimal::parse(janNov), Decimal());
+        const Decimal correction = std::min(*Decimal::parse(janNov), Decimal());
         // This employer's figures as the year's lines hold them (the actual column).
         const Rowset lines = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
                                       {1, QStringLiteral("N001"), QStringLiteral("12/31/2025")});
@@ -1053,8 +1055,8 @@ private slots:
         QCOMPARE(lines.amount(0, QStringLiteral("WithHeldAdjust")), janNovWithheld + december - refunded);
         const QString expected =
             QStringLiteral("%1 %2 %3 %4 %5")
-                .arg(janNovWithheld.toString(2), december.toString(2), refunded.toString(2),
-                     previous.toString(2), (janNovWithheld + december - refunded + previous).toString(2));
+                .arg((janNovWithheld + correction).toString(2), december.toString(2), refunded.toString(2),
+                     previous.toString(2), (janNovWithheld + correction + december - refunded + previous).toString(2));
         QStringList values(30);
         values[14] = QStringLiteral("01/01/2025");
         values[15] = QStringLiteral("12/31/2025");
@@ -1064,8 +1066,9 @@ private slots:
         for (const char *name : {"W2FORM.RPT", "ALPHALIST.RPT", "ALPHALIST_BIR.RPT", "JOINTCERTIFICATE.RPT"}) {
             const auto doc = reporting::ReportDocument::open(
                 d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
-            // The joint certificate lists the substituted filers, who had no other employer that year.
-            if (previous > Decimal() && QLatin1String(name) == QLatin1String("JOINTCERTIFICATE.RPT")) {
+            // The joint certificate lists the substituted filers, who had no other employer that year
+            // and whose tax due was withheld in full (a correction saved after the year end is not).
+            if ((previous > Decimal() || correction < Decimal()) && QLatin1String(name) == QLatin1String("JOINTCERTIFICATE.RPT")) {
                 QVERIFY2(doc && doc->rows().isEmpty(), name);
                 continue;
             }

@@ -186,7 +186,7 @@ void addBookkeeping(std::set<Read> &r)
     // The record of changes, the employees changed since a run or since a figure computed apart from it, the locks, the
     // period and year-end history.
     addColumns(r, "tbhPayInputChange", "Empnum, PayrollDate, Scope, TableName, Image, Sign, UntilDate, PayScheme");
-    addColumns(r, "tbhPayrollStale", "CompanyCode, PeriodDate, Empnum");
+    addColumns(r, "tbhPayrollStale", "CompanyCode, PeriodDate, Empnum, Cause");
     addColumns(r, "tbhComputedPayStale", "CompanyCode, PeriodDate, Role, Empnum");
     addColumns(r, "tbcActionLock", "LockName, CompanyCode, HeldBy, HeldSince, HostName, ProcessId, Workstation");
     addColumns(r, "tbhPayrollPeriod", "CompanyCode, PeriodDate, AccumulatedAt");
@@ -631,6 +631,17 @@ private slots:
             qInfo().noquote() << "read by the figure, not watched for it:" << read;
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("read by the %1, not watched for it: ").arg(role)
                                                + missing.join(QStringLiteral(", "))));
+    }
+
+    // Every input of a whole company or site has what the clerk calls it: a run that leaves out the
+    // employees its change reached names it.
+    void everyCompanyWideInputIsNamed()
+    {
+        QStringList unnamed;
+        for (const database::RunInput &input : database::runInputs())
+            if (input.companyWide() && input.shownAs.isEmpty())
+                unnamed << input.table;
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     }
 
     // A database whose triggers an earlier list made: one that did not yet read the time-keeping

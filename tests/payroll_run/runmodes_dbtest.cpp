@@ -20,6 +20,7 @@
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
+#include "support/fakemessages.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -769,6 +770,44 @@ private slots:
         QVERIFY(runOnly("N002").isEmpty());
         QVERIFY(gCompanySetup->Processed());
         QCOMPARE(receivable(), QStringLiteral("600.00"));
+    }
+
+    // The order of deductions for negative net pays changed after the run (as its window saves it):
+    // every employee is to be run again, and the individual run of one of them names the order as
+    // what changed for the others, not a change of their own pay.
+    void orderOfNegativeNetPaysChangedAfterTheRun()
+    {
+        setUpIndividual();
+        runWhole(Kind::Regular);
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->Processed());
+        {
+            db::Transaction tx(d());
+            d().exec(QStringLiteral("negativehierarchy.clear"));
+            d().exec(QStringLiteral("sp_Payroll_SaveNegativeNetpayHierarchy"), {QStringLiteral("404"), QStringLiteral("1")});
+            tx.commit();
+        }
+        const Rowset list = d().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {QStringLiteral("CLERK")});
+        int nurse = -1;
+        for (int r = 0; r < list.size(); ++r)
+            if (list.text(r, 4) == u"N001")
+                nurse = r;
+        std::unique_ptr<IndividualRunEngine> engine = individualRun({nurse});
+        engine->begin();
+        while (engine->step()) {
+        }
+        engine->finish();
+        QCOMPARE(engine->stillChanged(), (QStringList{QStringLiteral("N002"), QStringLiteral("N003")}));
+        const QString order = QStringLiteral("the order of deductions for negative net pays");
+        QCOMPARE(engine->stillChangedCauses(), (QStringList{order, order}));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("The order of deductions for negative net pays changed after this half was processed: "
+                                       "the pay of employees # N002, N003 follows it, and this run did not process it again. "
+                                       "The half stays entered and not processed: process it too, or the payroll of "
+                                       "everyone, before printing payslips, reports or files."),
+                        ui::vbExclamation, QStringLiteral("Quorvel"));
+        ShowStillChanged(engine->stillChangedPay());
+        QCOMPARE(messages.pending(), 0);
     }
 
     // The list is limited to the user's scope while report-group rights apply, and marks the

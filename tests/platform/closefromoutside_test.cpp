@@ -300,14 +300,20 @@ private slots:
                 },
                 closeFromOutside);
         }
-        // Over once the main window has been closed by the program's exit and nothing waits.
+        // Over once the main window has been closed by the program's exit and nothing waits; where
+        // the clerk keeps the form, once nothing has waited for a while after his answer (the close
+        // from outside has had its time to act).
         QTimer settled;
         settled.setInterval(20);
         QElapsedTimer since;
         since.start();
+        QElapsedTimer quiet;
+        quiet.start();
         connect(&settled, &QTimer::timeout, &program, [&] {
             const bool waits = QApplication::activeModalWidget() || ui::BusyGuard::isBusy();
-            if ((window->exits > 0 && !waits) || since.elapsed() > 5000)
+            if (waits || !gone || clerk.asked.isEmpty())
+                quiet.restart();
+            if ((window->exits > 0 && !waits) || (kept && quiet.elapsed() > 500) || since.elapsed() > 5000)
                 program.quit();
         });
         settled.start();
@@ -317,12 +323,14 @@ private slots:
 
         QVERIFY(gone);
         QVERIFY2(clerk.boxesAtOnce <= 1, qPrintable(clerk.asked.join(u'\n')));
-        QCOMPARE(window->exits, 1);
         QVERIFY(!QApplication::activeModalWidget());
         // The handler that waited ran on, its form still whole.
         QVERIFY(g_resumed);
         if (kept) {
-            // The clerk kept the form: the program runs on, its main window back.
+            // The clerk kept the form: his answer was his answer to the close too. The question
+            // is not put again, the program runs on, its main window back.
+            QCOMPARE(clerk.asked, QStringList{QStringLiteral("Do you want to discard your changes?")});
+            QCOMPARE(window->exits, 0);
             QVERIFY(window->isVisible());
             QVERIFY(window->host.isLoaded(QStringLiteral("waiting")));
             QVERIFY(form);
@@ -330,6 +338,7 @@ private slots:
         } else {
             // The program ended as by its exit command: every form unloaded, its window gone
             // once nothing of it runs.
+            QCOMPARE(window->exits, 1);
             // (On a busy machine the window goes a moment after the last box is answered.)
             QTRY_VERIFY(!window->isVisible());
             QTRY_VERIFY(window->host.loadedForms().isEmpty());

@@ -330,10 +330,10 @@ private slots:
         }
     }
 
-    // Every dialog of a fixed size shows as a toolbar window, the type openbox draws with its close
-    // button alone and offers no full screen (it draws a maximise button on every dialog and offers
-    // it full screen, whatever its size hints and Motif hints); a dialog the clerk may size stays a
-    // dialog.
+    // Every dialog shows as a toolbar window, the type openbox draws with its close button alone and
+    // offers no full screen (it draws a maximise button on every dialog and offers it full screen,
+    // whatever its size hints and Motif hints); a dialog made without a size of its own is held at
+    // the size it shows at.
     void aFixedDialogOffersNoFullScreen_data()
     {
         QTest::addColumn<QString>("kind");
@@ -343,7 +343,7 @@ private slots:
         QTest::newRow("dialog form") << "form" << "unloaded" << true;
         QTest::newRow("dialog held by its layout") << "fixed dialog" << "rejected" << true;
         QTest::newRow("dialog of a set size") << "dialog of a set size" << "rejected" << true;
-        QTest::newRow("dialog the clerk may size") << "dialog" << "rejected" << false;
+        QTest::newRow("dialog made without a size of its own") << "dialog" << "rejected" << true;
     }
 
     void aFixedDialogOffersNoFullScreen()

@@ -576,6 +576,16 @@ private slots:
         }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeDelay WHERE SequenceNum = ?"), {key.toLongLong()}),
                  1);
+        // The delay and its loan are written: nothing to save over the emptied details; the delay
+        // listed first is the current row, and Delete delay acts on it. So after a reload.
+        for (int reload = 0; reload < 2; ++reload) {
+            if (reload)
+                loans->cmdDelay_Click(3);
+            QVERIFY(!loans->cmdDelay(2)->isEnabled());
+            QVERIFY(loans->cmdDelay(1)->isEnabled());
+            QCOMPARE(loans->mshList(1)->currentIndex().row(), 0);
+            QVERIFY(!loans->cmdFileValue(3)->isEnabled());
+        }
     }
 
     // With a collection the delete is refused under "Information"; without, the kind's message.

@@ -1,5 +1,6 @@
 #include "support/testdatabase.h"
 
+#include "core/dates.h"
 #include "database/schema/migrationlist.h"
 #include "support/testenv.h"
 
@@ -7,46 +8,130 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <vector>
 
 namespace {
 
 QAtomicInt databaseCounter;
 
-// Runs one statement on the server's maintenance database (creating and dropping test databases).
-void onServer(const testenv::PgServer &server, const QString &sql)
-{
-    const QString name = QStringLiteral("testdb-admin-%1").arg(databaseCounter.fetchAndAddRelaxed(1));
+// The connection to the server's maintenance database that creates and drops the test databases:
+// one per test program, opened at its first statement and kept (each connection costs the server
+// a process of its own). Through the client library itself: any thread may use it, one at a time.
+struct ServerSession {
+    QMutex mutex;
+    PGconn *connection = nullptr;
+    ~ServerSession()
     {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        admin.setHostName(server.host);
-        admin.setPort(server.port);
-        admin.setUserName(server.user);
-        admin.setDatabaseName(server.database);
-        if (!admin.open())
-            throw db::DbError("test server: " + admin.lastError().text().toStdString());
-        QSqlQuery q(admin);
-        if (!q.exec(sql))
-            throw db::DbError("test server: " + q.lastError().text().toStdString() + " [" + sql.toStdString() + "]");
-        admin.close();
+        if (connection != nullptr)
+            PQfinish(connection);
     }
-    QSqlDatabase::removeDatabase(name);
+};
+
+ServerSession &serverSession()
+{
+    static ServerSession session;
+    return session;
+}
+
+PGconn *openServerSession(const testenv::PgServer &server)
+{
+    const QByteArray host = server.host.toUtf8();
+    const QByteArray port = QByteArray::number(server.port);
+    const QByteArray user = server.user.toUtf8();
+    const QByteArray database = server.database.toUtf8();
+    const char *const keys[] = {"host", "port", "user", "dbname", nullptr};
+    const char *const values[] = {host.constData(), port.constData(), user.constData(), database.constData(), nullptr};
+    PGconn *connection = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(connection) != CONNECTION_OK) {
+        const std::string error = PQerrorMessage(connection);
+        PQfinish(connection);
+        throw db::DbError("test server: " + error);
+    }
+    // The server's notices ("does not exist, skipping") are no news here.
+    PQsetNoticeProcessor(connection, [](void *, const char *) {}, nullptr);
+    return connection;
+}
+
+// Runs one statement on the server's maintenance database (creating and dropping test databases),
+// with its parameters bound ($1, ...); the first value of its first row, or a null text.
+QString onServer(const testenv::PgServer &server, const QString &sql, const QStringList &params = {})
+{
+    ServerSession &session = serverSession();
+    QMutexLocker lock(&session.mutex);
+    const QByteArray statement = sql.toUtf8();
+    QList<QByteArray> values;
+    std::vector<const char *> pointers;
+    for (const QString &param : params)
+        values.append(param.toUtf8());
+    for (const QByteArray &value : values)
+        pointers.push_back(value.constData());
+    for (int attempt = 0;; ++attempt) {
+        if (session.connection == nullptr || PQstatus(session.connection) != CONNECTION_OK) {
+            if (session.connection != nullptr)
+                PQfinish(session.connection);
+            session.connection = nullptr;
+            session.connection = openServerSession(server);
+        }
+        PGresult *result = PQexecParams(session.connection, statement.constData(), static_cast<int>(pointers.size()),
+                                        nullptr, pointers.data(), nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            QString value;
+            if (PQntuples(result) > 0 && PQnfields(result) > 0 && !PQgetisnull(result, 0, 0))
+                value = QString::fromUtf8(PQgetvalue(result, 0, 0));
+            PQclear(result);
+            return value;
+        }
+        const std::string error = PQresultErrorMessage(result);
+        PQclear(result);
+        // A connection the server ended (restarted, or idle too long) is opened again, once.
+        if (attempt == 0 && PQstatus(session.connection) != CONNECTION_OK)
+            continue;
+        throw db::DbError("test server: " + error + " [" + sql.toStdString() + "]");
+    }
+}
+
+// How the server copies a template: from version 15 on its default writes every page of the copy to
+// its log, several times the work of copying the files of a database of a few megabytes at once.
+QString copyStrategy(const testenv::PgServer &server)
+{
+    static const QString strategy = [&server] {
+        const int version = onServer(server, QStringLiteral("SHOW server_version_num")).toInt();
+        return version >= 150000 ? QStringLiteral(" STRATEGY FILE_COPY") : QString();
+    }();
+    return strategy;
+}
+
+void createDatabase(const testenv::PgServer &server, const QString &name, const QString &pattern)
+{
+    if (pattern.isEmpty())
+        onServer(server, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0%2")
+                             .arg(name, copyStrategy(server)));
+    else
+        onServer(server, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2%3").arg(name, pattern, copyStrategy(server)));
 }
 
 // The first database a test program migrates is kept as the pattern of the next ones: a database of
 // the server made from it (PostgreSQL), or its two files (SQLite). Migrating from the first step again
 // for every test function cost more than most of the functions themselves. Only a database nothing
 // was applied to yet takes the pattern; one a test brought to an older step migrates as always.
+// A test run made under ctest finds the pattern its set-up made once for all the test programs
+// (runPattern()) and migrates nothing itself.
 struct MigratedPattern {
     QMutex mutex;
+    bool runPatternLooked = false;
     QString pgDatabase;                  // the server's pattern database
-    std::unique_ptr<QTemporaryDir> dir;  // payroll.sqlite and password.sqlite
+    bool pgDatabaseOwned = false;        // made by this program (dropped at its end)
+    QString dir;                         // the folder of payroll.sqlite and password.sqlite
+    std::unique_ptr<QTemporaryDir> ownDir;
 };
 
 MigratedPattern &pattern()
@@ -58,13 +143,44 @@ MigratedPattern &pattern()
 void dropPgPattern()
 {
     MigratedPattern &p = pattern();
-    if (p.pgDatabase.isEmpty())
+    if (p.pgDatabase.isEmpty() || !p.pgDatabaseOwned)
         return;
     try {
         onServer(*testenv::pgServer(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(p.pgDatabase));
     } catch (...) {
     }
     p.pgDatabase.clear();
+}
+
+// The pattern of the whole test run, named by the environment that ctest gives every database test
+// (tests/CMakeLists.txt): PAYROLL_TEST_PG_PATTERN, a database of the server, or
+// PAYROLL_TEST_SQLITE_PATTERN, a folder. It holds what migrating gives on the day it was made: used
+// on that day only (the first start's rows follow the day).
+const char *const kMadeOnFile = "made-on";
+
+QString runPatternName(bool postgres)
+{
+    return qEnvironmentVariable(postgres ? "PAYROLL_TEST_PG_PATTERN" : "PAYROLL_TEST_SQLITE_PATTERN");
+}
+
+void adoptRunPattern(MigratedPattern &p, bool postgres)
+{
+    const QString name = runPatternName(postgres);
+    if (name.isEmpty())
+        return;
+    const QString today = core::today().toString(Qt::ISODate);
+    if (postgres) {
+        const QString madeOn = onServer(*testenv::pgServer(),
+                                        QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database "
+                                                       "WHERE datname = $1"),
+                                        {name});
+        if (madeOn == today)
+            p.pgDatabase = name;
+    } else {
+        QFile madeOn(QDir(name).filePath(QLatin1String(kMadeOnFile)));
+        if (madeOn.open(QIODevice::ReadOnly) && QString::fromLatin1(madeOn.readAll()) == today)
+            p.dir = name;
+    }
 }
 
 bool nothingApplied(db::Db &d)
@@ -148,8 +264,7 @@ TestDatabase::TestDatabase(bool shared)
         m_pgDatabase = QStringLiteral("quorvel_test_%1_%2")
                            .arg(QCoreApplication::applicationPid())
                            .arg(databaseCounter.fetchAndAddRelaxed(1));
-        onServer(*server, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0")
-                              .arg(m_pgDatabase));
+        createDatabase(*server, m_pgDatabase, QString());
         m_settings.backend = db::Backend::PostgreSQL;
         m_settings.host = server->host;
         m_settings.port = server->port;
@@ -164,10 +279,14 @@ TestDatabase::TestDatabase(bool shared)
         m_settings.dataDir = QStringLiteral(":memory:");
     }
     m_db = db::openForThisThread(m_settings);
-    if (m_db->isPostgres()) {
-        m_db->execute(QStringLiteral("CREATE SCHEMA payroll"));
-        m_db->execute(QStringLiteral("CREATE SCHEMA password"));
-    }
+    if (m_db->isPostgres())
+        createSchemas();
+}
+
+void TestDatabase::createSchemas()
+{
+    m_db->execute(QStringLiteral("CREATE SCHEMA payroll"));
+    m_db->execute(QStringLiteral("CREATE SCHEMA password"));
 }
 
 TestDatabase::~TestDatabase()
@@ -186,7 +305,11 @@ void TestDatabase::migrate()
     MigratedPattern &p = pattern();
     QMutexLocker lock(&p.mutex);
     const bool fresh = nothingApplied(*m_db);
-    const bool havePattern = m_db->isPostgres() ? !p.pgDatabase.isEmpty() : p.dir != nullptr;
+    if (fresh && !p.runPatternLooked) {
+        p.runPatternLooked = true;
+        adoptRunPattern(p, m_db->isPostgres());
+    }
+    const bool havePattern = m_db->isPostgres() ? !p.pgDatabase.isEmpty() : !p.dir.isEmpty();
     if (!fresh || !havePattern) {
         database::prepareDatabases(*m_db);
         if (fresh)
@@ -196,17 +319,31 @@ void TestDatabase::migrate()
     // The connection stays the same object (callers hold it): on the server it is opened again by
     // its own rule for a connection the server closed, on SQLite the pattern is copied into it.
     if (m_db->isPostgres()) {
-        onServer(*testenv::pgServer(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
-        onServer(*testenv::pgServer(), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, p.pgDatabase));
+        const testenv::PgServer server = *testenv::pgServer();
+        onServer(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+        try {
+            createDatabase(server, m_pgDatabase, p.pgDatabase);
+        } catch (const db::DbError &) {
+            if (p.pgDatabaseOwned)
+                throw;
+            // The run's pattern is gone (another run of the same tests made it again, or ended):
+            // this program migrates its own.
+            p.pgDatabase.clear();
+            createDatabase(server, m_pgDatabase, QString());
+            createSchemas();
+            database::prepareDatabases(*m_db);
+            keepAsPattern();
+            return;
+        }
         m_db->query(QStringLiteral("SELECT 1"));
     } else if (m_settings.dataDir == u":memory:") {
         sqlite3 *handle = sqliteHandleOf(*m_db);
-        loadIntoMemory(handle, "main", p.dir->filePath(QStringLiteral("payroll.sqlite")));
-        loadIntoMemory(handle, "password", p.dir->filePath(QStringLiteral("password.sqlite")));
+        loadIntoMemory(handle, "main", QDir(p.dir).filePath(QStringLiteral("payroll.sqlite")));
+        loadIntoMemory(handle, "password", QDir(p.dir).filePath(QStringLiteral("password.sqlite")));
     } else {
         sqlite3 *handle = sqliteHandleOf(*m_db);
-        copyIntoConnection(handle, "main", p.dir->filePath(QStringLiteral("payroll.sqlite")));
-        copyIntoConnection(handle, "password", p.dir->filePath(QStringLiteral("password.sqlite")));
+        copyIntoConnection(handle, "main", QDir(p.dir).filePath(QStringLiteral("payroll.sqlite")));
+        copyIntoConnection(handle, "password", QDir(p.dir).filePath(QStringLiteral("password.sqlite")));
     }
 }
 
@@ -215,22 +352,81 @@ void TestDatabase::keepAsPattern()
     MigratedPattern &p = pattern();
     if (m_db->isPostgres()) {
         const QString name = QStringLiteral("quorvel_pattern_%1").arg(QCoreApplication::applicationPid());
-        // The server copies a database nobody is connected to: this connection is closed by the
-        // server and opened again by its own rule at its next statement (callers hold it).
-        onServer(*testenv::pgServer(), QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
-                                                      "datname = '%1' AND pid <> pg_backend_pid()")
-                                           .arg(m_pgDatabase));
-        onServer(*testenv::pgServer(), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, m_pgDatabase));
-        m_db->query(QStringLiteral("SELECT 1"));
+        copyServerDatabase(name);
         p.pgDatabase = name;
+        p.pgDatabaseOwned = true;
         qAddPostRoutine(dropPgPattern);
     } else {
         auto dir = std::make_unique<QTemporaryDir>();
-        const QDir folder(dir->path());
-        m_db->execute(QStringLiteral("VACUUM main INTO ?"), {folder.filePath(QStringLiteral("payroll.sqlite"))});
-        m_db->execute(QStringLiteral("VACUUM password INTO ?"), {folder.filePath(QStringLiteral("password.sqlite"))});
-        p.dir = std::move(dir);
+        writeFiles(dir->path());
+        p.dir = dir->path();
+        p.ownDir = std::move(dir);
     }
+}
+
+void TestDatabase::copyServerDatabase(const QString &name)
+{
+    // The server copies a database nobody is connected to: this connection is closed by the server
+    // and opened again by its own rule at its next statement (callers hold it).
+    const testenv::PgServer server = *testenv::pgServer();
+    onServer(server, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                                    "datname = $1 AND pid <> pg_backend_pid()"),
+             {m_pgDatabase});
+    createDatabase(server, name, m_pgDatabase);
+    m_db->query(QStringLiteral("SELECT 1"));
+}
+
+void TestDatabase::writeFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    m_db->execute(QStringLiteral("VACUUM main INTO ?"), {dir.filePath(QStringLiteral("payroll.sqlite"))});
+    m_db->execute(QStringLiteral("VACUUM password INTO ?"), {dir.filePath(QStringLiteral("password.sqlite"))});
+}
+
+void TestDatabase::makeRunPattern()
+{
+    const bool postgres = testenv::onPostgres();
+    const QString name = runPatternName(postgres);
+    if (name.isEmpty())
+        throw db::DbError(postgres ? "PAYROLL_TEST_PG_PATTERN is not set" : "PAYROLL_TEST_SQLITE_PATTERN is not set");
+    const QString today = core::today().toString(Qt::ISODate);
+    TestDatabase migrated;
+    database::prepareDatabases(migrated.db());
+    if (postgres) {
+        const testenv::PgServer server = *testenv::pgServer();
+        onServer(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+        migrated.copyServerDatabase(name);
+        onServer(server, QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(name, today));
+        return;
+    }
+    // Made beside the folder and put in its place whole: a test program that reads the folder finds
+    // the old pattern or the new one.
+    const QDir folder(name);
+    const QString parent = QFileInfo(folder.absolutePath()).absolutePath();
+    if (!QDir().mkpath(parent))
+        throw db::DbError("test pattern: cannot make " + parent.toStdString());
+    QTemporaryDir made(parent + QStringLiteral("/pattern-XXXXXX"));
+    if (!made.isValid())
+        throw db::DbError("test pattern: no temporary folder in " + parent.toStdString());
+    migrated.writeFiles(made.path());
+    QFile madeOn(QDir(made.path()).filePath(QLatin1String(kMadeOnFile)));
+    if (!madeOn.open(QIODevice::WriteOnly) || madeOn.write(today.toLatin1()) != today.size() || !madeOn.flush())
+        throw db::DbError("test pattern: cannot write " + madeOn.fileName().toStdString());
+    madeOn.close();
+    const QString old = made.path() + QStringLiteral("-old");
+    if (folder.exists() && !QDir().rename(folder.absolutePath(), old))
+        throw db::DbError("test pattern: cannot move " + folder.absolutePath().toStdString());
+    if (!QDir().rename(made.path(), folder.absolutePath()))
+        throw db::DbError("test pattern: cannot make " + folder.absolutePath().toStdString());
+    made.setAutoRemove(false);
+    QDir(old).removeRecursively();
+}
+
+void TestDatabase::dropRunPattern()
+{
+    const QString name = runPatternName(true);
+    if (!name.isEmpty())
+        onServer(*testenv::pgServer(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
 std::unique_ptr<TestDatabase> TestDatabase::copyOf(TestDatabase &source)
@@ -244,15 +440,12 @@ std::unique_ptr<TestDatabase> TestDatabase::copyOf(TestDatabase &source)
         copy->m_settings.database = copy->m_pgDatabase;
         // The server copies a database nobody is connected to.
         source.m_db.reset();
-        onServer(*testenv::pgServer(),
-                 QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(copy->m_pgDatabase, source.m_pgDatabase));
+        createDatabase(*testenv::pgServer(), copy->m_pgDatabase, source.m_pgDatabase);
         source.m_db = db::openForThisThread(source.m_settings);
     } else {
         copy->m_dir = std::make_unique<QTemporaryDir>();
         copy->m_settings.dataDir = copy->m_dir->path();
-        const QDir folder(copy->m_dir->path());
-        source.m_db->execute(QStringLiteral("VACUUM main INTO ?"), {folder.filePath(QStringLiteral("payroll.sqlite"))});
-        source.m_db->execute(QStringLiteral("VACUUM password INTO ?"), {folder.filePath(QStringLiteral("password.sqlite"))});
+        source.writeFiles(copy->m_dir->path());
     }
     copy->m_db = db::openForThisThread(copy->m_settings);
     return copy;

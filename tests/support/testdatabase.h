@@ -35,10 +35,23 @@ public:
     // Whether this run can have a database at all (false: a PostgreSQL run without a server).
     static bool available();
 
+    // The migrated pattern of a whole test run on this run's backend, made once before the database
+    // tests (the set-up program tests/support/main/patterns.cpp, run by ctest) and copied by their
+    // fresh databases: a database of the server named by PAYROLL_TEST_PG_PATTERN, or the folder
+    // PAYROLL_TEST_SQLITE_PATTERN. Made again at each run; dropRunPattern removes the server's.
+    static void makeRunPattern();
+    static void dropRunPattern();
+
 private:
     struct Empty {};
     explicit TestDatabase(Empty) {}
     void keepAsPattern();
+    void createSchemas();
+    // A copy of this server database named `name` (its connection is closed for the copy and opens
+    // again at its next statement).
+    void copyServerDatabase(const QString &name);
+    // This SQLite pair as the files payroll.sqlite and password.sqlite in `folder`.
+    void writeFiles(const QString &folder);
 
     db::ConnectionSettings m_settings;
     std::unique_ptr<QTemporaryDir> m_dir;

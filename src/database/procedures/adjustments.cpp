@@ -16,9 +16,11 @@
 #include "database/payroll/annualtax.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/yearsettlement.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace database {
@@ -658,6 +660,37 @@ void refuseItemsBelowZero(ProcedureContext &c, const QString &empnum, const payr
              kTaxTitle);
 }
 
+// Every adjustment is carried by the annual forms as the year's last period settles it: an amount added
+// to items 1-5 or 9 is the previous employer's, one taken off corrects this employer's own figure (its
+// Jan-Nov withholding, and so its withholding for the year, net of its refunds), and the tax due is
+// the New column's. What the forms cannot carry so is refused, naming the employee and each item:
+// this employer's withholding corrected below zero, and a health insurance premium, which no longer
+// lowers the taxable compensation and has no place on any return, while the tax would be computed
+// on the taxable pay less it.
+void refuseFiguresNoReturnCarries(ProcedureContext &c, const QString &empnum, const payroll::AnnualTaxItems &computed,
+                                  const payroll::AnnualTaxItems &adjustment)
+{
+    using I = payroll::AnnualTaxItems;
+    const auto caption = [](int item) { return QLatin1String(I::captions().at(static_cast<std::size_t>(item))); };
+    QStringList refused;
+    const Decimal correction = std::min(adjustment[I::TaxJanNov], Decimal());
+    const Decimal present = computed[I::WithHeldAdjust];
+    if (present + correction < Decimal())
+        refused << QStringLiteral("%1 %2: this hospital's tax withheld for the year, net of its refunds, would be %3 - %4 = %5")
+                       .arg(caption(I::TaxJanNov), amountShown(adjustment[I::TaxJanNov]), amountShown(present),
+                            amountShown(-correction), amountShown(present + correction));
+    if (!adjustment[I::HealthInsurance].isZero())
+        refused << QStringLiteral("%1 %2: no premium lowers the taxable compensation any more, and no return has a place "
+                                  "for it")
+                       .arg(caption(I::HealthInsurance), amountShown(adjustment[I::HealthInsurance]));
+    if (refused.isEmpty())
+        return;
+    c.refuse(QStringLiteral("Employee # %1: no return can carry\n%2\n\nThe 2316, the alphalist and the 1604-C file carry "
+                            "what the year-end settles. Nothing was saved.")
+                 .arg(empnum, refused.join(QLatin1Char('\n'))),
+             kTaxTitle);
+}
+
 // What a save of the clerk's adjustments of `year` tells when no payroll settles that year any more:
 // its last period (December's second half, or December in a monthly period) is accumulated, or the
 // year is closed. The New tax due and what is withheld for the year, as the annual forms carry them,
@@ -665,34 +698,12 @@ void refuseItemsBelowZero(ProcedureContext &c, const QString &empnum, const payr
 // (and a save after that run marks the half to process again).
 QString settlementNoLongerFollows(ProcedureContext &c, const QString &company, const QString &empnum, int year)
 {
-    QString state;
-    if (period::yearClosed(c, company, year)) {
-        state = QStringLiteral("The payroll year %1 is already closed").arg(year);
-    } else {
-        const period::Profile p = period::loadProfile(c, company);
-        const QDate last = p.sameHalf ? QDate(year, 12, 15) : QDate(year, 12, 31);
-        if (!period::accumulatedPeriods(c, company).contains(last))
-            return {};
-        state = QStringLiteral("The year's last payroll, %1, is already accumulated")
-                    .arg(core::formatLongDate(p.sameHalf ? QDate(year, 12, 31) : last));
-    }
-    const Rowset settled = c.query(QStringLiteral("SELECT TaxDue, Withheld FROM vwAnnualTaxSettled WHERE Empnum = ? AND "
-                                                  "TaxYear = ?"),
-                                   {empnum, year},
-                                   {col("TaxDue", ColumnType::Numeric), col("Withheld", ColumnType::Numeric)});
-    QString figures;
-    if (!settled.isEmpty()) {
-        const Decimal taxDue = settled.amount(0, 0);
-        const Decimal withheld = settled.amount(0, 1);
-        figures = QStringLiteral(" Employee # %1's New tax due is %2 and %3 is withheld for the year")
-                      .arg(empnum, amountShown(taxDue), amountShown(withheld));
-        if (taxDue != withheld)
-            figures += QStringLiteral(": the %1 %2 is settled by no payroll.")
-                           .arg(amountShown((taxDue - withheld).abs()),
-                                taxDue > withheld ? QStringLiteral("still due") : QStringLiteral("overwithheld"));
-        else
-            figures += QLatin1Char('.');
-    }
+    const QString state = period::yearNoLongerSettled(c, company, year);
+    if (state.isEmpty())
+        return {};
+    QString figures = period::settlementOfEmployee(c, empnum, year, false);
+    if (!figures.isEmpty())
+        figures.prepend(QLatin1Char(' '));
     return QStringLiteral("WARNING! %1: the year's settlement (the withholding or refund of its last payroll) no longer "
                           "follows this adjustment.%2")
         .arg(state, figures);
@@ -740,6 +751,7 @@ Rowset saveEmployeeAnnualTaxAdjustment(ProcedureContext &c)
     }
     storeAnnualTax(c, empnum, year, 2, computed, adjustedTaxDue);
     refuseItemsBelowZero(c, empnum, computed, adjustedTaxDue, items);
+    refuseFiguresNoReturnCarries(c, empnum, computed, items);
 
     QStringList changes;
     const auto &names = I::columnNames();

@@ -1,4 +1,5 @@
 #include "database/procedures/payinputs.h"
+#include "database/procedures/yearsettlement.h"
 
 #include "core/dates.h"
 #include "core/decimal.h"
@@ -582,6 +583,8 @@ SortedChanges sortPayChanges(db::ProcedureContext &c, const Rowset &rows, bool s
 struct ChangesReach {
     // The run's input: every employee's, or those listed, in the order first reached.
     bool everyone = false;
+    // The inputs of a whole company or site whose change reached everyone's (their tables).
+    QStringList everyoneBy;
     QStringList reached;
     QSet<QString> seen;
     // By figure's role: the employees whose input of the figure the changes reached, or everyone's.
@@ -615,10 +618,13 @@ ChangesReach reachOfChanges(const QList<PayChange> &changes, const Profile &p, b
         }
         if (!reachesRun(change, changed, projectedTax))
             continue;
-        if (change.companyWide())
+        if (change.companyWide()) {
             reach.everyone = true;
-        else
+            if (!reach.everyoneBy.contains(change.table))
+                reach.everyoneBy << change.table;
+        } else {
             reach.add(change.empnum);
+        }
     }
     return reach;
 }
@@ -757,11 +763,15 @@ void markHalfToRunAgain(db::ProcedureContext &c, const QString &key, const Profi
         for (int i = 0; i < lines.size(); ++i)
             withLines.insert(lines.text(i, 0));
     }
+    // Marked for a change of everyone's pay, an employee keeps it as his cause (the run that leaves
+    // him out names it); marked for his own, none.
+    const QString cause = reach.everyone ? reach.everyoneBy.join(u',') : QString();
     for (const QString &empnum : std::as_const(reach.reached)) {
         if (processed || withLines.contains(empnum))
-            c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES (?, ?, ?) "
-                                     "ON CONFLICT (CompanyCode, PeriodDate, Empnum) DO NOTHING"),
-                      {stored, period, empnum});
+            c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum, Cause) VALUES (?, ?, ?, ?) "
+                                     "ON CONFLICT (CompanyCode, PeriodDate, Empnum) DO UPDATE SET Cause = excluded.Cause "
+                                     "WHERE tbhPayrollStale.Cause = ''"),
+                      {stored, period, empnum, cause});
     }
     if (!processed)
         return;
@@ -801,6 +811,8 @@ void settleCompanyChanges(db::ProcedureContext &c, const QString &key, const QLi
 
 void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
 {
+    // The year's lines changed after its last payroll: no payroll settles them any more.
+    settleYearLineChanges(db, act, notices);
     if (!payChangeRecordKept(db))
         return;
     if (db.query(QStringLiteral("SELECT 1 FROM tbhPayInputChange LIMIT 1")).isEmpty())

@@ -1613,14 +1613,27 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
 }
 
 // sp_GetChangedSinceRun (CompanyCode): the employees whose pay changed after the current period was
-// processed and whom no run has processed since, in number order.
+// processed and whom no run has processed since, in number order, each with what changed: "" his own
+// pay, else what the clerk calls the inputs of the whole company or site whose change reached
+// everyone's ("the order of deductions for negative net pays").
 db::Rowset getChangedSinceRun(ProcedureContext &c)
 {
     const QString company = period::companyKey(c, c.text(0));
     const period::Profile profile = period::loadProfile(c, company);
+    const db::Rowset stale = c.query(QStringLiteral("SELECT Empnum, Cause FROM tbhPayrollStale WHERE CompanyCode = ? AND "
+                                                    "PeriodDate = ? ORDER BY Empnum"),
+                                     {company.isEmpty() ? QStringLiteral("") : company, profile.currentPeriod()},
+                                     {col("Empnum"), col("Cause")});
     db::Rowset result = c.result();
-    for (const QString &empnum : period::changedSinceRun(c, company, profile.currentPeriod()))
-        result.appendRow({empnum});
+    for (int i = 0; i < stale.size(); ++i) {
+        QStringList shown;
+        for (const QString &table : stale.text(i, 1).split(u',', Qt::SkipEmptyParts)) {
+            const auto &inputs = runInputs();
+            const auto input = std::find_if(inputs.cbegin(), inputs.cend(), [&](const RunInput &r) { return r.table == table; });
+            shown << (input == inputs.cend() || input->shownAs.isEmpty() ? table : input->shownAs);
+        }
+        result.appendRow({stale.text(i, 0), shown.join(QStringLiteral(" and "))});
+    }
     return result;
 }
 
@@ -1773,7 +1786,7 @@ void registerPayrollRunProcedures(db::Registry &registry)
     // Called once per employee inside the run's one transaction, which any failure rolls back whole.
     registry.joinCallerTransaction(QStringLiteral("sp_ProcessPayrollData"));
     registry.addProcedure({QStringLiteral("sp_GetChangedSinceRun"), {opt(K(QStringLiteral("CompanyCode")), QString())},
-                           {col(QStringLiteral("Empnum"))}, owner},
+                           {col(QStringLiteral("Empnum")), col(QStringLiteral("Cause"))}, owner},
                           runproc::getChangedSinceRun);
     registry.addProcedure({QStringLiteral("sp_GetHalfOpenedAgain"), {opt(K(QStringLiteral("CompanyCode")), QString())},
                            {col(QStringLiteral("Reason"))}, owner},

@@ -14,6 +14,7 @@
 #include "database/procedures/recomputedpay.h"
 #include "database/procedures/rowversions.h"
 #include "database/procedures/subsystems.h"
+#include "database/procedures/yearsettlement.h"
 #include "database/schema/yearlinetotals.h"
 
 #include "core/dates.h"
@@ -1023,9 +1024,9 @@ void refuseNetPaysBelowMinimum(ProcedureContext &c, const HalfToAccumulate &h, c
                                    h.scope, {col("Empnum")});
     for (int i = 0; i < earning.size(); ++i)
         paid.insert(earning.text(i, 0));
-    QStringList unpaid, negative;
+    QStringList unpaid, belowMinimum;
     for (const QString &empnum : below)
-        (paid.contains(empnum) ? negative : unpaid) << empnum;
+        (paid.contains(empnum) ? belowMinimum : unpaid) << empnum;
     QStringList reasons;
     if (!unpaid.isEmpty())
         reasons << QStringLiteral("%1 employee(s) have no pay for %2: their days are not entered. Please enter them "
@@ -1033,11 +1034,12 @@ void refuseNetPaysBelowMinimum(ProcedureContext &c, const HalfToAccumulate &h, c
                                   "accumulating: employee # %3.")
                        .arg(unpaid.size())
                        .arg(h.shown, namedEmployees(unpaid));
-    if (!negative.isEmpty())
-        reasons << QStringLiteral("%1 employee(s) have a negative net pay for %2. Please adjust them before "
-                                  "accumulating: employee # %3 (Activities > View Negative Netpays...).")
-                       .arg(negative.size())
-                       .arg(h.shown, namedEmployees(negative));
+    // Below the minimum, not necessarily below zero: what the hierarchy absorbs.
+    if (!belowMinimum.isEmpty())
+        reasons << QStringLiteral("%1 employee(s) have a net pay below the minimum net pay for %2. Please adjust them "
+                                  "before accumulating: employee # %3 (Activities > View Negative Netpays...).")
+                       .arg(belowMinimum.size())
+                       .arg(h.shown, namedEmployees(belowMinimum));
     c.refuse(reasons.join(u' '), kQuorvel);
 }
 
@@ -1185,8 +1187,10 @@ Rowset accumulation(ProcedureContext &c)
               .arg(store.closed)
               .arg(copy.amountCopied.toString(2)));
     markHalfAccumulated(c, p);
-    // The entries it closed and the collections it posted are the accumulation's, no change of pay.
+    // The entries it closed and the collections it posted are the accumulation's, no change of pay;
+    // the year lines it wrote are the settlement's own.
     forgetPayInputChanges(c);
+    forgetYearLineChanges(c);
     noteWholeCopy(c, h, copy, specials);
 
     Rowset result = c.result();

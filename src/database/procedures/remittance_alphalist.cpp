@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace database::remittancefiles {
 
 using namespace db;
@@ -88,6 +90,27 @@ bool alphalistNameFits(const QString &text)
     return true;
 }
 
+// The parts of a total that the file lists apart (the non-taxable salaries of items 5: the minimum wage
+// earner's basic, overtime and night differential, the de minimis and the rest), fitted to the total
+// the annual forms carry: none below zero, their sum the total. A part the lines make negative counts
+// none, and what the parts then hold beyond the total (the clerk's downward correction of the item) is
+// taken off them in the order given, the first first.
+void alphalistPartsFitted(QList<Decimal *> parts, const Decimal &total)
+{
+    Decimal sum;
+    for (Decimal *part : parts) {
+        *part = std::max(*part, Decimal());
+        sum += *part;
+    }
+    for (Decimal *part : parts) {
+        if (sum <= total)
+            break;
+        const Decimal taken = std::min(*part, sum - total);
+        *part -= taken;
+        sum -= taken;
+    }
+}
+
 QString alphalistRecord(const QStringList &fields, const QHash<QString, QString> &values)
 {
     QStringList out;
@@ -103,6 +126,36 @@ QString alphalistRecord(const QStringList &fields, const QHash<QString, QString>
 }
 
 } // namespace
+
+QStringList alphalistRecordFields(const QString &record)
+{
+    const AlphalistLayout &layout = alphalistLayout();
+    const auto names = [](const QStringList &fields) {
+        QStringList out;
+        for (const QString &f : fields)
+            out << (f.startsWith(QLatin1Char('=')) || f.startsWith(QLatin1Char('"')) ? f.mid(1) : f);
+        return out;
+    };
+    const auto control = [&](const QStringList &controlFields, const QStringList &detailFields) {
+        QStringList out = names(controlFields);
+        for (const QString &f : detailFields) {
+            if (alphalistAmount(f))
+                out << f;
+        }
+        return out;
+    };
+    if (record == u"H")
+        return names(layout.header);
+    if (record == u"D1")
+        return names(layout.schedule1);
+    if (record == u"D2")
+        return names(layout.schedule2);
+    if (record == u"C1")
+        return control(layout.control1, layout.schedule1);
+    if (record == u"C2")
+        return control(layout.control2, layout.schedule2);
+    return {};
+}
 
 // sp_Report_1604_CF_Diskette: the whole alphalist file of the tax year into this program's disk text,
 // from the annual tax figures (kind 2 the year's computed figures, kind 3 the previous employer's; the
@@ -156,6 +209,13 @@ Rowset alphalistFile(ProcedureContext &c)
     QHash<QString, int> onFormsRow;
     for (int r = 0; r < onForms.size(); ++r)
         onFormsRow.insert(onForms.text(r, 0), r);
+    // The contributions of the year's lines (kind 2): the minimum wage earner's item 5 is his exempt pay
+    // net of them, whatever correction of item 3 the clerk made.
+    const Rowset computedRows = c.query(QStringLiteral("SELECT Empnum, BasicDeds FROM tbpAnnualTax WHERE TaxYear = ? AND Kind = 2"),
+                                        {year}, {col("Empnum"), col("BasicDeds", ColumnType::Numeric)});
+    QHash<QString, Decimal> computedContributions;
+    for (int r = 0; r < computedRows.size(); ++r)
+        computedContributions.insert(computedRows.text(r, 0), computedRows.amount(r, 1));
     // The tax due as the annual adjustment window's New column shows it, the total withheld and its
     // parts as the lines hold them, with the previous employer's.
     const Rowset settledRows = c.query(QStringLiteral("SELECT Empnum, TaxDue, Withheld, PrevWithheld, WithheldJanNov,"
@@ -230,24 +290,31 @@ Rowset alphalistFile(ProcedureContext &c)
         a[QStringLiteral("PrevTx13th")] = onForm(7);
         a[QStringLiteral("PrevTxTotal")] = onForm(9) + onForm(7);
         a[QStringLiteral("PrevGross")] = a[QStringLiteral("PrevNtTotal")] + a[QStringLiteral("PrevTxTotal")];
-        // This employer (items 1-5: the year's own data, with the clerk's corrections of it).
+        // This employer (items 1-5: the year's own data, with the clerk's corrections of it). The
+        // non-taxable salaries (item 5) are listed by kind, fitted to the item as the forms carry it.
         const Decimal nt13 = onForm(1);
         const Decimal contributions = onForm(3);
-        const Decimal deMinimis = role(1) - role(2);
-        Decimal otherNt = onForm(5) - deMinimis;
+        const Decimal nonTaxableSalaries = onForm(5);
+        Decimal deMinimis = role(1) - role(2);
+        Decimal basic, overtime, nightDiff;
+        if (mwe) {
+            // The minimum wage net of the contributions (listed apart), as the annual tax holds it.
+            basic = role(3) - computedContributions.value(emp);
+            overtime = role(4);
+            nightDiff = role(5);
+        }
+        Decimal otherNt = nonTaxableSalaries - deMinimis - basic - overtime - nightDiff;
+        alphalistPartsFitted({&otherNt, &deMinimis, &nightDiff, &overtime, &basic}, nonTaxableSalaries);
         a[QStringLiteral("Nt13th")] = nt13;
         a[QStringLiteral("NtDeMinimis")] = deMinimis;
         a[QStringLiteral("NtContributions")] = contributions;
         if (mwe) {
-            // The minimum wage net of the contributions (listed apart), as the annual tax holds it.
-            a[QStringLiteral("NtBasic")] = role(3) - contributions;
-            a[QStringLiteral("NtOvertime")] = role(4);
-            a[QStringLiteral("NtNightDiff")] = role(5);
-            otherNt -= a.value(QStringLiteral("NtBasic")) + role(4) + role(5);
+            a[QStringLiteral("NtBasic")] = basic;
+            a[QStringLiteral("NtOvertime")] = overtime;
+            a[QStringLiteral("NtNightDiff")] = nightDiff;
         }
         a[QStringLiteral("NtOther")] = otherNt;
-        a[QStringLiteral("NtTotal")] = nt13 + deMinimis + contributions + otherNt + a.value(QStringLiteral("NtBasic"))
-                                       + a.value(QStringLiteral("NtOvertime")) + a.value(QStringLiteral("NtNightDiff"));
+        a[QStringLiteral("NtTotal")] = nt13 + contributions + otherNt + deMinimis + basic + overtime + nightDiff;
         a[QStringLiteral("TxBasic")] = onForm(4);
         a[QStringLiteral("Tx13th")] = onForm(2);
         a[QStringLiteral("TxTotal")] = a[QStringLiteral("TxBasic")] + a[QStringLiteral("Tx13th")];
@@ -267,6 +334,10 @@ Rowset alphalistFile(ProcedureContext &c)
         a[QStringLiteral("PeraCredit")] = Decimal();
         for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
             const QString text = money(*it);
+            // No amount of the file is below zero (BIR's module reads none): a figure of the year that
+            // makes one is named, and the file is not written.
+            if (it->rounded(2) < Decimal())
+                problems.add(who, it.key(), QStringLiteral("%1 is below zero").arg(text));
             if (text.size() > 15)
                 problems.add(who, it.key(), QStringLiteral("%1 is longer than 15 characters").arg(text));
             v.insert(it.key(), text);

@@ -58,5 +58,9 @@ db::Rowset phicReportRows(db::ProcedureContext &c);
 
 // BIR: the 1604-C alphalist data file of a tax year.
 db::Rowset alphalistFile(db::ProcedureContext &c);
+// The fields of one record of that file ("D1", "C1", "D2" or "C2"; "H" the header), in file order:
+// a constant as the record writes it ("D1"), any other by its name ("TaxDue"); a control record's
+// amounts are named as the detail fields they sum. Empty for a record the file has not.
+QStringList alphalistRecordFields(const QString &record);
 
 } // namespace database::remittancefiles

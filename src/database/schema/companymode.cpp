@@ -49,7 +49,7 @@ struct EmployeeMarks {
     const char *columns; // every column but the company
 };
 const EmployeeMarks kEmployeeMarks[] = {
-    {"tbhPayrollStale", "PeriodDate, Empnum, MarkedAt"},
+    {"tbhPayrollStale", "PeriodDate, Empnum, MarkedAt, Cause"},
     {"tbhComputedPayStale", "PeriodDate, Role, Empnum, MarkedAt"},
 };
 

@@ -5,6 +5,8 @@
 #include "database/payroll/ruletables.h"
 #include "platform/db/db.h"
 
+#include <utility>
+
 namespace database {
 
 namespace {
@@ -303,6 +305,27 @@ QList<RunInput> makeRunInputList()
     RunInput annualTax = employeeRunInput("tbpAnnualTax", "@yearEnd", 'H', "", "", "%1.Kind = 3");
     annualTax.read = runInputAnnualTaxColumns();
     list << pricingDeductionsAlone(annualTax);
+    // What the clerk calls the inputs of a whole company or site, where he changes them.
+    static const std::pair<const char *, const char *> kShownAs[] = {
+        {"tbcCompanySetup", "the company profile's payroll settings"},
+        {"tbpBuildPayroll", "the payroll codes (Build File)"},
+        {"tbcPayCodeRole", "the roles of the payroll codes"},
+        {"tbcPayCycle", "the pay cycles"},
+        {"tbcStatutoryConstant", "the statutory constants"},
+        {"tbcTaxTableAnnual", "the annual tax table"},
+        {"tbcSSSTable", "the SSS table"},
+        {"tbcMedicareTable", "the PhilHealth table"},
+        {"tbcPagibigTable", "the Pag-IBIG table"},
+        {"tbcTaxRange", "the tax ranges"},
+        {"tbpNegativeNetpayHierarchy", "the order of deductions for negative net pays"},
+        {"tbcEmployeeStatus", "the employee statuses"},
+        {"tbcPayrollSetup", "the payroll options"},
+        {"tbcTaxTable", "the withholding tax table"}};
+    for (RunInput &input : list) {
+        for (const auto &[table, shown] : kShownAs)
+            if (input.table == QLatin1String(table))
+                input.shownAs = QString::fromLatin1(shown);
+    }
     return list;
 }
 

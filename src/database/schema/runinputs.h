@@ -71,6 +71,10 @@ struct RunInput {
     // marks nothing, and what a run read (keepRunInputDigests) leaves it out.
     QStringList units = {};
 
+    // Of an input of a whole company or site (scope C or G), what the clerk calls it ("the order of
+    // deductions for negative net pays"): what changed, when a change of it reaches everyone's pay.
+    QString shownAs = {};
+
     // What of a row is watched: the run's columns, the figures' own and the day rule's.
     QStringList watched() const { return read + also + figures + projectedTax + days; }
     // What of a row the run reads.

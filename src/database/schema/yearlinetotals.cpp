@@ -35,6 +35,39 @@ QString decemberOf(bool sqlite, const QString &row)
                   : QStringLiteral("CASE WHEN EXTRACT(MONTH FROM %1.PeriodDate) = 12 THEN 1 ELSE 0 END").arg(row);
 }
 
+// tbhYearLineChange: the employees and tax years whose lines a transaction changed once a December
+// half of that year is accumulated (the year's last payroll may have settled it), kept by the same
+// triggers for the commit check (period::settleYearLineChanges), which takes them. Any writer's
+// change is in it, the program's or one added later.
+void createYearLineChangeTable(db::Db &db)
+{
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS tbhYearLineChange (Empnum TEXT NOT NULL, TaxYear INTEGER NOT NULL, "
+                              "PRIMARY KEY (Empnum, TaxYear))%1")
+                   .arg(db.isPostgres() ? QString() : QStringLiteral(" WITHOUT ROWID")));
+}
+
+// Whether a December half of the year `year` is accumulated for the company `company` (SQL
+// expressions), or for the site of one company: a look-up of the period log by its key.
+QString decemberAccumulatedOf(bool sqlite, const QString &year, const QString &company)
+{
+    QStringList dates;
+    for (const char *day : {"15", "31"})
+        dates << (sqlite ? QStringLiteral("%1 || '-12-%2'").arg(year, QLatin1String(day))
+                         : QStringLiteral("make_date(%1, 12, %2)").arg(year, QLatin1String(day)));
+    return QStringLiteral("EXISTS (SELECT 1 FROM tbhPayrollPeriod p WHERE p.CompanyCode IN ('', %1) AND p.PeriodDate IN (%2) "
+                          "AND p.AccumulatedAt IS NOT NULL)")
+        .arg(company, dates.join(QStringLiteral(", ")));
+}
+
+// The statement of a SQLite trigger that records the line of `row` as changed.
+QString sqliteYearLineChange(const QString &row)
+{
+    return QStringLiteral("INSERT INTO tbhYearLineChange (Empnum, TaxYear) SELECT %1.Empnum, %2 WHERE %3 ON CONFLICT "
+                          "(Empnum, TaxYear) DO NOTHING;")
+        .arg(row, yearOf(true, row),
+             decemberAccumulatedOf(true, QStringLiteral("substr(%1.PeriodDate, 1, 4)").arg(row), row + QStringLiteral(".CompanyCode")));
+}
+
 // The totals' table under `name`, keyed by `key`; SQLite's in the key's own order where asked.
 void createTotalsTable(db::Db &db, const QString &name, const QString &key, bool inKeyOrder)
 {
@@ -124,10 +157,14 @@ QStringList sqliteTriggers(const YearTable &t)
                                            "IsCashTable = %4;")
                                 .arg(amountUnitsOf(true, QStringLiteral("OLD.Amount")), yearOf(true, QStringLiteral("OLD")),
                                      decemberOf(true, QStringLiteral("OLD")), cash);
-    return {QStringLiteral("CREATE TRIGGER %1_totals_insert AFTER INSERT ON %1 BEGIN %2 %3 END").arg(table, addNew, addNewDigest),
-            QStringLiteral("CREATE TRIGGER %1_totals_delete AFTER DELETE ON %1 BEGIN %2 %3 END").arg(table, takeOld, takeOldDigest),
-            QStringLiteral("CREATE TRIGGER %1_totals_update AFTER UPDATE OF %2 ON %1 BEGIN %3 %4 %5 %6 END")
-                .arg(table, watched.join(u", "), takeOld, addNew, takeOldDigest, addNewDigest)};
+    const QString newChanged = sqliteYearLineChange(QStringLiteral("NEW"));
+    const QString oldChanged = sqliteYearLineChange(QStringLiteral("OLD"));
+    return {QStringLiteral("CREATE TRIGGER %1_totals_insert AFTER INSERT ON %1 BEGIN %2 %3 %4 END")
+                .arg(table, addNew, addNewDigest, newChanged),
+            QStringLiteral("CREATE TRIGGER %1_totals_delete AFTER DELETE ON %1 BEGIN %2 %3 %4 END")
+                .arg(table, takeOld, takeOldDigest, oldChanged),
+            QStringLiteral("CREATE TRIGGER %1_totals_update AFTER UPDATE OF %2 ON %1 BEGIN %3 %4 %5 %6 %7 %8 END")
+                .arg(table, watched.join(u", "), takeOld, addNew, takeOldDigest, addNewDigest, oldChanged, newChanged)};
 }
 
 void createSqliteTriggers(db::Db &db, const YearTable &t)
@@ -164,7 +201,16 @@ QStringList postgresStatements()
                               "CAST(hashtextextended(%3, 1) AS NUMERIC) AS High FROM %4 r")
             .arg(digestKeyOf(QStringLiteral("r")), sign, image, rows);
     };
-    const auto function = [&](const QString &name, const QString &rows, const QString &digestRows) {
+    // The employees and years of the lines a statement changed, where their December is accumulated.
+    // Looked up once per employee, company and year of the statement's lines.
+    const auto changedPart = [](const QString &rows) {
+        return QStringLiteral("SELECT c.Empnum, c.TaxYear FROM (SELECT DISTINCT r.Empnum, r.CompanyCode, %1 AS TaxYear FROM %2 r) "
+                              "c WHERE %3")
+            .arg(yearOf(false, QStringLiteral("r")), rows,
+                 decemberAccumulatedOf(false, QStringLiteral("c.TaxYear"), QStringLiteral("c.CompanyCode")));
+    };
+    const auto function = [&](const QString &name, const QString &rows, const QString &digestRows,
+                              const QString &changedRows) {
         return QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN INSERT INTO "
                               "tbpYearLineTotals (%2, Units) SELECT Empnum, TaxYear, Code, December, "
                               "CAST(TG_ARGV[0] AS INTEGER), SUM(Units) FROM (%3) t GROUP BY Empnum, TaxYear, Code, "
@@ -173,19 +219,23 @@ QStringList postgresStatements()
                               "Empnum, CompanyCode, PayrollDate, PeriodDate, SUM(Lines), SUM(Low), SUM(High) FROM (%5) d "
                               "GROUP BY Empnum, CompanyCode, PayrollDate, PeriodDate ON CONFLICT (%4) DO UPDATE SET Lines = "
                               "tbpYearLineDigest.Lines + excluded.Lines, Low = tbpYearLineDigest.Low + excluded.Low, High = "
-                              "tbpYearLineDigest.High + excluded.High; RETURN NULL; END $body$")
-            .arg(name, kKey, rows, kDigestKey, digestRows);
+                              "tbpYearLineDigest.High + excluded.High; INSERT INTO tbhYearLineChange (Empnum, TaxYear) "
+                              "SELECT DISTINCT Empnum, TaxYear FROM (%6) c ON CONFLICT (Empnum, TaxYear) DO NOTHING; "
+                              "RETURN NULL; END $body$")
+            .arg(name, kKey, rows, kDigestKey, digestRows, changedRows);
     };
     const QString minus = QStringLiteral("-");
     QStringList out;
     out << function(QLatin1String(kFunctions[0]), part(QStringLiteral("added"), QString()),
-                    digestPart(QStringLiteral("added"), QString()));
+                    digestPart(QStringLiteral("added"), QString()), changedPart(QStringLiteral("added")));
     out << function(QLatin1String(kFunctions[1]), part(QStringLiteral("removed"), minus),
-                    digestPart(QStringLiteral("removed"), minus));
+                    digestPart(QStringLiteral("removed"), minus), changedPart(QStringLiteral("removed")));
     out << function(QLatin1String(kFunctions[2]),
                     part(QStringLiteral("removed"), minus) + QStringLiteral(" UNION ALL ") + part(QStringLiteral("added"), QString()),
                     digestPart(QStringLiteral("removed"), minus) + QStringLiteral(" UNION ALL ")
-                        + digestPart(QStringLiteral("added"), QString()));
+                        + digestPart(QStringLiteral("added"), QString()),
+                    changedPart(QStringLiteral("removed")) + QStringLiteral(" UNION ALL ")
+                        + changedPart(QStringLiteral("added")));
     for (const YearTable &t : kTables) {
         const QString table = QLatin1String(t.name);
         const QString cash = QString::number(t.cash);
@@ -278,6 +328,7 @@ QMap<QString, QString> storedTotals(db::Db &db)
 // again from the lines: a line written while a trigger was missing or wrong is counted.
 void makeTotalsAgain(db::Db &db)
 {
+    createYearLineChangeTable(db);
     if (db.isPostgres()) {
         const QMap<QString, QString> stored = storedTotals(db);
         for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
@@ -315,6 +366,7 @@ db::Migration yearLineTotalsMigration(int number)
     m.step = [](db::Db &db) {
         createTotalsTable(db, QStringLiteral("tbpYearLineTotals"), kKey, false);
         createDigestTable(db);
+        createYearLineChangeTable(db);
         fillTotals(db);
         if (db.isPostgres()) {
             createPostgresTriggers(db);

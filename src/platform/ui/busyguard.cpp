@@ -198,6 +198,25 @@ bool BusyGuard::isBusy()
     return g_busyDepth > 0;
 }
 
+namespace {
+int g_workUnderWay = 0;
+} // namespace
+
+WorkUnderWay::WorkUnderWay()
+{
+    ++g_workUnderWay;
+}
+
+WorkUnderWay::~WorkUnderWay()
+{
+    --g_workUnderWay;
+}
+
+bool WorkUnderWay::isRunning()
+{
+    return g_workUnderWay > 0;
+}
+
 void pumpWindowEvents()
 {
     if (g_dropping || !onWindowThread()) {

@@ -18,6 +18,20 @@ public:
     static bool isBusy();
 };
 
+// Work that a window runs in steps from the event loop while it lives (the payroll run, employee by
+// employee): the program is not busy (the window paints and its Cancel answers), but the work is
+// under way. A close of the main window from outside waits for its end (windowsinview.h), as it waits
+// for long work that holds a BusyGuard. Guards nest. User-interface thread only.
+class WorkUnderWay {
+public:
+    WorkUnderWay();
+    ~WorkUnderWay();
+    WorkUnderWay(const WorkUnderWay &) = delete;
+    WorkUnderWay &operator=(const WorkUnderWay &) = delete;
+
+    static bool isRunning();
+};
+
 // Lets pending paint, timer and posted events run (a label's new text shows) and drops the mouse
 // clicks and key presses that came meanwhile: no command can start from inside long work, and none
 // is carried out after it.

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QThread>
@@ -48,6 +49,12 @@ struct FormHost::Entry {
 };
 
 namespace {
+
+QList<QPointer<Form>> &askingForms()
+{
+    static QList<QPointer<Form>> forms;
+    return forms;
+}
 
 // The windows of the forms unloaded while something of theirs may still run, not yet destroyed.
 QList<QPointer<QWidget>> &retiredFrames()
@@ -151,9 +158,14 @@ Qt::WindowFlags titleBarFlags(const WindowBorder &border, FormKind kind)
 
 FormHost::FormHost(QMdiArea *area, QObject *parent) : QObject(parent), m_area(area)
 {
-    // Inner windows of a fixed border follow the work area as the main window is sized.
-    if (m_area)
+    if (m_area) {
+        // Inner windows of a fixed border follow the work area as the main window is sized.
         m_area->viewport()->installEventFilter(this);
+        // A window opened over a maximised one opens at its own size (one of a fixed border is
+        // never maximised), and the maximised one stays so: closed again, the clerk is back in the
+        // window as he left it.
+        m_area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    }
 }
 
 FormHost::~FormHost()
@@ -491,6 +503,9 @@ bool FormHost::unload(const QString &name, UnloadMode mode)
     bool mayGo = false;
     {
         const QScopedValueRollback asking(e.asking, true);
+        const QPointer<Form> form = e.form.data();
+        askingForms().append(form);
+        const auto asked = qScopeGuard([form] { askingForms().removeAll(form); });
         mayGo = e.form->queryUnload(mode);
     }
     if (!mayGo || !e.form)
@@ -657,6 +672,22 @@ bool FormHost::eventFilter(QObject *watched, QEvent *event)
 bool isFormWindow(const QWidget *window)
 {
     return window && window->property(kFormWindow).toBool();
+}
+
+QList<QPointer<Form>> formsAskingToLeave()
+{
+    QList<QPointer<Form>> forms;
+    for (const QPointer<Form> &form : std::as_const(askingForms())) {
+        if (form)
+            forms << form;
+    }
+    return forms;
+}
+
+bool formStillLoaded(const Form *form)
+{
+    return form && form->host() && form->host()->isRegistered(form->formName())
+           && form->host()->form(form->formName()) == form;
 }
 
 void whenUnloadedFormsAreGone(std::function<void()> then)

@@ -118,6 +118,12 @@ private:
 // Whether `window` is the window of a form of a host (its MDI sub-window or its dialog window).
 bool isFormWindow(const QWidget *window);
 
+// The forms whose question before they unload is open now (their queryUnload runs: "Record is not
+// yet saved. Do you wish to continue?"), of every host.
+QList<QPointer<Form>> formsAskingToLeave();
+// Whether `form` is still loaded in its host: after its question, the clerk kept it.
+bool formStillLoaded(const Form *form);
+
 // Runs `then` once the windows of the forms unloaded so far are destroyed, which is once nothing of
 // theirs can run any more (FormHost::unload): at once outside the program's event loop, else from
 // that loop. What reads the database through a form goes before the connection: the connection's

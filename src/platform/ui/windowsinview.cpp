@@ -86,7 +86,7 @@ void windowGone(QWidget *w)
 // and no second question is put over the open one.
 bool programWaits()
 {
-    if (BusyGuard::isBusy())
+    if (BusyGuard::isBusy() || WorkUnderWay::isRunning())
         return true;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && w->isModal() && !isFormWindow(w))
@@ -120,33 +120,47 @@ void closeAsExit(QWidget *w)
 }
 
 // The main window closed from outside while the program waits: closed once the wait has ended,
-// one close however often it was asked.
-void closeAsExitAfterTheWait(QWidget *w)
+// one close however often it was asked. Where the wait was a form's own question before it goes
+// ("Record is not yet saved. Do you wish to continue?") and the clerk kept the form, that answer
+// was his answer to the close too: the program runs on, and the question is not asked again.
+void closeAsExitAfterTheWait(QWidget *w, const QList<QPointer<Form>> &askedForms)
 {
     static QPointer<QWidget> pending;
+    static QList<QPointer<Form>> asked;
+    for (const QPointer<Form> &form : askedForms) {
+        if (!asked.contains(form))
+            asked << form;
+    }
     if (pending == w)
         return;
     pending = w;
     QTimer::singleShot(50, w, [w] {
         pending = nullptr;
-        if (!w->isVisible())
+        if (!w->isVisible()) {
+            asked.clear();
             return;
+        }
         if (programWaits()) {
-            closeAsExitAfterTheWait(w);
+            closeAsExitAfterTheWait(w, formsAskingToLeave());
             return;
+        }
+        const QList<QPointer<Form>> answered = std::exchange(asked, {});
+        for (const QPointer<Form> &form : answered) {
+            if (formStillLoaded(form))
+                return;
         }
         closeAsExit(w);
     });
 }
 
 // The main window's native window went away from under it: it is closed as by the program's exit
-// command, at once, or once the box, dialog or long work the program waits on has ended; meanwhile
-// it is back in a new native window.
+// command, at once, or once the box, dialog or long work the program waits on has ended (a run
+// under way included); meanwhile it is back in a new native window.
 void mainWindowGone(QWidget *w)
 {
     if (programWaits()) {
         reopenWindow(w);
-        closeAsExitAfterTheWait(w);
+        closeAsExitAfterTheWait(w, formsAskingToLeave());
         return;
     }
     closeAsExit(w);
@@ -166,7 +180,7 @@ bool standsBehindModal(const QWidget *w)
     return false;
 }
 
-// A dialog of a fixed size is a toolbar window to the window manager, ahead of its dialog type (which
+// A dialog window (held at one size as it shows) is a toolbar window to the window manager, ahead of its dialog type (which
 // a window manager that knows no toolbar window takes): openbox draws the minimise and maximise
 // buttons of every dialog and utility window whatever its size hints and Motif decorations say, and
 // offers them full screen, though a window of a fixed size can take neither; a toolbar window it
@@ -231,10 +245,13 @@ protected:
             return false;
         auto *w = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::Show) {
-            // Its native window is made, not yet on the screen: the window manager reads its type
-            // when it maps it.
-            if (isFixedDialog(w))
+            // Its native window is made, not yet on the screen: the window manager reads its size
+            // hints and its type when it maps it. Every dialog window keeps one size, and shows
+            // without minimise, maximise or full screen.
+            if (isDialogWindow(w)) {
+                holdAtOneSize(w);
                 markFixed(w);
+            }
             if (w->isWindow() && (w->windowType() == Qt::Dialog || w->isModal())) {
                 if (qobject_cast<QDialog *>(w) && !w->testAttribute(Qt::WA_Moved)) {
                     // A dialog not placed yet is placed by its own show, centred on its owner,

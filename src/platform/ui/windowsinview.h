@@ -17,9 +17,10 @@ namespace ui {
 // - The main window (a top-level window that is no dialog) whose native window is destroyed from
 //   outside is closed as by the program's exit command: its closeByProgram() where it has one, else
 //   its close box. A main window a form keeps open comes back in a new native window.
-// - A dialog of a fixed size (fixeddialog.h) offers no full screen, no maximise and no minimise: it
-//   shows as a toolbar window, which openbox draws with its close button alone, and a full screen
-//   or maximise the window manager makes anyway is turned back.
+// - Every dialog window (fixeddialog.h: a dialog, a box, the login, a wait window) keeps the one
+//   size it shows at and offers no full screen, no maximise and no minimise: it shows as a toolbar
+//   window, which openbox draws with its close button alone, and a full screen or maximise the
+//   window manager makes anyway is turned back.
 // Installed once for the whole program, by the application, by the first form and by the first
 // message box.
 void installWindowsInView();
