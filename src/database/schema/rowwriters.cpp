@@ -30,7 +30,7 @@ QString sqliteTrigger(const VersionedTable &t)
 }
 
 // The server stamps the row before it is written, for the rows whose version the update raises.
-QStringList postgresStatements()
+QStringList rowWriterStatements()
 {
     QStringList out;
     out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ DECLARE clerk TEXT := "
@@ -55,7 +55,7 @@ QMap<QString, QString> listedStamps(bool sqlite)
                        sqliteTrigger(t));
         return out;
     }
-    const QString digest = statementsDigest(postgresStatements());
+    const QString digest = statementsDigest(rowWriterStatements());
     out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), kFunction), digest);
     for (const VersionedTable &t : versionedTables())
         out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), QLatin1String(t.table), triggerName(t)), digest);
@@ -88,7 +88,7 @@ void makeStampsAgain(db::Db &db)
         return;
     }
     db.execute(QStringLiteral("DROP FUNCTION IF EXISTS payroll.%1() CASCADE").arg(kFunction));
-    const QStringList statements = postgresStatements();
+    const QStringList statements = rowWriterStatements();
     for (const QString &statement : statements)
         db.execute(statement);
     const QString digest = statementsDigest(statements);
