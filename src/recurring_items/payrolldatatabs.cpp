@@ -20,6 +20,7 @@ StandingItemsMember editorTab(const StandingItemsMember &window)
     m.tabOfEditor = true;
     m.datesRequired = true;
     m.showsFirstRow = false;
+    m.countsDelays = true;
     // Only the loans tab drops apostrophes and a second full stop as they are typed; the save turns
     // the other tabs' apostrophes into back-quotes.
     m.filtersTyped = window.kind == u"L";

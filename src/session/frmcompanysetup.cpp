@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -1008,6 +1009,66 @@ QWidget *frmCompanySetup::fieldOf(QWidget *focus) const
     return focus;
 }
 
+namespace {
+
+// The tab control whose page `w` is, if it is one.
+QTabWidget *tabsShowing(QWidget *w)
+{
+    auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+    return stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+}
+
+QWidget *focusTarget(QWidget *w)
+{
+    while (w->focusProxy())
+        w = w->focusProxy();
+    return w;
+}
+
+} // namespace
+
+bool frmCompanySetup::reachable(QWidget *control) const
+{
+    QWidget *target = focusTarget(control);
+    if (!target->isEnabled() || !(target->focusPolicy() & Qt::TabFocus))
+        return false;
+    // An option of a pair with a choice made: the keys reach the chosen one only.
+    if (auto *option = qobject_cast<QRadioButton *>(target); option && !option->isChecked() && option->group()
+        && option->group()->checkedButton())
+        return false;
+    for (QWidget *w = target; w && w != this; w = w->parentWidget()) {
+        if (w->isHidden() && !tabsShowing(w))
+            return false;
+    }
+    return true;
+}
+
+bool frmCompanySetup::moveInKeyboardOrder(bool forward)
+{
+    const int at = m_place.value(fieldOf(focusWidget()), -1);
+    if (at < 0)
+        return false;
+    const auto count = static_cast<int>(m_keyboardOrder.size());
+    for (int step = 1; step < count; ++step) {
+        QWidget *control = m_keyboardOrder[((forward ? at + step : at - step) % count + count) % count];
+        if (!reachable(control))
+            continue;
+        QWidget *target = focusTarget(control);
+        for (QWidget *w = target; w && w != this; w = w->parentWidget()) {
+            if (QTabWidget *tabs = tabsShowing(w))
+                tabs->setCurrentWidget(w);
+        }
+        target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return true;
+}
+
+bool frmCompanySetup::focusNextPrevChild(bool next)
+{
+    return moveInKeyboardOrder(next) || ui::Form::focusNextPrevChild(next);
+}
+
 void frmCompanySetup::keyEnter()
 {
     QWidget *focus = focusWidget();
@@ -1015,7 +1076,7 @@ void frmCompanySetup::keyEnter()
         button->click();
         return;
     }
-    ui::focusNextField(this, true);
+    focusNextPrevChild(true);
 }
 
 void frmCompanySetup::keyUp()
@@ -1029,7 +1090,7 @@ void frmCompanySetup::keyUp()
     if (box && m_place.value(field, -1) == 0) // the first field of the keyboard order
         return;
     if (box || qobject_cast<QCheckBox *>(field) || field == m_cmdSave)
-        ui::focusNextField(this, false);
+        focusNextPrevChild(false);
 }
 
 void frmCompanySetup::keyDown()
@@ -1040,12 +1101,12 @@ void frmCompanySetup::keyDown()
         return;
     }
     if (qobject_cast<QCheckBox *>(field)) {
-        ui::focusNextField(this, true);
+        focusNextPrevChild(true);
         return;
     }
     const bool box = qobject_cast<QLineEdit *>(field) || qobject_cast<ui::DateBox *>(field);
     if (box && m_place.value(field, m_savePlace) < m_savePlace) // not at or after "Save"
-        ui::focusNextField(this, true);
+        focusNextPrevChild(true);
 }
 
 void frmCompanySetup::moveInOptionPair(QRadioButton *option, int step)

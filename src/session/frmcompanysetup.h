@@ -58,6 +58,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab and Shift+Tab walk the keyboard order, showing the page of the field they reach.
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -118,6 +120,12 @@ private:
     void showBonusCaptions();
 
     QWidget *fieldOf(QWidget *focus) const;
+    // A control of the keyboard order that can take the focus now or once its page is shown.
+    bool reachable(QWidget *control) const;
+    // Moves the focus to the next (or previous) reachable control of the keyboard order, showing its
+    // page first, so that what is typed next lands where the clerk sees the focus. False when the
+    // focus stands outside the keyboard order.
+    bool moveInKeyboardOrder(bool forward);
     void keyEnter();
     void keyUp();
     void keyDown();

@@ -826,6 +826,8 @@ void frmStandingItems::RefreshList(int index)
                 m_fme.value(f)->setEnabled(true);
             m_cmd.value(1)->setEnabled(true);
         } else {
+            if (m_member.countsDelays)
+                m_fme.value(1)->setTitle(m_member.countCaption + QString::number(grid->model()->rowCount()) + u')');
             m_fme.value(4)->setEnabled(true);
             m_delayButtons.value(1)->setEnabled(true);
         }
@@ -850,6 +852,8 @@ void frmStandingItems::RefreshList(int index)
             for (int f : {1, 2, 3, 5, 6})
                 m_fme.value(f)->setEnabled(false);
         } else {
+            if (m_member.countsDelays)
+                m_fme.value(1)->setTitle(m_member.countCaption + QStringLiteral("0) "));
             m_delayButtons.value(1)->setEnabled(false);
             m_fme.value(4)->setEnabled(false);
         }

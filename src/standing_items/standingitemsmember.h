@@ -37,6 +37,7 @@ struct StandingItemsMember {
     bool tabOfEditor = false;
     bool datesRequired = false;       // Date Granted, Fr and To must all hold dates to save
     bool showsFirstRow = true;        // a reloaded list shows its first row (else the details stay empty)
+    bool countsDelays = false;        // the delay frame's caption counts the delays as the entries' frame does
     bool filtersTyped = true;         // the text boxes drop apostrophes and a second full stop
 
     static const StandingItemsMember &loans();

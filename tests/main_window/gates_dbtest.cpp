@@ -1,4 +1,6 @@
 #include "database/procedures/registerall.h"
+#include "main_window/commanddispatcher.h"
+#include "main_window/commands.h"
 #include "main_window/frmmenupassword.h"
 #include "main_window/frmmenupasswordsetting.h"
 #include "main_window/frmpassword.h"
@@ -296,6 +298,7 @@ private slots:
 
     void switchesShowTheRowsAndTurnOnWithoutPassword()
     {
+        db().exec("SHAREDSP_SAVE_NEWMENUPASSWORD", {MenuPassword, "1", "ADMIN"});
         setOption("ENABLEPROCESSPAYROLLPASSWORD", " 1 ");
         setOption("MENUPASSWORDSTATUS", "0");
         m_host->show(Settings);
@@ -452,8 +455,57 @@ private slots:
         QCOMPARE(option("ENABLEPROCESSPAYROLLPASSWORD"), QStringLiteral("1"));
         db().exec("PAYROLL_SAVE_MENUSTATUS", {" ", "ADMIN"});
         QCOMPARE(option("ENABLEPROCESSPAYROLLPASSWORD"), QStringLiteral("0"));
+        db().exec("SHAREDSP_SAVE_NEWMENUPASSWORD", {MenuPassword, "1", "ADMIN"});
         db().exec("PAYROLL_SAVE_MENUSTATUS", {"1", "ADMIN", "1"});
         db().exec("PAYROLL_SAVE_MENUSTATUS", {"1", "ADMIN", "1"});
+        QCOMPARE(option("MENUPASSWORDSTATUS"), QStringLiteral("1"));
+    }
+
+    // The menu is never locked while no menu password is stored (no row, or a blank one): not by
+    // Security Password Tagging, not by the settings window's switch, not by the procedure for any
+    // other caller; each says why. Once a password is stored the command locks it.
+    void menuLockNeedsAStoredPassword_data()
+    {
+        QTest::addColumn<bool>("blankRow");
+        QTest::newRow("no password row") << false;
+        QTest::newRow("a blank password") << true;
+    }
+    void menuLockNeedsAStoredPassword()
+    {
+        QFETCH(bool, blankRow);
+        db().execute("DELETE FROM tbcsecuritypassword");
+        if (blankRow)
+            storeMenuPasswordValue("  ");
+        setOption("MENUPASSWORDSTATUS", "0");
+        CommandDispatcher dispatcher;
+        registerPeriodCommands(dispatcher, *m_host, CommandServices{});
+        const QString why = QStringLiteral("No menu password is set, so the menu cannot be locked");
+        {
+            FakeMessages messages;
+            messages.expect("Are you sure you want to LOCK the menu?", ui::vbYesNo + ui::vbCritical, Product, ui::vbYes);
+            messages.expectAny();
+            dispatcher.dispatch("keyMenuPassword");
+            QVERIFY2(messages.shown().last().prompt.startsWith(why), qPrintable(messages.shown().last().prompt));
+        }
+        QCOMPARE(option("MENUPASSWORDSTATUS"), QStringLiteral("0"));
+        m_host->show(Settings);
+        {
+            FakeMessages messages;
+            messages.expectAny();
+            button(Settings, "cmdMenuPasswordStatus")->click();
+            QVERIFY(messages.shown().at(0).prompt.startsWith(why));
+        }
+        QCOMPARE(button(Settings, "cmdMenuPasswordStatus")->text(), QStringLiteral("OFF"));
+        QVERIFY_THROWS_EXCEPTION(db::Refusal, db().exec("PAYROLL_SAVE_MENUSTATUS", {"1", "ADMIN", "1"}));
+        QCOMPARE(option("MENUPASSWORDSTATUS"), QStringLiteral("0"));
+
+        db().exec("SHAREDSP_SAVE_NEWMENUPASSWORD", {MenuPassword, "1", "ADMIN"});
+        {
+            FakeMessages messages;
+            messages.expect("Are you sure you want to LOCK the menu?", ui::vbYesNo + ui::vbCritical, Product, ui::vbYes);
+            messages.expect("Menu are now LOCKED", ui::vbOKOnly + ui::vbInformation, "Quorvel");
+            dispatcher.dispatch("keyMenuPassword");
+        }
         QCOMPARE(option("MENUPASSWORDSTATUS"), QStringLiteral("1"));
     }
 

@@ -189,7 +189,8 @@ private slots:
         QCOMPARE(f->mshList()->model()->rowCount(), 1);
         frmStandingItems *loans = f->storeTab(1);
         QCOMPARE(loans->fmeList(0)->title(), QStringLiteral(" List of Loans (1)"));
-        QCOMPARE(loans->fmeList(1)->title(), QStringLiteral(" Delay List and Details "));
+        // The delays are read for no entry yet: none, and their frame counts them.
+        QCOMPARE(loans->fmeList(1)->title(), QStringLiteral(" List of Loans (0) "));
         QVERIFY(loans->txtFileValue(11)->text().isEmpty());
         QVERIFY(!loans->cmdFileValue(1)->isEnabled());
         QVERIFY(!loans->cmdFileValue(4)->isEnabled());
@@ -585,7 +586,19 @@ private slots:
             QVERIFY(loans->cmdDelay(1)->isEnabled());
             QCOMPARE(loans->mshList(1)->currentIndex().row(), 0);
             QVERIFY(!loans->cmdFileValue(3)->isEnabled());
+            QCOMPARE(loans->fmeList(1)->title(), QStringLiteral(" List of Loans (1)"));
         }
+        // The last delay deleted: its frame counts none, and there is nothing left to delete.
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Are you sure you want to delete this delay entry?"), 4, kTitle, ui::vbYes);
+            messages.expect(QStringLiteral("Delay record has been successfully deleted."), 0, kTitle);
+            loans->cmdDelay_Click(1);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeDelay WHERE SequenceNum = ?"), {key.toLongLong()}),
+                 0);
+        QCOMPARE(loans->fmeList(1)->title(), QStringLiteral(" List of Loans (0) "));
+        QVERIFY(!loans->cmdDelay(1)->isEnabled());
     }
 
     // With a collection the delete is refused under "Information"; without, the kind's message.

@@ -653,7 +653,9 @@ private slots:
         QTest::keyClick(txt(1), Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), txt(1));
         QTest::keyClick(txt(1), Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), txt(40)); // the next field on view
+        QCOMPARE(QApplication::focusWidget(), dtp(8)->lineEdit()); // Salary Table, its page brought forward
+        QVERIFY(dtp(8)->isVisible());
+        focusOn(txt(40));
         QTest::keyClick(txt(40), Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), txt(41));
         QTest::keyClick(txt(41), Qt::Key_Up);
@@ -670,13 +672,72 @@ private slots:
         chk(9)->click();
         FakeMessages messages;
         messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbNo);
-        focusOn(txt(0));
-        QTest::keyClick(txt(0), Qt::Key_Return);
+        focusOn(txt(38));
+        QTest::keyClick(txt(38), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), button("cmdSave"));
         QTest::keyClick(button("cmdSave"), Qt::Key_Return);
         QCOMPARE(messages.pending(), 0);
         QTest::keyClick(button("cmdSave"), Qt::Key_Up);
         QVERIFY(QApplication::focusWidget() != button("cmdSave"));
+    }
+
+    // Tab walks the keyboard order from Name to "Save", then the window's other controls to "Close" and
+    // round to Name; Shift+Tab walks it back. Every control it reaches is on view, its page brought
+    // forward, and what is typed next lands in it and in no other box.
+    void tabWalksTheKeyboardOrderOnView()
+    {
+        open({sampleProfile(m_folder)});
+        const QList<QWidget *> places = {
+            txt(1),  dtp(8),  dtp(7),  txt(9),  dtp(3),  dtp(2),  dtp(0),  dtp(1),  dtp(10), txt(40),
+            txt(41), txt(42), txt(0),  txt(8),  txt(2),  txt(3),  txt(4),  txt(5),  txt(6),  txt(10),
+            txt(11), txt(12), txt(13), dtp(6),  dtp(5),  txt(38), button("cmdSave"),
+        };
+        const QList<QLineEdit *> boxes = form()->findChildren<QLineEdit *>();
+        const auto texts = [&] {
+            QStringList all;
+            for (QLineEdit *box : boxes)
+                all << box->text();
+            return all;
+        };
+        const auto target = [](QWidget *w) { return w->focusProxy() ? w->focusProxy() : w; };
+        const auto tab = [](bool forward) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        };
+        focusOn(txt(1));
+        QTest::keyClicks(txt(1), "X"); // a change: "Save" takes the focus in its turn
+        for (int i = 1; i < places.size(); ++i) {
+            tab(true);
+            QWidget *focus = QApplication::focusWidget();
+            QCOMPARE(focus, target(places[i]));
+            QVERIFY2(focus->isVisible(), qPrintable(places[i]->objectName()));
+            if (qobject_cast<QLineEdit *>(places[i])) {
+                const QStringList before = texts();
+                QTest::keyClick(focus, Qt::Key_7);
+                const QStringList after = texts();
+                for (int b = 0; b < boxes.size(); ++b)
+                    QVERIFY2((after[b] != before[b]) == (boxes[b] == focus), qPrintable(boxes[b]->objectName()));
+            }
+        }
+        // On past "Save": every page's controls, each on view, "Close" last, then Name again.
+        QSet<int> pages;
+        QWidget *last = nullptr;
+        for (int step = 0; step < 200 && QApplication::focusWidget() != txt(1); ++step) {
+            last = QApplication::focusWidget();
+            QVERIFY2(last->isVisible() && last->isEnabled() && form()->isAncestorOf(last),
+                     qPrintable(last->objectName()));
+            pages.insert(tabs()->currentIndex());
+            tab(true);
+        }
+        QCOMPARE(QApplication::focusWidget(), txt(1));
+        QCOMPARE(last, button("cmdExit"));
+        QCOMPARE(pages.size(), tabs()->count());
+        // Back: from Name to "Close", from Salary Table to Name on the first page.
+        tab(false);
+        QCOMPARE(QApplication::focusWidget(), button("cmdExit"));
+        focusOn(dtp(8));
+        tab(false);
+        QCOMPARE(QApplication::focusWidget(), txt(1));
+        QVERIFY(txt(1)->isVisible());
     }
 
     void restoringTheTaxDataMovesTheReportDateOnly()

@@ -64,6 +64,16 @@ void registerPasswords(Registry &registry)
                 newValue = target;
             else
                 c.refuse(QStringLiteral("A lock is set to 1 (on) or 0 (off), not '%1'.").arg(target), QString());
+            // A lock is opened with the menu password: locking the menu while none is stored would
+            // keep its commands from every clerk without full rights for good.
+            if (property == u"MENUPASSWORDSTATUS" && newValue == u"1"
+                && c.query(QStringLiteral("SELECT value FROM tbcsecuritypassword WHERE property = 'MENUPASSWORD' "
+                                          "AND TRIM(value) <> ''"),
+                           {}, {col("value")})
+                       .isEmpty())
+                c.refuse(QStringLiteral("No menu password is set, so the menu cannot be locked: its locked commands "
+                                        "would ask for a password that nobody could give."),
+                         QString());
             c.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = ? WHERE Property = ?"), {newValue, property});
             audit(c, actingUser(c, 1), QStringLiteral("Property=") + property, oldValue + QStringLiteral(" -> ") + newValue);
             return Rowset();

@@ -36,7 +36,7 @@ const QString kTitle = QStringLiteral("Projected Tax");
 struct TaxCache {
     QString company;
     QDate date;
-    bool ofTheRun = false;
+    bool madeByInitialise = false;
     payroll::ProjectedTaxSettings settings;
     payroll::RuleTables rules;
     QSet<QString> projectedCodes;
@@ -229,7 +229,7 @@ Rowset taxInitialize(ProcedureContext &c)
                   .arg(period::employeeClause(company, QStringLiteral("Empnum"))),
               v);
     auto cache = loadCache(c, company, date, QString());
-    cache->ofTheRun = true;
+    cache->madeByInitialise = true;
     setCache(c.db, cache);
     return {};
 }
@@ -245,7 +245,7 @@ Rowset taxProcess(ProcedureContext &c)
     std::shared_ptr<TaxCache> cache = cacheOf(c.db);
     if (!cache || cache->date != date)
         cache = loadCache(c, company, date, empnum);
-    else if (!cache->ofTheRun)
+    else if (!cache->madeByInitialise)
         cache = loadCache(c, company, date, empnum);
     c.execute(QStringLiteral("DELETE FROM tbpProjectedTax WHERE Payrolldate = ? AND Empnum = ?"), {date, empnum});
     if (c.flag(28) != 1)

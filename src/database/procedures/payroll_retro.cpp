@@ -49,7 +49,7 @@ struct RetroCache {
     QString company;
     bool multipleCompanies = false;
     QDate apply;
-    bool ofTheRun = false;
+    bool madeByInitialise = false;
     // The transaction of the run's initialise (0 outside a run).
     quint64 transaction = 0;
     QSet<QString> processed;
@@ -308,7 +308,7 @@ void writeRetroRun(ProcedureContext &c, RetroCache &cache)
 std::shared_ptr<RetroCache> runCacheOf(const db::Db &db)
 {
     std::shared_ptr<RetroCache> cache = cacheOf(db);
-    if (!cache || !cache->ofTheRun || cache->transaction == 0 || cache->transaction != db.transactionSerial())
+    if (!cache || !cache->madeByInitialise || cache->transaction == 0 || cache->transaction != db.transactionSerial())
         return nullptr;
     return cache;
 }
@@ -333,7 +333,7 @@ Rowset initialize(ProcedureContext &c)
     // Everyone's CBA retro is computed again or is no more.
     period::clearComputedPayOutOfDate(c, payroll::roles::RetroCba, company, p.currentPeriod());
     auto cache = loadCache(c, company, p, apply, QString());
-    cache->ofTheRun = true;
+    cache->madeByInitialise = true;
     cache->transaction = c.db.transactionSerial();
     setCache(c.db, cache);
     // A run committed without its finalise still writes what its calls computed.
@@ -358,20 +358,20 @@ Rowset processRetro(ProcedureContext &c)
         period::refuseInvalidDate(c, 1, kMalvery);
     std::shared_ptr<RetroCache> cache = cacheOf(c.db);
     // Within the run its initialise read whether the site has several companies.
-    const QString company = cache && cache->ofTheRun && cache->transaction == c.db.transactionSerial()
+    const QString company = cache && cache->madeByInitialise && cache->transaction == c.db.transactionSerial()
                                 ? period::companyOf(c, cache->multipleCompanies)
                                 : period::companyOf(c);
     if (!cache || cache->apply != apply || !cache->employees.contains(empnum)
-        || (cache->ofTheRun && cache->transaction != c.db.transactionSerial())) {
+        || (cache->madeByInitialise && cache->transaction != c.db.transactionSerial())) {
         const period::Profile p = period::loadProfile(c, company);
         cache = loadCache(c, company, p, apply, empnum);
     }
     // Within the run the initialise cleared the company's retro and its marks of it: an employee's rows
     // wait to be written with the others'. An employee done again, or a call outside a run, clears his
     // own first and writes at once (the run's rows waiting are written before).
-    const bool batched = cache->ofTheRun && !cache->processed.contains(empnum);
+    const bool batched = cache->madeByInitialise && !cache->processed.contains(empnum);
     if (!batched) {
-        if (cache->ofTheRun)
+        if (cache->madeByInitialise)
             writeRetroRun(c, *cache);
         clearRetroOutput(c, company, apply, empnum);
         // His CBA retro now follows what it reads.
@@ -457,7 +457,7 @@ Rowset finalize(ProcedureContext &c)
     const bool halfChanged =
         processed
         && !c.query(QStringLiteral("SELECT 1 FROM tbhPayInputChange WHERE TableName = 'tbpDataMonth' GROUP BY Empnum, "
-                                   "PayrollDate, Scope, TableName, Image, UntilDate, PayScheme HAVING SUM(Sign) <> 0 LIMIT 1"),
+                                   "PayrollDate, Scope, TableName, Image, RunReads, UntilDate, PayScheme HAVING SUM(Sign) <> 0 LIMIT 1"),
                      {}, {col("x", ColumnType::Integer)})
                 .isEmpty();
     const QString warning =

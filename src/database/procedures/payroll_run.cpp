@@ -273,7 +273,7 @@ struct RunCache {
     QString companyOfGiven;
     QDate runDate;
     Scope scope;
-    bool ofTheRun = false;        // made by the initialise, which cleared the scope's output
+    bool madeByInitialise = false; // made by the initialise, which cleared the scope's output
     QSet<QString> processed;      // employees written since
     std::optional<period::Profile> profile;
     QString gsisCycle, pagibigCycle;
@@ -922,7 +922,7 @@ db::Rowset initialize(ProcedureContext &c)
     cache->company = company;
     cache->runDate = runDate;
     cache->scope = scope;
-    cache->ofTheRun = true;
+    cache->madeByInitialise = true;
     cache->profile = profile;
     cache->rules = loadRunRules(c.db, runDate);
     loadPeriodData(c, scope, runDate, profile, *cache, cache->data[runDate]);
@@ -1095,7 +1095,7 @@ const EmployeePeriodData &employeeData(ProcedureContext &c, RunCache &cache, con
 void clearWhereRunAgain(ProcedureContext &c, RunCache &cache, const QString &empnum, const payroll::PeriodInput &p,
                         bool cleared)
 {
-    if (!cleared && (!cache.ofTheRun || cache.processed.contains(empnum) || !cache.yearDays.contains(empnum))) {
+    if (!cleared && (!cache.madeByInitialise || cache.processed.contains(empnum) || !cache.yearDays.contains(empnum))) {
         cache.flush(c.db);
         Scope one;
         one.empnum = empnum;
@@ -1163,7 +1163,7 @@ db::Rowset processPayrollData(ProcedureContext &c)
     keepPay(c, *cache, company, p, data, result);
     // Within a run the writes go out a full batch at a time (the finalise sends the rest); a call on
     // its own writes everything before it returns.
-    cache->flush(c.db, !cache->ofTheRun);
+    cache->flush(c.db, !cache->madeByInitialise);
     if (cleared) {
         period::forgetPayInputChanges(c);
         // Outside a run the call is the employee's whole run: what it read and left him is kept now.

@@ -15,6 +15,7 @@
 #include "database/procedures/rowversions.h"
 #include "database/procedures/subsystems.h"
 #include "database/procedures/yearsettlement.h"
+#include "database/schema/schemaguards.h"
 #include "database/schema/yearlinetotals.h"
 
 #include "core/dates.h"
@@ -1146,13 +1147,15 @@ void noteWholeCopy(ProcedureContext &c, const HalfToAccumulate &h, const LinesCo
         ofPeriod.insert(empnum);
     QStringList employeesInOrder(ofPeriod.cbegin(), ofPeriod.cend());
     employeesInOrder.sort();
-    noteCopiesStand(c, h.periodDate, std::move(employeesInOrder));
+    notePeriodCopiedWhole(c, h.periodDate, std::move(employeesInOrder));
 }
 
 // The active half's lines become year data: the checks that refuse a half not ready or a figure out
 // of date first, then the writes, each a step of its own in the order it runs.
 Rowset accumulation(ProcedureContext &c)
 {
+    // What it posts is kept by the guards: they are as the start left them, or nothing is posted.
+    requireGuardsAsStarted(c.db);
     const QString company = companyOf(c);
     const Profile p = loadLockedProfile(c, company);
     const HalfToAccumulate h = readyHalf(c, p, company);
@@ -1202,7 +1205,7 @@ Rowset accumulation(ProcedureContext &c)
 // ---------------------------------------------------------------------------------------------
 // sp_Accumulation_Part3 (PayrollDate, IsFirstHalf, ProcessBonus, BonusSecondDate [, CompanyCode])
 
-Rowset accumulationPart3(ProcedureContext &c)
+Rowset followYearLinesOfPeriod(ProcedureContext &c)
 {
     const QString company = companyOf(c);
     const Profile p = loadProfile(c, company);
@@ -1349,6 +1352,7 @@ int purgeMonthLinesOfYear(ProcedureContext &c, const QString &company, int year)
 
 Rowset yearEndProcedure(ProcedureContext &c)
 {
+    requireGuardsAsStarted(c.db);
     const QString company = companyOf(c);
     const QDate d = dateArgument(c, 0);
     if (!d.isValid())
@@ -1523,9 +1527,14 @@ void registerPeriodProcedures(db::Registry &registry)
                             col(QStringLiteral("EntriesClosed"), ColumnType::Integer)},
                            mainWindow},
                           accumulation);
-    registry.addProcedure({QStringLiteral("sp_Accumulation_Part3"), accumulationArgs, {}, mainWindow}, accumulationPart3);
+    registry.addProcedure({QStringLiteral("sp_Accumulation_Part3"), accumulationArgs, {}, mainWindow}, followYearLinesOfPeriod);
 
     registry.addProcedure({QStringLiteral("sp_SetPayrollDate"), {}, {}, session}, setPayrollDate);
+    // Before a file is written: the guards of the data it is made from are as the start left them.
+    registry.addProcedure({QStringLiteral("sp_RequireGuardsAsStarted"), {}, {}, mainWindow}, [](ProcedureContext &c) {
+        requireGuardsAsStarted(c.db);
+        return Rowset();
+    });
     registry.addProcedure({QStringLiteral("sp_YearEndProcedure"), {T(QStringLiteral("PayrollDate"))}, {}, session},
                           yearEndProcedure);
     registry.addProcedure({QStringLiteral("yearend.unsettledEmployees"), {T(QStringLiteral("PayrollDate"))},

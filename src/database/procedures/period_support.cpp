@@ -533,7 +533,7 @@ payroll::RuleTables loadRuleTables(ProcedureContext &c, int year)
 // most one copy and a copy one line: the pairs of a line and its copy are as many as the month's
 // lines and as the year's such lines exactly when each side has its partner. The month lines are
 // read once, each looking up its copy, instead of a look-up from each side.
-static bool periodCopiesStand(ProcedureContext &c, const QDate &period)
+static bool periodCopiedWhole(ProcedureContext &c, const QDate &period)
 {
     for (const auto &[month, year] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
@@ -559,20 +559,20 @@ static bool periodCopiesStand(ProcedureContext &c, const QDate &period)
 
 namespace {
 
-struct CopiesStandNote {
+struct WholeCopyNote {
     QDate period;
     quint64 transaction = 0;
     quint64 statements = 0;
     QStringList employees;
 };
 
-database::ConnectionCache<CopiesStandNote> &copiesStandNotes()
+database::ConnectionCache<WholeCopyNote> &wholeCopyNotes()
 {
-    static database::ConnectionCache<CopiesStandNote> notes;
+    static database::ConnectionCache<WholeCopyNote> notes;
     return notes;
 }
 
-bool noteHolds(const CopiesStandNote &note, ProcedureContext &c, const QDate &period)
+bool noteHolds(const WholeCopyNote &note, ProcedureContext &c, const QDate &period)
 {
     return note.period == period && note.transaction != 0 && note.transaction == c.db.transactionSerial()
            && note.statements == c.db.statementSerial();
@@ -580,30 +580,30 @@ bool noteHolds(const CopiesStandNote &note, ProcedureContext &c, const QDate &pe
 
 // Whether the accumulation noted `period`'s copies standing and nothing was written since (taken
 // once: dropped either way).
-bool takeCopiesStandNote(ProcedureContext &c, const QDate &period)
+bool takeWholeCopyNote(ProcedureContext &c, const QDate &period)
 {
-    const std::shared_ptr<CopiesStandNote> note = copiesStandNotes().of(c.db);
+    const std::shared_ptr<WholeCopyNote> note = wholeCopyNotes().of(c.db);
     if (!note)
         return false;
-    copiesStandNotes().set(c.db, nullptr);
+    wholeCopyNotes().set(c.db, nullptr);
     return noteHolds(*note, c, period);
 }
 
 } // namespace
 
-void noteCopiesStand(ProcedureContext &c, const QDate &period, QStringList employees)
+void notePeriodCopiedWhole(ProcedureContext &c, const QDate &period, QStringList employees)
 {
-    auto note = std::make_shared<CopiesStandNote>();
+    auto note = std::make_shared<WholeCopyNote>();
     note->period = period;
     note->transaction = c.db.transactionSerial();
     note->statements = c.db.statementSerial();
     note->employees = std::move(employees);
-    copiesStandNotes().set(c.db, std::move(note));
+    wholeCopyNotes().set(c.db, std::move(note));
 }
 
 std::optional<QStringList> notedEmployeesOfPeriod(ProcedureContext &c, const QDate &period)
 {
-    const std::shared_ptr<CopiesStandNote> note = copiesStandNotes().of(c.db);
+    const std::shared_ptr<WholeCopyNote> note = wholeCopyNotes().of(c.db);
     if (!note || !noteHolds(*note, c, period))
         return std::nullopt;
     return note->employees;
@@ -648,7 +648,7 @@ YearTableRead yearTableReadOf(ProcedureContext &c, const EarnedRead &read, const
         return YearTableRead::AsStored;
     if (read.codes || read.after.isValid())
         return YearTableRead::Summed;
-    if (!read.before.isValid() && (takeCopiesStandNote(c, currentPeriod) || periodCopiesStand(c, currentPeriod)))
+    if (!read.before.isValid() && (takeWholeCopyNote(c, currentPeriod) || periodCopiedWhole(c, currentPeriod)))
         return YearTableRead::TotalsAsTheyStand;
     return YearTableRead::TotalsLessLeftOut;
 }
@@ -838,9 +838,9 @@ void EarnedYearRead::readCurrentPeriodDates()
 // year). Where the current period's copies stand, its month lines are not read at all.
 void EarnedYearRead::readMonthPeriods()
 {
-    const bool copiesStand = m_way == YearTableRead::TotalsAsTheyStand;
+    const bool totalsAsTheyStand = m_way == YearTableRead::TotalsAsTheyStand;
     QList<QDate> periods;
-    if (m_currentPeriod.isValid() && !copiesStand)
+    if (m_currentPeriod.isValid() && !totalsAsTheyStand)
         periods << m_currentPeriod;
     for (const char *table : {"tbpDataMonth", "tbpDataMonth_Cash"}) {
         for (QDate after = m_first.addDays(-1);;) {
@@ -851,7 +851,7 @@ void EarnedYearRead::readMonthPeriods()
             if (next.isEmpty() || !next.date(0, 0).isValid())
                 break;
             after = next.date(0, 0);
-            if (!m_accumulated.contains(after) && !periods.contains(after) && !(copiesStand && after == m_currentPeriod))
+            if (!m_accumulated.contains(after) && !periods.contains(after) && !(totalsAsTheyStand && after == m_currentPeriod))
                 periods << after;
         }
     }

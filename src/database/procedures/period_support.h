@@ -234,7 +234,7 @@ struct EarnedRead {
 // note holds while the connection stays in that transaction and sends no other write; taken once.
 // It carries the employees with year lines of the period, in number order, as the accumulation knows
 // them (the refresh is of them).
-void noteCopiesStand(ProcedureContext &c, const QDate &period, QStringList employees);
+void notePeriodCopiedWhole(ProcedureContext &c, const QDate &period, QStringList employees);
 
 // The employees the note of `period` carries, while it holds; the note stays for the refresh.
 std::optional<QStringList> notedEmployeesOfPeriod(ProcedureContext &c, const QDate &period);

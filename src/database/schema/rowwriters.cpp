@@ -33,11 +33,11 @@ QString sqliteTrigger(const VersionedTable &t)
 QStringList rowWriterStatements()
 {
     QStringList out;
-    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ DECLARE clerk TEXT := "
+    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql %2 AS $body$ DECLARE clerk TEXT := "
                           "COALESCE(current_setting('quorvel.clerk', true), ''); BEGIN IF clerk = '' THEN RETURN NEW; "
                           "END IF; NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], clerk, TG_ARGV[1], "
                           "CURRENT_TIMESTAMP)); RETURN NEW; END $body$")
-               .arg(kFunction);
+               .arg(kFunction, fixedSearchPath());
     for (const VersionedTable &t : versionedTables())
         out << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW WHEN (OLD.RowVersion IS DISTINCT FROM "
                               "NEW.RowVersion) EXECUTE FUNCTION %3('%4', '%5')")
