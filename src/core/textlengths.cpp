@@ -251,6 +251,7 @@ QList<TextLength> buildLengths()
         entry("LockName", "Lock", 100),
         entry("Action", "Action", 100),
         entry("KeyText", "Key", 1000),
+        entry("SetKey", "Set", 200),
         entry("Detail", "Detail", 100000),
         entry("WorkKey", "Work Key", 255),
         entry("LineText", "Line", 10000),

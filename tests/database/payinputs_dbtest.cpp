@@ -684,7 +684,10 @@ void saveProfile(db::Db &d, const QString &company, const char *column = "", con
 {
     const QString key = company.isNull() ? QStringLiteral("") : company;
     const Rowset p = d.call(QStringLiteral("sp_GetCompanyProfile"), {key});
-    const int version = static_cast<int>(p.columns().size()) - 1;
+    // The profile's own columns come first, then its version (and the company's code after it).
+    int version = 0;
+    while (p.columns().at(version).label != QLatin1String("RowVersion"))
+        ++version;
     db::Values v;
     for (int i = 0; i < version; ++i)
         v << (p.columns().at(i).label == QLatin1String(column) && !value.isNull() ? value : p.text(0, i));

@@ -10,6 +10,7 @@
 #include "database/procedures/period_support.h"
 #include "database/procedures/timekeeping_bounds.h"
 #include "database/procedures/recomputedpay.h"
+#include "database/procedures/rowversions.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/runinputs.h"
 #include "database/schema/yearlinetotals.h"
@@ -136,19 +137,26 @@ QString changedEmployeesText(const QStringList &empnums)
     return QStringLiteral("%1 employees").arg(empnums.size());
 }
 
-// The half of `p` opened again: entered, not processed (both halves of a monthly period); the
-// accumulated flags stay.
-void reopenProcessedHalf(db::ProcedureContext &c, const Profile &p)
+// What the record of the program's actions keeps of a half opened again, and its key.
+const QString kHalfOpenedAgain = QStringLiteral("HalfOpenedAgain");
+
+QString halfKeyText(const Profile &p)
+{
+    return QStringLiteral("Company=%1;PeriodDate=%2").arg(p.code, p.currentPeriod().toString(Qt::ISODate));
+}
+
+// The half of `p` opened again by a change of `what` ("employee # 0001"): entered, not processed
+// (both halves of a monthly period); the accumulated flags stay. Who opened it and when is kept.
+void reopenProcessedHalf(db::ProcedureContext &c, const Profile &p, const QString &what)
 {
     lockCompany(c, p.code, kPayChangeTitle);
-    const QString flags = p.sameHalf ? QStringLiteral("DataEntryStatus = 1, DataProcessStatus = 0, DataEntryStatus2 = 1, "
-                                                      "DataProcessStatus2 = 0")
-                          : p.firstHalf ? QStringLiteral("DataEntryStatus = 1, DataProcessStatus = 0")
-                                        : QStringLiteral("DataEntryStatus2 = 1, DataProcessStatus2 = 0");
-    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, UpdatedAt = "
-                             "CURRENT_TIMESTAMP WHERE Code = ?")
-                  .arg(flags),
-              {userOf(c), p.code});
+    QStringList flags;
+    if (p.sameHalf || p.firstHalf)
+        flags << QStringLiteral("DataEntryStatus = 1") << QStringLiteral("DataProcessStatus = 0");
+    if (p.sameHalf || !p.firstHalf)
+        flags << QStringLiteral("DataEntryStatus2 = 1") << QStringLiteral("DataProcessStatus2 = 0");
+    if (rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), flags, {}, QStringLiteral("Code = ?"), {p.code}))
+        noteHalfOpenedAgain(c, p, what);
 }
 
 // A figure computed apart from the run (payinputs.h): the unposted rows that hold it and whom it is
@@ -770,13 +778,13 @@ void markHalfToRunAgain(db::ProcedureContext &c, const QString &key, const Profi
     }
     if (!processed)
         return;
-    reopenProcessedHalf(c, p);
+    const QString what = reach.everyone ? QStringLiteral("all employees") : changedEmployeesText(reach.reached);
+    reopenProcessedHalf(c, p, what);
     const QString company = several ? QStringLiteral(" of company %1").arg(p.code) : QString();
     notices.append({QStringLiteral("WARNING! The payroll%1 of %2 had already been processed. This change (%3) is not in "
                                    "it: the half is now marked entered and not processed. Please process your payroll "
                                    "data again before printing payslips, reports or files.")
-                        .arg(company, core::formatLongDate(p.activeHalfDate()),
-                             reach.everyone ? QStringLiteral("all employees") : changedEmployeesText(reach.reached)),
+                        .arg(company, core::formatLongDate(p.activeHalfDate()), what),
                     kPayChangeTitle});
     noticeBankFilesOfChangedHalf(c, key, p.activeHalfDate(), reach.reached, reach.everyone, notices);
 }
@@ -1304,6 +1312,32 @@ QStringList runInputsChangedSinceRun(db::ProcedureContext &c, const QString &com
             changed << it.key();
     std::sort(changed.begin(), changed.end());
     return changed;
+}
+
+void noteHalfOpenedAgain(const db::ProcedureContext &c, const Profile &p, const QString &what)
+{
+    audit(c, kHalfOpenedAgain, halfKeyText(p), what);
+}
+
+QString halfOpenedAgainText(db::ProcedureContext &c, const Profile &p)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT UserID, At, Detail FROM tbhAuditLog WHERE Action = ? AND KeyText = ? "
+                                            "ORDER BY At DESC, AuditId DESC LIMIT 1"),
+                             {kHalfOpenedAgain, halfKeyText(p)},
+                             {col("UserID"), col("At", ColumnType::Timestamp), col("Detail")});
+    if (r.isEmpty())
+        return {};
+    // What changed: as the change said it, else the employees whose pay changed since the run.
+    QString what = r.text(0, 2).trimmed();
+    if (what.isEmpty()) {
+        const QStringList changed =
+            changedSinceRun(c, companyKey(c, p.code), p.currentPeriod());
+        if (!changed.isEmpty())
+            what = changedEmployeesText(changed);
+    }
+    return QStringLiteral(" It was processed, then opened again by %1%2.")
+        .arg(rowversions::writerText(c, r.text(0, 0), r.value(0, 1).toDateTime()),
+             what.isEmpty() ? QString() : QStringLiteral(" by a change of the pay of %1").arg(what));
 }
 
 } // namespace database::period
