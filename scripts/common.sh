@@ -45,7 +45,7 @@ install_missing_packages() {
   fi
 }
 
-# A new build/ is compiled with clang++: it compiles the test programs in about half the time GCC takes
+# A new build/ is compiled with clang++: it compiles the test programs in far less time than GCC
 # (most of a test's compile is the toolkit's headers, which clang's precompiled header loads lazily).
 # Any C++20 compiler builds the program: configure build/ yourself to use another.
 build_project() {
