@@ -923,13 +923,9 @@ ComputedPayName computedPayName(const QString &role)
 QStringList computedPayOutOfDate(db::ProcedureContext &c, const QString &role, const QString &companyKey,
                                  const QDate &periodDate)
 {
-    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? "
+    return empnumsOf(c.query(QStringLiteral("SELECT Empnum FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? "
                                             "AND Role = ? ORDER BY Empnum"),
-                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate, role}, {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
-    return empnums;
+                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate, role}, {col("Empnum")}));
 }
 
 void clearComputedPayOutOfDate(db::ProcedureContext &c, const QString &role, const QString &companyKey,
@@ -993,13 +989,9 @@ void keepChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, con
 
 QStringList changedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)
 {
-    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ? "
+    return empnumsOf(c.query(QStringLiteral("SELECT Empnum FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ? "
                                             "ORDER BY Empnum"),
-                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate}, {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
-    return empnums;
+                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate}, {col("Empnum")}));
 }
 
 void clearChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate,
