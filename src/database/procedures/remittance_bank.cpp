@@ -106,6 +106,14 @@ BankPayDates bankPayDates(BankPay pay, const QString &from, const QString &to, c
     return d;
 }
 
+// The employee numbers appended to `values`, for a list "IN (...)": its marks, "?,?,?".
+QString boundEmployees(Values &values, const QStringList &empnums)
+{
+    for (const QString &empnum : empnums)
+        values << empnum;
+    return QStringList(empnums.size(), QStringLiteral("?")).join(QLatin1Char(','));
+}
+
 // Refuses a bank file with `refusal` followed by the employees of `rows` (Empnum, Lastname, Firstname,
 // MI): 20 of them, then how many more.
 [[noreturn]] void refuseNamingEmployees(ProcedureContext &c, const Rowset &rows, const QString &refusal)
@@ -135,17 +143,13 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
         if (outOfDate.isEmpty())
             return;
         Values values;
-        QStringList marks;
-        for (const QString &empnum : outOfDate) {
-            values << empnum;
-            marks << QStringLiteral("?");
-        }
+        const QString marks = boundEmployees(values, outOfDate);
         if (!paid.isEmpty())
             values << dates.from << dates.to;
         const QString scope = remittanceScope(c, values, 29);
         const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI FROM tbcMaster m"
                                                    " WHERE m.IsCash = 0 AND m.Empnum IN (")
-                                        + marks.join(QLatin1Char(',')) + QStringLiteral(")") + paid + scope
+                                        + marks + QStringLiteral(")") + paid + scope
                                         + QStringLiteral(" ORDER BY m.Empnum"),
                                     values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")});
         if (rows.isEmpty())
@@ -217,15 +221,11 @@ void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &compan
     // Refuses the file naming the employees of `changed`, after `refusal`.
     const auto refuseNaming = [&c](const QStringList &changed, const QString &refusal) {
         Values values;
-        QStringList marks;
-        for (const QString &empnum : changed) {
-            values << empnum;
-            marks << QStringLiteral("?");
-        }
+        const QString marks = boundEmployees(values, changed);
         refuseNamingEmployees(c,
                               c.query(QStringLiteral("SELECT Empnum, Lastname, Firstname, MI FROM tbcMaster WHERE Empnum IN "
                                                      "(%1) ORDER BY Empnum")
-                                          .arg(marks.join(QLatin1Char(','))),
+                                          .arg(marks),
                                       values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")}),
                               refusal);
     };
