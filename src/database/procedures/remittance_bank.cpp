@@ -128,6 +128,17 @@ QString boundEmployees(Values &values, const QStringList &empnums)
     c.refuse(refusal + names.join(QLatin1Char('\n')), QStringLiteral("Message"));
 }
 
+// The condition on the master `m` of a bank file of computed pay: the employee's company has rows of
+// the file in `rows` (aliased f, `condition` on them, "... AND " or '') not yet posted, dated within
+// the file's dates (two values).
+QString unpostedRowsWithinDates(const QString &rows, const QString &condition)
+{
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 JOIN tbcMaster o ON o.Empnum = f.Empnum WHERE %2f.PostedPeriodDate "
+                          "IS NULL AND f.PayrollDate BETWEEN ? AND ? AND COALESCE(o.CompanyCode, '') = "
+                          "COALESCE(m.CompanyCode, ''))")
+        .arg(rows, condition);
+}
+
 // A bank file pays figures the program holds as out of date for some employees of its scope (paid
 // by bank): the current period's net pay of those changed since the payroll was processed, and the
 // 13th month, the longevity pay or the CBA retro pay computed for the current period of those whose
@@ -175,29 +186,25 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
         // The 13th month rows of the company's employees dated within the file's dates: a mark names
         // whoever the figure is wrong for, one it now leaves out too (or newly owes).
         refuseFor(outOfDateOf(payroll::roles::Thirteenth),
-                  QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON r.Code = s.Code "
-                                 "AND r.Role = 'THIRTEENTH' JOIN tbcMaster o ON o.Empnum = s.Empnum WHERE s.PostedPeriodDate "
-                                 "IS NULL AND s.PayrollDate BETWEEN ? AND ? AND COALESCE(o.CompanyCode, '') = "
-                                 "COALESCE(m.CompanyCode, ''))"),
+                  unpostedRowsWithinDates(QStringLiteral("tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code AND "
+                                                         "r.Role = 'THIRTEENTH'"),
+                                          QString()),
                   QStringLiteral("The bank file was not written. The 13th month pay of these employees is out of date: "
                                  "their pay changed after it was processed. Process it again first (Reports > 13th Month "
                                  "Reports > Process/Export Computed Data):\n"));
         break;
     case BankPay::Longevity:
         refuseFor(outOfDateOf(payroll::roles::Longevity),
-                  QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpLongevityPay f JOIN tbcMaster o ON o.Empnum = f.Empnum "
-                                 "WHERE f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
-                                 "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))"),
+                  unpostedRowsWithinDates(QStringLiteral("tbpLongevityPay f"), QString()),
                   figureRefusal(payroll::roles::Longevity));
         break;
     case BankPay::CbaRetro:
         // The CBA retro rows of the company's employees dated within the file's dates: a mark names
         // whoever the figure is wrong for, one it now leaves out too.
         refuseFor(outOfDateOf(payroll::roles::RetroCba),
-                  QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code "
-                                 "AND r.Role = 'RETRO_CBA' JOIN tbcMaster o ON o.Empnum = f.Empnum WHERE f.Source = 'C' "
-                                 "AND f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
-                                 "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))"),
+                  unpostedRowsWithinDates(QStringLiteral("tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code AND "
+                                                         "r.Role = 'RETRO_CBA'"),
+                                          QStringLiteral("f.Source = 'C' AND ")),
                   figureRefusal(payroll::roles::RetroCba));
         break;
     case BankPay::Special:
