@@ -126,14 +126,10 @@ QStringList employeesOfPeriod(ProcedureContext &c, const QString &company, const
 {
     db::Values scope{periodDate};
     bindCompany(scope, company);
-    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbpDataYear WHERE PeriodDate = ?%1 UNION SELECT Empnum FROM "
+    return empnumsOf(c.query(QStringLiteral("SELECT Empnum FROM tbpDataYear WHERE PeriodDate = ?%1 UNION SELECT Empnum FROM "
                                             "tbpDataYear_Cash WHERE PeriodDate = ?%1 ORDER BY Empnum")
                                  .arg(companyClause(company, QStringLiteral("CompanyCode"))),
-                             scope + scope, {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
-    return empnums;
+                             scope + scope, {col("Empnum")}));
 }
 
 bool periodAccumulated(ProcedureContext &c, const QString &company, const QDate &periodDate)
