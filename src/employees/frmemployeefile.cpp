@@ -396,7 +396,28 @@ QWidget *frmEmployeeFile::buildPage(int group)
 
 void frmEmployeeFile::buildWindow()
 {
-    // Header: number, link and machine numbers side by side, the names.
+    QWidget *header = buildHeader();
+    buildTabs();
+    QVBoxLayout *left = buildFileButtons();
+    QHBoxLayout *commands = buildCommandLine();
+    QHBoxLayout *bottom = buildSaveLine();
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(commands);
+    // The header and the pages scroll in a small work area; the commands and Save stay on view.
+    auto *body = new QVBoxLayout(ui::addScrollingBody(right));
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(header);
+    body->addWidget(m_tabs, 1);
+    right->addLayout(bottom);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+}
+
+QWidget *frmEmployeeFile::buildHeader()
+{
+    // Number, link and machine numbers side by side, the names.
     auto *header = new QWidget;
     auto *headerGrid = new QGridLayout(header);
     int k = 0;
@@ -407,7 +428,11 @@ void frmEmployeeFile::buildWindow()
         ++k;
     }
     m_machineCaption = m_captions.value(91);
+    return header;
+}
 
+void frmEmployeeFile::buildTabs()
+{
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabFile"));
     // Every tab shows its caption whole: the window is as wide as the ten tabs need, none
@@ -418,90 +443,21 @@ void frmEmployeeFile::buildWindow()
     m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 7px; }"));
     for (int page = 0; page < 10; ++page) {
         QWidget *w = nullptr;
-        if (page == 2) {
-            w = buildPage(2);
-            auto *frame = new QGroupBox(QStringLiteral(" Employment Dates "));
-            auto *frameLayout = new QVBoxLayout(frame);
-            // The tallest page: narrow margins around its dates leave the file room to open without
-            // scrolling where the work area is a line shorter (a company's name in two lines below).
-            frameLayout->setContentsMargins(6, 2, 6, 2);
-            m_dateTabs = new QTabWidget;
-            m_dateTabs->addTab(buildPage(kDates1), QStringLiteral("Dates 1"));
-            m_dateTabs->addTab(buildPage(kDates2), QStringLiteral("Dates 2"));
-            frameLayout->addWidget(m_dateTabs);
-            static_cast<QGridLayout *>(w->layout())->addWidget(frame, 20, 0, 1, 8);
+        if (page == 0) {
+            w = buildIdentificationPage();
+        } else if (page == 2) {
+            w = buildEmploymentPage();
         } else if (page == 3) {
-            w = buildPage(3);
-            m_rateTabs = new QTabWidget;
-            m_rateTabs->setObjectName(QStringLiteral("tabRates"));
-            m_rateTabs->addTab(buildPage(kBasic), QStringLiteral("Basic Rate"));
-            m_rateTabs->addTab(buildPage(kLecture), QStringLiteral("Lecture"));
-            m_rateTabs->addTab(buildPage(kLaboratory), QStringLiteral("Laboratory"));
-            m_chk[1] = new QCheckBox(QStringLiteral("Additional Rate for Masteral"));
-            m_chk[1]->setObjectName(QStringLiteral("chkFileValue_1"));
-            m_chk[1]->setEnabled(false);
-            connect(m_chk[1], &QCheckBox::clicked, this, [this](bool checked) {
-                ComputeMasteral(checked ? 1 : 0);
-                markChanged(35);
-            });
-            auto *numbers = new QGroupBox(QStringLiteral(" Personal/Employment Numbers "));
-            auto *numbersLayout = new QVBoxLayout(numbers);
-            numbersLayout->addWidget(buildPage(kNumbers));
-            auto *grid = static_cast<QGridLayout *>(w->layout());
-            grid->addWidget(m_chk[1], 20, 0, 1, 4);
-            grid->addWidget(m_rateTabs, 21, 0, 1, 4);
-            grid->addWidget(numbers, 21, 4, 1, 4);
+            w = buildWageAndTaxPage();
         } else if (page == 4) {
-            w = new QWidget;
-            auto *layout = new QVBoxLayout(w);
-            auto *address = new QGroupBox(QStringLiteral(" Address Information (City)"));
-            auto *addressLayout = new QVBoxLayout(address);
-            addressLayout->addWidget(buildPage(kAddress));
-            m_cmdProvAddress = new QPushButton(QStringLiteral("Provincial Address"));
-            m_cmdProvAddress->setObjectName(QStringLiteral("cmdProvAddress"));
-            m_cmdProvAddress->setAutoDefault(false);
-            connect(m_cmdProvAddress, &QPushButton::clicked, this, &frmEmployeeFile::cmdProvAddress_Click);
-            addressLayout->addWidget(m_cmdProvAddress, 0, Qt::AlignRight);
-            auto *numbers = new QGroupBox(QStringLiteral(" Contact Numbers / Persons"));
-            auto *numbersLayout = new QVBoxLayout(numbers);
-            numbersLayout->addWidget(buildPage(kContactNumbers));
-            layout->addWidget(address);
-            layout->addWidget(numbers);
+            w = buildContactsPage();
         } else if (page >= 5 && page <= 8) {
             w = new QWidget;
             buildDetailPage(page, w);
         } else if (page == 9) {
-            w = new QWidget;
-            auto *layout = new QVBoxLayout(w);
-            auto *scroll = new QScrollArea;
-            m_imgPhoto = new QLabel;
-            m_imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
-            m_imgPhoto->setAlignment(Qt::AlignCenter);
-            scroll->setWidget(m_imgPhoto);
-            scroll->setWidgetResizable(true);
-            m_cmdAddPicture = new QPushButton(QStringLiteral("Add Picture..."));
-            m_cmdAddPicture->setObjectName(QStringLiteral("cmdAddPicture"));
-            m_cmdAddPicture->setAutoDefault(false);
-            connect(m_cmdAddPicture, &QPushButton::clicked, this, &frmEmployeeFile::cmdAddPicture_Click);
-            layout->addWidget(scroll, 1);
-            layout->addWidget(m_cmdAddPicture, 0, Qt::AlignLeft);
+            w = buildPhotoPage();
         } else {
             w = buildPage(page);
-            if (page == 0) {
-                auto *grid = static_cast<QGridLayout *>(w->layout());
-                auto *age = new QHBoxLayout;
-                const char *ageCaptions[] = {"Yr ", "Mn ", "Dy "};
-                for (int i = 0; i < 3; ++i) {
-                    m_age[i] = new QLineEdit;
-                    m_age[i]->setObjectName(QStringLiteral("txtAge_%1").arg(i));
-                    m_age[i]->setReadOnly(true);
-                    m_age[i]->setFocusPolicy(Qt::NoFocus);
-                    m_age[i]->setMaximumWidth(40);
-                    age->addWidget(new QLabel(QString::fromLatin1(ageCaptions[i])));
-                    age->addWidget(m_age[i]);
-                }
-                grid->addLayout(age, 20, 0, 1, 8);
-            }
         }
         m_tabs->addTab(w, QString::fromLatin1(kTabCaptions[page]));
     }
@@ -511,8 +467,111 @@ void frmEmployeeFile::buildWindow()
     ui::holdColumnLength(m_txt.value(88), QStringLiteral("tbpEmployeeLeave"), QStringLiteral("Remarks"));
     ui::holdColumnLength(m_txt.value(67), QStringLiteral("tbpEmployeeOffense"), QStringLiteral("Penalty"));
     m_tabs->tabBar()->installEventFilter(this);
+}
 
-    // Left panel: add/cancel and the sub-file buttons.
+QWidget *frmEmployeeFile::buildIdentificationPage()
+{
+    QWidget *w = buildPage(0);
+    // The age, read from the birth date, below the fields.
+    auto *grid = static_cast<QGridLayout *>(w->layout());
+    auto *age = new QHBoxLayout;
+    const char *ageCaptions[] = {"Yr ", "Mn ", "Dy "};
+    for (int i = 0; i < 3; ++i) {
+        m_age[i] = new QLineEdit;
+        m_age[i]->setObjectName(QStringLiteral("txtAge_%1").arg(i));
+        m_age[i]->setReadOnly(true);
+        m_age[i]->setFocusPolicy(Qt::NoFocus);
+        m_age[i]->setMaximumWidth(40);
+        age->addWidget(new QLabel(QString::fromLatin1(ageCaptions[i])));
+        age->addWidget(m_age[i]);
+    }
+    grid->addLayout(age, 20, 0, 1, 8);
+    return w;
+}
+
+QWidget *frmEmployeeFile::buildEmploymentPage()
+{
+    QWidget *w = buildPage(2);
+    auto *frame = new QGroupBox(QStringLiteral(" Employment Dates "));
+    auto *frameLayout = new QVBoxLayout(frame);
+    // The tallest page: narrow margins around its dates leave the file room to open without
+    // scrolling where the work area is a line shorter (a company's name in two lines below).
+    frameLayout->setContentsMargins(6, 2, 6, 2);
+    m_dateTabs = new QTabWidget;
+    m_dateTabs->addTab(buildPage(kDates1), QStringLiteral("Dates 1"));
+    m_dateTabs->addTab(buildPage(kDates2), QStringLiteral("Dates 2"));
+    frameLayout->addWidget(m_dateTabs);
+    static_cast<QGridLayout *>(w->layout())->addWidget(frame, 20, 0, 1, 8);
+    return w;
+}
+
+QWidget *frmEmployeeFile::buildWageAndTaxPage()
+{
+    QWidget *w = buildPage(3);
+    m_rateTabs = new QTabWidget;
+    m_rateTabs->setObjectName(QStringLiteral("tabRates"));
+    m_rateTabs->addTab(buildPage(kBasic), QStringLiteral("Basic Rate"));
+    m_rateTabs->addTab(buildPage(kLecture), QStringLiteral("Lecture"));
+    m_rateTabs->addTab(buildPage(kLaboratory), QStringLiteral("Laboratory"));
+    m_chk[1] = new QCheckBox(QStringLiteral("Additional Rate for Masteral"));
+    m_chk[1]->setObjectName(QStringLiteral("chkFileValue_1"));
+    m_chk[1]->setEnabled(false);
+    connect(m_chk[1], &QCheckBox::clicked, this, [this](bool checked) {
+        ComputeMasteral(checked ? 1 : 0);
+        markChanged(35);
+    });
+    auto *numbers = new QGroupBox(QStringLiteral(" Personal/Employment Numbers "));
+    auto *numbersLayout = new QVBoxLayout(numbers);
+    numbersLayout->addWidget(buildPage(kNumbers));
+    auto *grid = static_cast<QGridLayout *>(w->layout());
+    grid->addWidget(m_chk[1], 20, 0, 1, 4);
+    grid->addWidget(m_rateTabs, 21, 0, 1, 4);
+    grid->addWidget(numbers, 21, 4, 1, 4);
+    return w;
+}
+
+QWidget *frmEmployeeFile::buildContactsPage()
+{
+    auto *w = new QWidget;
+    auto *layout = new QVBoxLayout(w);
+    auto *address = new QGroupBox(QStringLiteral(" Address Information (City)"));
+    auto *addressLayout = new QVBoxLayout(address);
+    addressLayout->addWidget(buildPage(kAddress));
+    m_cmdProvAddress = new QPushButton(QStringLiteral("Provincial Address"));
+    m_cmdProvAddress->setObjectName(QStringLiteral("cmdProvAddress"));
+    m_cmdProvAddress->setAutoDefault(false);
+    connect(m_cmdProvAddress, &QPushButton::clicked, this, &frmEmployeeFile::cmdProvAddress_Click);
+    addressLayout->addWidget(m_cmdProvAddress, 0, Qt::AlignRight);
+    auto *numbers = new QGroupBox(QStringLiteral(" Contact Numbers / Persons"));
+    auto *numbersLayout = new QVBoxLayout(numbers);
+    numbersLayout->addWidget(buildPage(kContactNumbers));
+    layout->addWidget(address);
+    layout->addWidget(numbers);
+    return w;
+}
+
+QWidget *frmEmployeeFile::buildPhotoPage()
+{
+    auto *w = new QWidget;
+    auto *layout = new QVBoxLayout(w);
+    auto *scroll = new QScrollArea;
+    m_imgPhoto = new QLabel;
+    m_imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    m_imgPhoto->setAlignment(Qt::AlignCenter);
+    scroll->setWidget(m_imgPhoto);
+    scroll->setWidgetResizable(true);
+    m_cmdAddPicture = new QPushButton(QStringLiteral("Add Picture..."));
+    m_cmdAddPicture->setObjectName(QStringLiteral("cmdAddPicture"));
+    m_cmdAddPicture->setAutoDefault(false);
+    connect(m_cmdAddPicture, &QPushButton::clicked, this, &frmEmployeeFile::cmdAddPicture_Click);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(m_cmdAddPicture, 0, Qt::AlignLeft);
+    return w;
+}
+
+QVBoxLayout *frmEmployeeFile::buildFileButtons()
+{
+    // Add/cancel and the sub-file buttons, down the left.
     auto *left = new QVBoxLayout;
     m_cmdAddCancel = new QPushButton(kAddCaption);
     m_cmdAddCancel->setObjectName(QStringLiteral("cmdAddCancel"));
@@ -530,8 +589,12 @@ void frmEmployeeFile::buildWindow()
     }
     connect(m_cmdFile[0], &QPushButton::clicked, this, &frmEmployeeFile::cmdServiceRecord_Click);
     left->addStretch();
+    return left;
+}
 
-    // Header row of commands: F9, F10 and the navigator.
+QHBoxLayout *frmEmployeeFile::buildCommandLine()
+{
+    // F9, F10 and the navigator above the header.
     auto *commands = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         m_cmdDepartment[i] = new QPushButton(i == 0 ? QStringLiteral("F9") : QStringLiteral("F10"));
@@ -542,6 +605,12 @@ void frmEmployeeFile::buildWindow()
         commands->addWidget(m_cmdDepartment[i]);
     }
     commands->addStretch();
+    commands->addWidget(buildNavigator());
+    return commands;
+}
+
+QWidget *frmEmployeeFile::buildNavigator()
+{
     m_navigator = new QWidget;
     auto *nav = new QHBoxLayout(m_navigator);
     nav->setContentsMargins(0, 0, 0, 0);
@@ -563,9 +632,12 @@ void frmEmployeeFile::buildWindow()
     nav->addWidget(m_txtPointer);
     nav->addWidget(m_cmdPosition[0]);
     nav->addWidget(new QLabel(QStringLiteral("F4")));
-    commands->addWidget(m_navigator);
+    return m_navigator;
+}
 
-    // Bottom: Save in its frame, Close.
+QHBoxLayout *frmEmployeeFile::buildSaveLine()
+{
+    // Save in its frame, Close.
     m_saveFrame = new QWidget;
     auto *saveLayout = new QHBoxLayout(m_saveFrame);
     saveLayout->setContentsMargins(0, 0, 0, 0);
@@ -582,18 +654,7 @@ void frmEmployeeFile::buildWindow()
     bottom->addStretch();
     bottom->addWidget(m_saveFrame);
     bottom->addWidget(m_cmdExit);
-
-    auto *right = new QVBoxLayout;
-    right->addLayout(commands);
-    // The header and the pages scroll in a small work area; the commands and Save stay on view.
-    auto *body = new QVBoxLayout(ui::addScrollingBody(right));
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(header);
-    body->addWidget(m_tabs, 1);
-    right->addLayout(bottom);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(right, 1);
+    return bottom;
 }
 
 void frmEmployeeFile::buildFocusOrder()

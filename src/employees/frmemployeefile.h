@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +18,7 @@ class QScrollArea;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
+class QVBoxLayout;
 namespace ui {
 class DateBox;
 class FormHost;
@@ -110,7 +112,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window, part by part: the header's fields, the ten tabs (each special page in its own
+    // step), the sub-file buttons down the left, F9/F10 and the navigator, Save and Close.
     void buildWindow();
+    QWidget *buildHeader();
+    void buildTabs();
+    QWidget *buildIdentificationPage();
+    QWidget *buildEmploymentPage();
+    QWidget *buildWageAndTaxPage();
+    QWidget *buildContactsPage();
+    QWidget *buildPhotoPage();
+    QVBoxLayout *buildFileButtons();
+    QHBoxLayout *buildCommandLine();
+    QWidget *buildNavigator();
+    QHBoxLayout *buildSaveLine();
     QWidget *buildPage(int page);
     void addField(QWidget *parent, class QGridLayout *grid, int row, int column, const Field &field);
     void buildFocusOrder();
