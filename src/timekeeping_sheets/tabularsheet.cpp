@@ -124,6 +124,34 @@ TabularSheet::TabularSheet(SheetSpec spec, QWidget *parent)
 
 void TabularSheet::buildWindow()
 {
+    buildModel();
+    QFrame *strip = buildTitleStrip();
+    buildGrid();
+    QGroupBox *filters = buildFilters();
+    QGroupBox *tipFrame = buildTipFrame();
+    QGroupBox *options = buildOptions();
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(tipFrame);
+    middle->addWidget(options);
+    QVBoxLayout *buttons = buildButtons();
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(filters);
+    bottom->addLayout(middle, 1);
+    bottom->addLayout(buttons);
+    buildGridStack();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(strip);
+    layout->addWidget(m_gridStack, 1);
+    layout->addLayout(bottom);
+
+    m_controls = {m_grid, filters, tipFrame, options, m_print, m_save, m_close};
+    wireEditBox();
+}
+
+void TabularSheet::buildModel()
+{
     QStringList headers;
     for (int c = 0; c < sheetColumns() + 2; ++c)
         headers << QString();
@@ -133,7 +161,11 @@ void TabularSheet::buildWindow()
         if (m_spec.columns.at(c).amount)
             right << c;
     m_model->setRightAligned(right);
+}
 
+QFrame *TabularSheet::buildTitleStrip()
+{
+    // The sheet's title, its two switches, the edit box and the computed amount on one strip.
     auto *strip = new QFrame;
     strip->setAutoFillBackground(true);
     QPalette palette = strip->palette();
@@ -151,6 +183,18 @@ void TabularSheet::buildWindow()
     m_cellMovement = new QCheckBox(QStringLiteral("Validate on cell movement"));
     checks->addWidget(m_jobOrder);
     checks->addWidget(m_cellMovement);
+    QWidget *editPanel = buildEditPanel();
+    QGroupBox *totalFrame = buildTotalFrame();
+    stripLayout->addWidget(title);
+    stripLayout->addLayout(checks);
+    stripLayout->addStretch();
+    stripLayout->addWidget(editPanel);
+    stripLayout->addWidget(totalFrame);
+    return strip;
+}
+
+QWidget *TabularSheet::buildEditPanel()
+{
     m_editPanel = new QWidget;
     auto *editLayout = new QVBoxLayout(m_editPanel);
     editLayout->setContentsMargins(0, 0, 0, 0);
@@ -161,6 +205,11 @@ void TabularSheet::buildWindow()
     m_edit->setFont(editFont);
     editLayout->addWidget(m_edit);
     m_editPanel->setVisible(false);
+    return m_editPanel;
+}
+
+QGroupBox *TabularSheet::buildTotalFrame()
+{
     auto *totalFrame = new QGroupBox(QStringLiteral(" Computed Amount "));
     m_totalFrame = totalFrame;
     totalFrame->setVisible(m_spec.showTotal);
@@ -169,12 +218,11 @@ void TabularSheet::buildWindow()
     m_total->setReadOnly(true);
     m_total->setAlignment(Qt::AlignRight);
     totalLayout->addWidget(m_total);
-    stripLayout->addWidget(title);
-    stripLayout->addLayout(checks);
-    stripLayout->addStretch();
-    stripLayout->addWidget(m_editPanel);
-    stripLayout->addWidget(totalFrame);
+    return totalFrame;
+}
 
+void TabularSheet::buildGrid()
+{
     m_grid = new SheetView;
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -198,7 +246,11 @@ void TabularSheet::buildWindow()
         if (m_spec.showTotal && row() >= 0)
             showTotal(rowTotal(row()));
     });
+}
 
+QGroupBox *TabularSheet::buildFilters()
+{
+    // The two payroll dates with their GO, the direction Enter moves in, the check before saving.
     auto *filters = new QGroupBox(QStringLiteral(" Sheet Filters "));
     auto *filterGrid = new QGridLayout(filters);
     m_applicable = new ui::DateBox;
@@ -239,12 +291,22 @@ void TabularSheet::buildWindow()
             m_print->setEnabled(false);
         }
     });
+    return filters;
+}
 
+QGroupBox *TabularSheet::buildTipFrame()
+{
     auto *tipFrame = new QGroupBox(QStringLiteral(" Quick Tip "));
     auto *tipLayout = new QVBoxLayout(tipFrame);
     m_tip = new QLabel(kDefaultTip);
     m_tip->setWordWrap(true);
     tipLayout->addWidget(m_tip);
+    return tipFrame;
+}
+
+QGroupBox *TabularSheet::buildOptions()
+{
+    // Rows added by a count, and where the cursor stands.
     auto *options = new QGroupBox(QStringLiteral(" Options/Tools "));
     auto *optionsLayout = new QHBoxLayout(options);
     m_addRows = new QLineEdit;
@@ -271,10 +333,11 @@ void TabularSheet::buildWindow()
     };
     connect(add, &QPushButton::clicked, this, addTyped);
     connect(m_addRows, &QLineEdit::returnPressed, this, addTyped);
-    auto *middle = new QVBoxLayout;
-    middle->addWidget(tipFrame);
-    middle->addWidget(options);
+    return options;
+}
 
+QVBoxLayout *TabularSheet::buildButtons()
+{
     m_print = new QPushButton(QStringLiteral("Print/View"));
     m_save = new QPushButton(QStringLiteral("[Ctrl-S]   Save"));
     m_close = new QPushButton(QStringLiteral("[Esc]  Close"));
@@ -285,12 +348,11 @@ void TabularSheet::buildWindow()
     connect(m_print, &QPushButton::clicked, this, &TabularSheet::printSheet);
     connect(m_save, &QPushButton::clicked, this, [this] { saveSheet(); });
     connect(m_close, &QPushButton::clicked, this, [this] { unloadForm(); });
+    return buttons;
+}
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(filters);
-    bottom->addLayout(middle, 1);
-    bottom->addLayout(buttons);
-
+void TabularSheet::buildGridStack()
+{
     // Behind the grid, seen while a load hides it.
     m_banner = new QLabel(QStringLiteral("Loading list..."));
     m_banner->setAlignment(Qt::AlignCenter);
@@ -301,14 +363,10 @@ void TabularSheet::buildWindow()
     m_gridStack = new QStackedWidget;
     m_gridStack->addWidget(m_grid);
     m_gridStack->addWidget(m_banner);
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(strip);
-    layout->addWidget(m_gridStack, 1);
-    layout->addLayout(bottom);
-
-    m_controls = {m_grid, filters, tipFrame, options, m_print, m_save, m_close};
-
+void TabularSheet::wireEditBox()
+{
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
         // The edit box mirrors into its cell.
         if (m_filling || m_editPanel->isHidden())

@@ -20,12 +20,15 @@
 #include <optional>
 
 class QCheckBox;
+class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTimer;
+class QVBoxLayout;
 
 namespace ui {
 class DateBox;
@@ -220,7 +223,20 @@ protected:
     const SheetSpec &spec() const { return m_spec; }
 
 private:
+    // The window, part by part: the title strip (with the edit box and the computed amount), the
+    // grid, the filters, the tip, the options, the buttons, the grid's loading banner.
     void buildWindow();
+    void buildModel();
+    QFrame *buildTitleStrip();
+    QWidget *buildEditPanel();
+    QGroupBox *buildTotalFrame();
+    void buildGrid();
+    QGroupBox *buildFilters();
+    QGroupBox *buildTipFrame();
+    QGroupBox *buildOptions();
+    QVBoxLayout *buildButtons();
+    void buildGridStack();
+    void wireEditBox();
     bool gridKey(QKeyEvent *event);
     void typeCharacter(const QString &text);
     void showEditBox(bool focus);
