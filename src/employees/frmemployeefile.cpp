@@ -279,83 +279,17 @@ frmEmployeeFile::frmEmployeeFile(QWidget *parent) : ui::Form(parent)
 
 void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int column, const Field &f)
 {
+    // The caption, the box, then (as the field has them) its look-up button, its code's
+    // description and its rate's "=" button.
     auto *caption = new QLabel(QStringLiteral(" ") + trimmedCaption(f.caption), parent);
     grid->addWidget(caption, row, column);
-    QWidget *box = nullptr;
-    if (f.control == 'D') {
-        auto *date = new ui::DateBox(parent);
-        date->setObjectName(QStringLiteral("dtpFileValue_%1").arg(f.index));
-        date->lineEdit()->setStyleSheet(kFieldColours);
-        m_dtp.insert(f.index, date);
-        box = date;
-        const int index = f.index;
-        connect(date, &ui::DateBox::textChanged, this, [this, index](const QString &text) {
-            if (index == 0)
-                showAge(text, m_age[0], m_age[1], m_age[2]);
-            if (m_displaying)
-                return;
-            if (index == 4) {
-                enableDetailSave(5);
-                showAge(text, m_txt.value(64), m_txt.value(70), m_txt.value(69));
-            } else if (index == 5 || index == 6) {
-                enableDetailSave(8);
-            } else if (index == 10 || index == 11) {
-                enableDetailSave(6);
-            } else if (m_dtp.value(index) && m_dtp.value(index)->lineEdit()->hasFocus()) {
-                markChanged(-1);
-            }
-        });
-        connect(date, &ui::DateBox::editingFinished, this, [this, index] {
-            if (index == 8)
-                m_chk[1]->setEnabled(core::isValidDateText(m_dtp.value(8)->text()));
-        });
-        m_pageOf.insert(date, tabOfGroup(f.page));
-        m_pageOf.insert(date->lineEdit(), tabOfGroup(f.page));
-    } else {
-        QLineEdit *edit = controls::makeTextBox(QString::fromLatin1(f.property), parent);
-        edit->setObjectName(QStringLiteral("txtFileValue_%1").arg(f.index));
-        edit->setStyleSheet(kFieldColours);
-        m_txt.insert(f.index, edit);
-        m_indexOf.insert(edit, f.index);
-        m_pageOf.insert(edit, tabOfGroup(f.page));
-        box = edit;
-        const int index = f.index;
-        connect(edit, &QLineEdit::textEdited, this, [this, index] { textEdited(index); });
-        ui::whenBoxLeft(edit, [this, index] { fieldLeft(index); });
-        if (kReadOnly.contains(index))
-            edit->setReadOnly(true);
-        // Every field selects its whole text on the focus, a click into a filled name or place too:
-        // what is typed then replaces it.
-        ui::selectAllOnFocus(edit);
-        if (f.format == Format::Rate || f.format == Format::Rate00 || f.format == Format::Number)
-            ui::holdFigureLength(edit);
-    }
+    QWidget *box = f.control == 'D' ? addDateField(parent, f) : addTextField(parent, f);
     m_captions.insert(f.control == 'D' ? 1000 + f.index : f.index, caption);
     grid->addWidget(box, row, column + 1);
     const bool hasButton = f.format == Format::Code || f.index == 35 || f.index == 72 || f.index == 75
                            || f.index == 79 || f.index == 83;
-    if (hasButton) {
-        auto *button = new QPushButton(QStringLiteral("..."), parent);
-        button->setObjectName(QStringLiteral("cmdShowList_%1").arg(f.index));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setMaximumWidth(28);
-        m_showList.insert(f.index, button);
-        grid->addWidget(button, row, column + 2);
-        const int index = f.index;
-        connect(button, &QPushButton::clicked, this, [this, index] {
-            if (index == 35)
-                salaryPick(false);
-            else if (index == 72)
-                salaryPick(true);
-            else if (index == 83)
-                linkPick();
-            else if (index == 75 || index == 79)
-                m_txt.value(index)->setFocus();
-            else
-                codeLookup(index);
-        });
-    }
+    if (hasButton)
+        grid->addWidget(addListButton(parent, f.index), row, column + 2);
     if (f.format == Format::Code) {
         auto *description = new QLineEdit(parent);
         description->setObjectName(QStringLiteral("lblDescription_%1").arg(f.index));
@@ -364,18 +298,98 @@ void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int 
         m_desc.insert(f.index, description);
         grid->addWidget(description, row, column + 3);
     }
-    if (f.format == Format::Rate) {
-        const int computeIndex = f.index <= 35 ? f.index : f.index - 75;
-        auto *compute = new QPushButton(QStringLiteral("="), parent);
-        compute->setObjectName(QStringLiteral("cmdCompute_%1").arg(computeIndex));
-        compute->setAutoDefault(false);
-        compute->setFocusPolicy(Qt::NoFocus);
-        compute->setMaximumWidth(28);
-        m_compute.insert(computeIndex, compute);
-        // In a column of their own, beside the Monthly rate's look-up button, never on top of it.
-        grid->addWidget(compute, row, column + 3);
-        connect(compute, &QPushButton::clicked, this, [this, computeIndex] { computeClicked(computeIndex); });
-    }
+    // In a column of their own, beside the Monthly rate's look-up button, never on top of it.
+    if (f.format == Format::Rate)
+        grid->addWidget(addComputeButton(parent, f.index), row, column + 3);
+}
+
+QWidget *frmEmployeeFile::addDateField(QWidget *parent, const Field &f)
+{
+    auto *date = new ui::DateBox(parent);
+    date->setObjectName(QStringLiteral("dtpFileValue_%1").arg(f.index));
+    date->lineEdit()->setStyleSheet(kFieldColours);
+    m_dtp.insert(f.index, date);
+    const int index = f.index;
+    connect(date, &ui::DateBox::textChanged, this, [this, index](const QString &text) {
+        if (index == 0)
+            showAge(text, m_age[0], m_age[1], m_age[2]);
+        if (m_displaying)
+            return;
+        if (index == 4) {
+            enableDetailSave(5);
+            showAge(text, m_txt.value(64), m_txt.value(70), m_txt.value(69));
+        } else if (index == 5 || index == 6) {
+            enableDetailSave(8);
+        } else if (index == 10 || index == 11) {
+            enableDetailSave(6);
+        } else if (m_dtp.value(index) && m_dtp.value(index)->lineEdit()->hasFocus()) {
+            markChanged(-1);
+        }
+    });
+    connect(date, &ui::DateBox::editingFinished, this, [this, index] {
+        if (index == 8)
+            m_chk[1]->setEnabled(core::isValidDateText(m_dtp.value(8)->text()));
+    });
+    m_pageOf.insert(date, tabOfGroup(f.page));
+    m_pageOf.insert(date->lineEdit(), tabOfGroup(f.page));
+    return date;
+}
+
+QWidget *frmEmployeeFile::addTextField(QWidget *parent, const Field &f)
+{
+    QLineEdit *edit = controls::makeTextBox(QString::fromLatin1(f.property), parent);
+    edit->setObjectName(QStringLiteral("txtFileValue_%1").arg(f.index));
+    edit->setStyleSheet(kFieldColours);
+    m_txt.insert(f.index, edit);
+    m_indexOf.insert(edit, f.index);
+    m_pageOf.insert(edit, tabOfGroup(f.page));
+    const int index = f.index;
+    connect(edit, &QLineEdit::textEdited, this, [this, index] { textEdited(index); });
+    ui::whenBoxLeft(edit, [this, index] { fieldLeft(index); });
+    if (kReadOnly.contains(index))
+        edit->setReadOnly(true);
+    // Every field selects its whole text on the focus, a click into a filled name or place too:
+    // what is typed then replaces it.
+    ui::selectAllOnFocus(edit);
+    if (f.format == Format::Rate || f.format == Format::Rate00 || f.format == Format::Number)
+        ui::holdFigureLength(edit);
+    return edit;
+}
+
+QPushButton *frmEmployeeFile::addListButton(QWidget *parent, int index)
+{
+    auto *button = new QPushButton(QStringLiteral("..."), parent);
+    button->setObjectName(QStringLiteral("cmdShowList_%1").arg(index));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMaximumWidth(28);
+    m_showList.insert(index, button);
+    connect(button, &QPushButton::clicked, this, [this, index] {
+        if (index == 35)
+            salaryPick(false);
+        else if (index == 72)
+            salaryPick(true);
+        else if (index == 83)
+            linkPick();
+        else if (index == 75 || index == 79)
+            m_txt.value(index)->setFocus();
+        else
+            codeLookup(index);
+    });
+    return button;
+}
+
+QPushButton *frmEmployeeFile::addComputeButton(QWidget *parent, int index)
+{
+    const int computeIndex = index <= 35 ? index : index - 75;
+    auto *compute = new QPushButton(QStringLiteral("="), parent);
+    compute->setObjectName(QStringLiteral("cmdCompute_%1").arg(computeIndex));
+    compute->setAutoDefault(false);
+    compute->setFocusPolicy(Qt::NoFocus);
+    compute->setMaximumWidth(28);
+    m_compute.insert(computeIndex, compute);
+    connect(compute, &QPushButton::clicked, this, [this, computeIndex] { computeClicked(computeIndex); });
+    return compute;
 }
 
 QWidget *frmEmployeeFile::buildPage(int group)
@@ -1900,6 +1914,15 @@ void frmEmployeeFile::buildDetailPage(int page, QWidget *hostWidget)
         addField(boxes, boxGrid, k / 2, (k % 2) * 4, f);
         ++k;
     }
+    addDetailChecks(page, boxGrid);
+    frameLayout->addWidget(boxes, 1);
+    frameLayout->addLayout(buildDetailButtons(page));
+    layout->addWidget(frame);
+}
+
+void frmEmployeeFile::addDetailChecks(int page, QGridLayout *boxGrid)
+{
+    // A dependent's qualification; a leave's half day and pay, open once its code is known.
     if (page == 5) {
         m_chk[0] = new QCheckBox(QStringLiteral("Qualified Dependent"));
         m_chk[0]->setObjectName(QStringLiteral("chkFileValue_0"));
@@ -1921,7 +1944,10 @@ void frmEmployeeFile::buildDetailPage(int page, QWidget *hostWidget)
             m_chk[3]->setEnabled(known);
         });
     }
-    frameLayout->addWidget(boxes, 1);
+}
+
+QVBoxLayout *frmEmployeeFile::buildDetailButtons(int page)
+{
     auto *buttons = new QVBoxLayout;
     QList<QPushButton *> list;
     const char *names[] = {"Add", "Save", "Remove"};
@@ -1934,14 +1960,13 @@ void frmEmployeeFile::buildDetailPage(int page, QWidget *hostWidget)
         list << b;
     }
     buttons->addStretch();
-    frameLayout->addLayout(buttons);
     m_detailButtons.insert(page, list);
     connect(list[0], &QPushButton::clicked, this, [this, page] { detailAdd(page); });
     connect(list[1], &QPushButton::clicked, this, [this, page] { detailSave(page); });
     connect(list[2], &QPushButton::clicked, this, [this, page] { detailRemove(page); });
     list[1]->setEnabled(false);
     list[2]->setEnabled(false);
-    layout->addWidget(frame);
+    return buttons;
 }
 
 void frmEmployeeFile::fillGrid(int page, const db::Rowset &rows)

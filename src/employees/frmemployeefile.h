@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -128,6 +129,12 @@ private:
     QHBoxLayout *buildSaveLine();
     QWidget *buildPage(int page);
     void addField(QWidget *parent, class QGridLayout *grid, int row, int column, const Field &field);
+    QWidget *addDateField(QWidget *parent, const Field &field);
+    QWidget *addTextField(QWidget *parent, const Field &field);
+    // The "..." beside a field: its code's list, the salary table, the link, or the box itself.
+    QPushButton *addListButton(QWidget *parent, int index);
+    // The "=" beside a rate that converts it to the others.
+    QPushButton *addComputeButton(QWidget *parent, int index);
     void buildFocusOrder();
     void ApplySetupOptions();
     void SetEditState(int state);
@@ -158,6 +165,9 @@ private:
 
     // ---- detail pages ----
     void buildDetailPage(int page, QWidget *host);
+    void addDetailChecks(int page, QGridLayout *boxGrid);
+    // Add, Save and Remove of a detail page.
+    QVBoxLayout *buildDetailButtons(int page);
     void fillDetails();
     void fillGrid(int page, const db::Rowset &rows);
     void detailAdd(int page);
