@@ -724,12 +724,30 @@ void frmCompanySetup::cmdExit_Click()
 
 bool frmCompanySetup::entriesAcceptable()
 {
+    // Each check refuses (and says why) the first box at fault; the save goes on when all pass.
+    return foldersExist() && companyNamed() && figuresAcceptable() && datesValid() && activeHalfDated()
+           && datePairsInOrder() && periodEssentialsGiven() && codesInTheirLists();
+}
+
+bool frmCompanySetup::refuseEntry(QWidget *box, const QString &message)
+{
     // A refusal names the box and brings it forward on its tab, its text selected for the correction.
-    const auto refuse = [](QWidget *box, const QString &message) {
-        ui::ShowMessage(message, ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
-        ui::focusBoxAtFault(box);
-        return false;
-    };
+    ui::ShowMessage(message, ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
+    ui::focusBoxAtFault(box);
+    return false;
+}
+
+const frmCompanySetup::DateField *frmCompanySetup::dateField(int index) const
+{
+    for (const DateField &f : m_dates) {
+        if (f.index == index)
+            return &f;
+    }
+    return nullptr;
+}
+
+bool frmCompanySetup::foldersExist()
+{
     for (const TextField &f : m_texts) {
         if (f.kind != Kind::Path)
             continue;
@@ -739,16 +757,26 @@ bool frmCompanySetup::entriesAcceptable()
         const QString path = f.box->text();
         if (path.trimmed().isEmpty() || path == textProperty(f.property) || QFileInfo(db::sessionPath(path)).isDir())
             continue;
-        return refuse(f.box, QStringLiteral("The folder \"%1\" of %2 does not exist.").arg(path, f.caption.trimmed()));
+        return refuseEntry(f.box, QStringLiteral("The folder \"%1\" of %2 does not exist.").arg(path, f.caption.trimmed()));
     }
+    return true;
+}
+
+bool frmCompanySetup::companyNamed()
+{
     // Every report and file names the employer by the company's name.
     for (const TextField &f : m_texts) {
         if (qstrcmp(f.property, "CompanyName") != 0)
             continue;
         if (f.box->text().trimmed().isEmpty())
-            return refuse(f.box, QStringLiteral("%1 is empty: every report and file names the employer by it.")
-                                     .arg(f.caption.trimmed()));
+            return refuseEntry(f.box, QStringLiteral("%1 is empty: every report and file names the employer by it.")
+                                          .arg(f.caption.trimmed()));
     }
+    return true;
+}
+
+bool frmCompanySetup::figuresAcceptable()
+{
     // Every figure by what it means (core::profileFigure, the list the save's call binds it by): a slip
     // ("261x", "1,2") would otherwise be stored as 0, a figure no column holds is refused by its
     // limit, none of them is below 0, and the working-time factors, which divide every rate, are
@@ -757,13 +785,23 @@ bool frmCompanySetup::entriesAcceptable()
         if (const QString refusal = core::profileFigureRefusal(QString::fromLatin1(f.property), f.caption.trimmed(),
                                                                f.box->text());
             !refusal.isEmpty())
-            return refuse(f.box, refusal);
+            return refuseEntry(f.box, refusal);
     }
+    return true;
+}
+
+bool frmCompanySetup::datesValid()
+{
     for (const DateField &f : m_dates) {
         if (f.box->isEmpty() || f.box->date().isValid())
             continue;
-        return refuse(f.box, QStringLiteral("%1 is not a valid date: %2").arg(f.caption.trimmed(), f.box->text()));
+        return refuseEntry(f.box, QStringLiteral("%1 is not a valid date: %2").arg(f.caption.trimmed(), f.box->text()));
     }
+    return true;
+}
+
+bool frmCompanySetup::activeHalfDated()
+{
     // The active half has its payroll date (a monthly period reads the first half's).
     bool firstHalf = true;
     bool monthly = false;
@@ -773,49 +811,45 @@ bool frmCompanySetup::entriesAcceptable()
         if (qstrcmp(o.property, "IsSameHalf") == 0)
             monthly = o.first->isChecked();
     }
-    const DateField *first = nullptr;
-    const DateField *second = nullptr;
     for (const DateField &f : m_dates) {
         const bool needed = (f.index == 3 && (firstHalf || monthly)) || (f.index == 2 && !firstHalf);
         if (needed && f.box->isEmpty())
-            return refuse(f.box, QStringLiteral("%1 is empty: it is the payroll date of the active half.")
-                                     .arg(f.caption.trimmed()));
-        if (f.index == 3)
-            first = &f;
-        if (f.index == 2)
-            second = &f;
+            return refuseEntry(f.box, QStringLiteral("%1 is empty: it is the payroll date of the active half.")
+                                          .arg(f.caption.trimmed()));
     }
+    return true;
+}
+
+bool frmCompanySetup::datePairsInOrder()
+{
     // A later date of a pair is not before the earlier one: the second half of the month follows the
     // first, the 13th month's End Date (or second half) its Start Date (or first half).
-    const auto outOfOrder = [&refuse](const DateField *earlier, const QString &earlierCaption, const DateField *later,
+    const auto outOfOrder = [this](const DateField *earlier, const QString &earlierCaption, const DateField *later,
                                    const QString &laterCaption) {
         if (!earlier || !later || earlier->box->isEmpty() || later->box->isEmpty()
             || !(later->box->date() < earlier->box->date()))
             return false;
-        refuse(later->box, QStringLiteral("%1 is before the %2: %3 is before %4.")
-                               .arg(laterCaption, earlierCaption, later->box->text(), earlier->box->text()));
+        refuseEntry(later->box, QStringLiteral("%1 is before the %2: %3 is before %4.")
+                                    .arg(laterCaption, earlierCaption, later->box->text(), earlier->box->text()));
         return true;
     };
+    const DateField *first = dateField(3);
+    const DateField *second = dateField(2);
     if (first && second && outOfOrder(first, first->caption.trimmed(), second, second->caption.trimmed()))
         return false;
-    const DateField *bonusFirst = nullptr;
-    const DateField *bonusSecond = nullptr;
-    for (const DateField &f : m_dates) {
-        if (f.index == 6)
-            bonusFirst = &f;
-        if (f.index == 5)
-            bonusSecond = &f;
-    }
-    if (outOfOrder(bonusFirst, m_lblBonusFirstDate->text().trimmed(), bonusSecond,
-                   m_lblBonusSecondDate->text().trimmed()))
-        return false;
+    return !outOfOrder(dateField(6), m_lblBonusFirstDate->text().trimmed(), dateField(5),
+                       m_lblBonusSecondDate->text().trimmed());
+}
+
+bool frmCompanySetup::periodEssentialsGiven()
+{
     // What the periods of the company cannot do without: the pay cycles of the run's deductions,
     // the annual scope of the year's tax, and with the 13th month enabled its two dates.
     for (const TextField &f : m_texts) {
         if (f.index >= 10 && f.index <= 13 && f.box->text().trimmed().isEmpty())
-            return refuse(f.box, QStringLiteral("The %1 cycle of the Payroll Computations Cycle is empty: the payroll run "
-                                                "deducts by it.")
-                                     .arg(f.caption.trimmed()));
+            return refuseEntry(f.box, QStringLiteral("The %1 cycle of the Payroll Computations Cycle is empty: the "
+                                                     "payroll run deducts by it.")
+                                          .arg(f.caption.trimmed()));
     }
     bool bonusEnabled = false;
     for (const CheckField &f : m_checks) {
@@ -826,16 +860,21 @@ bool frmCompanySetup::entriesAcceptable()
         if (!f.box->isEmpty())
             continue;
         if (f.index == 11 || f.index == 9)
-            return refuse(f.box, QStringLiteral("The %1 of the Annual Report Scope is empty: the year's tax and reports "
-                                                "read it.")
-                                     .arg(f.caption.trimmed()));
+            return refuseEntry(f.box, QStringLiteral("The %1 of the Annual Report Scope is empty: the year's tax and "
+                                                     "reports read it.")
+                                          .arg(f.caption.trimmed()));
         if (bonusEnabled && (f.index == 6 || f.index == 5)) {
             const QLabel *caption = f.index == 6 ? m_lblBonusFirstDate : m_lblBonusSecondDate;
-            return refuse(f.box, QStringLiteral("The %1 of the 13th Month Pay Dates is empty: Enable 13th Month "
-                                                "Processing needs both dates.")
-                                     .arg(caption->text().trimmed()));
+            return refuseEntry(f.box, QStringLiteral("The %1 of the 13th Month Pay Dates is empty: Enable 13th Month "
+                                                     "Processing needs both dates.")
+                                          .arg(caption->text().trimmed()));
         }
     }
+    return true;
+}
+
+bool frmCompanySetup::codesInTheirLists()
+{
     // A code typed here that its list does not have (the payroll computation could not use it); an
     // empty box stays allowed, and so does a stored code left as it is.
     for (const int index : {42, 0, 10, 11, 12, 13}) {
@@ -843,12 +882,12 @@ bool frmCompanySetup::entriesAcceptable()
         QLineEdit *box = listBox(index);
         if (!list || !box || box->text().trimmed().isEmpty())
             continue;
-        const char *property = nullptr;
+        const TextField *field = nullptr;
         for (const TextField &f : m_texts) {
             if (f.box == box)
-                property = f.property;
+                field = &f;
         }
-        if (property && box->text() == textProperty(property))
+        if (field && box->text() == textProperty(field->property))
             continue;
         QString description;
         try {
@@ -859,12 +898,8 @@ bool frmCompanySetup::entriesAcceptable()
         }
         if (description != u"UNKNOWN")
             continue;
-        QString caption;
-        for (const TextField &f : m_texts) {
-            if (f.box == box)
-                caption = f.caption.trimmed();
-        }
-        return refuse(box, QStringLiteral("%1: there is no code %2 in its list.").arg(caption, box->text()));
+        return refuseEntry(box, QStringLiteral("%1: there is no code %2 in its list.")
+                                    .arg(field ? field->caption.trimmed() : QString(), box->text()));
     }
     return true;
 }

@@ -158,6 +158,17 @@ private:
     // that is not a number, a working-time factor that would divide by 0 or less, a date typed in
     // part, an empty payroll date of the active half, a code its list does not have.
     bool entriesAcceptable();
+    // The checks of entriesAcceptable, in their order; each refuses the first box at fault.
+    bool foldersExist();
+    bool companyNamed();
+    bool figuresAcceptable();
+    bool datesValid();
+    bool activeHalfDated();
+    bool datePairsInOrder();
+    bool periodEssentialsGiven();
+    bool codesInTheirLists();
+    bool refuseEntry(QWidget *box, const QString &message);
+    const DateField *dateField(int index) const;
     void setDirty(bool dirty);
     void showCycleDescription(int index);
     void showBonusCaptions();
