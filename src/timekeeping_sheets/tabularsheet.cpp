@@ -1248,14 +1248,7 @@ bool TabularSheet::saveSheet()
     enableControls(false);
     const QDate applicable = m_applicable->date();
     const QDate input = m_input->date();
-    struct Stored {
-        int row;
-        qint64 id;
-        qint64 version;
-    };
-    QList<Stored> stored; // the row, its id and version once the transaction holds
-    QList<int> dropped;
-    bool recordGone = false; // a row's record was removed elsewhere
+    SheetWrites writes;
     // The progress window, from the first statement until the save has ended either way.
     bool progress = false;
     const auto closeProgress = qScopeGuard([this, &progress] {
@@ -1264,63 +1257,15 @@ bool TabularSheet::saveSheet()
     });
     try {
         const bool saved = timekeeping::SaveWithPeriodGuard(*gCompanySetup, timekeeping::EnteredFlag::Mark, input, [&] {
-            stored.clear();
-            dropped.clear();
+            writes.stored.clear();
+            writes.dropped.clear();
             QString opening = m_spec.savingText;
             if (opening.endsWith(QStringLiteral("...")))
                 opening.chop(3); // the window adds them
             ui::ShowProgressWindow(this, opening, false);
             progress = true;
-            // The rows to write: typed ones, and stored ones that differ from what was loaded. Each
-            // stored one is claimed first, at the version loaded, so that a record changed or removed
-            // elsewhere since refuses the save before anything is written.
-            QList<int> writes;
-            for (int r = 0; r < sheetRows(); ++r) {
-                if (!rowToWrite(r))
-                    continue;
-                const qint64 id = recordId(r);
-                if (id > 0) {
-                    try {
-                        m_stored.claim(db::calls(), id);
-                    } catch (const std::exception &e) {
-                        recordGone = db::isRecordNotFound(e);
-                        if (!recordGone)
-                            throw; // changed elsewhere: the refusal names the employee
-                        throw std::runtime_error(
-                            QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
-                    }
-                }
-                writes << r;
-            }
-            for (int r : std::as_const(writes)) {
-                qint64 id = recordId(r);
-                const bool blank = cell(r, 0).trimmed().isEmpty();
-                try {
-                    if (blank) {
-                        // A stored row that was cleared or whose employee was blanked: its record goes.
-                        deleteRecord(r, cell(r, ownerColumn()), id);
-                        dropped << r;
-                        continue;
-                    }
-                    const QString owner = cell(r, ownerColumn());
-                    if (id > 0 && owner.trimmed() != cell(r, 0).trimmed()) {
-                        // Given to another employee: the first one's record goes, the row is stored anew.
-                        deleteRecord(r, owner, id);
-                        dropped << r;
-                        id = 0;
-                    }
-                    db::Values args = saveArguments(r, applicable, input);
-                    args << id << QStringLiteral("S") << m_day.text();
-                    const db::Rowset result = db::calls().call(saveProcedure(), args);
-                    stored << Stored{r, result.isEmpty() ? id : result.integer(0, 0),
-                                     result.columnCount() > 1 && !result.isEmpty() ? result.integer(0, 1) : 0};
-                    showSavingRecord(r);
-                } catch (const std::exception &e) {
-                    recordGone = db::isRecordNotFound(e);
-                    throw std::runtime_error(
-                        QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
-                }
-            }
+            for (int r : claimRowsToWrite(writes))
+                writeSheetRow(r, applicable, input, writes);
         });
         if (!saved)
             return false;
@@ -1329,35 +1274,10 @@ bool TabularSheet::saveSheet()
             ui::HideProgressWindow(this, false);
             progress = false;
         }
-        // The company profile's day changed since the rows were priced (the refusal says so, or a
-        // stored row the sheet changed was priced again by the profile save): they stay, at the new day.
-        QString told = QString::fromUtf8(e.what());
-        if (told.contains(core::kOpenAgainAtTheNewDay)) {
-            told.replace(core::kOpenAgainAtTheNewDay, keepRowsAtTheNewDay());
-            ui::ShowMessage(told, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
-            return false;
-        }
-        if (!recordGone && dayMoved()) {
-            const QString changed = dayChangeText();
-            told = changed + QStringLiteral(" Nothing was saved. ") + keepRowsAtTheNewDay();
-            ui::ShowMessage(told, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
-            return false;
-        }
-        ShowSaveError(e);
-        if (recordGone)
-            refreshKeepingEdits();
+        tellSaveRefused(e, writes.recordGone);
         return false;
     }
-    for (int r : std::as_const(dropped)) {
-        m_stored.forget(recordId(r));
-        m_model->setText(r, idColumn(), QString());
-        m_model->setText(r, ownerColumn(), QString());
-    }
-    for (const Stored &s : std::as_const(stored)) {
-        m_model->setText(s.row, idColumn(), QString::number(s.id));
-        m_model->setText(s.row, ownerColumn(), cell(s.row, 0));
-        m_stored.remember(s.id, s.version, shownCells(s.row));
-    }
+    takeWrittenRows(writes);
     m_changed = false;
     // The progress window is gone before the message, not left behind it.
     if (progress) {
@@ -1367,6 +1287,99 @@ bool TabularSheet::saveSheet()
     ui::ShowMessage(m_spec.savedText, ui::vbOKOnly, kProgramTitle);
     sheetSaved();
     return true;
+}
+
+QList<int> TabularSheet::claimRowsToWrite(SheetWrites &writes)
+{
+    // The rows to write: typed ones, and stored ones that differ from what was loaded. Each stored
+    // one is claimed first, at the version loaded, so that a record changed or removed elsewhere
+    // since refuses the save before anything is written.
+    QList<int> rows;
+    for (int r = 0; r < sheetRows(); ++r) {
+        if (!rowToWrite(r))
+            continue;
+        const qint64 id = recordId(r);
+        if (id > 0) {
+            try {
+                m_stored.claim(db::calls(), id);
+            } catch (const std::exception &e) {
+                writes.recordGone = db::isRecordNotFound(e);
+                if (!writes.recordGone)
+                    throw; // changed elsewhere: the refusal names the employee
+                throw std::runtime_error(
+                    QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
+            }
+        }
+        rows << r;
+    }
+    return rows;
+}
+
+void TabularSheet::writeSheetRow(int r, const QDate &applicable, const QDate &input, SheetWrites &writes)
+{
+    qint64 id = recordId(r);
+    const bool blank = cell(r, 0).trimmed().isEmpty();
+    try {
+        if (blank) {
+            // A stored row that was cleared or whose employee was blanked: its record goes.
+            deleteRecord(r, cell(r, ownerColumn()), id);
+            writes.dropped << r;
+            return;
+        }
+        const QString owner = cell(r, ownerColumn());
+        if (id > 0 && owner.trimmed() != cell(r, 0).trimmed()) {
+            // Given to another employee: the first one's record goes, the row is stored anew.
+            deleteRecord(r, owner, id);
+            writes.dropped << r;
+            id = 0;
+        }
+        db::Values args = saveArguments(r, applicable, input);
+        args << id << QStringLiteral("S") << m_day.text();
+        const db::Rowset result = db::calls().call(saveProcedure(), args);
+        writes.stored << StoredRow{r, result.isEmpty() ? id : result.integer(0, 0),
+                                   result.columnCount() > 1 && !result.isEmpty() ? result.integer(0, 1) : 0};
+        showSavingRecord(r);
+    } catch (const std::exception &e) {
+        writes.recordGone = db::isRecordNotFound(e);
+        throw std::runtime_error(
+            QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
+    }
+}
+
+void TabularSheet::tellSaveRefused(const std::exception &e, bool recordGone)
+{
+    // The company profile's day changed since the rows were priced (the refusal says so, or a
+    // stored row the sheet changed was priced again by the profile save): they stay, at the new day.
+    QString told = QString::fromUtf8(e.what());
+    if (told.contains(core::kOpenAgainAtTheNewDay)) {
+        told.replace(core::kOpenAgainAtTheNewDay, keepRowsAtTheNewDay());
+        ui::ShowMessage(told, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
+        return;
+    }
+    if (!recordGone && dayMoved()) {
+        const QString changed = dayChangeText();
+        told = changed + QStringLiteral(" Nothing was saved. ") + keepRowsAtTheNewDay();
+        ui::ShowMessage(told, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
+        return;
+    }
+    ShowSaveError(e);
+    if (recordGone)
+        refreshKeepingEdits();
+}
+
+void TabularSheet::takeWrittenRows(const SheetWrites &writes)
+{
+    // The rows now stand for what was stored: their ids, owners and the versions to claim next.
+    for (int r : std::as_const(writes.dropped)) {
+        m_stored.forget(recordId(r));
+        m_model->setText(r, idColumn(), QString());
+        m_model->setText(r, ownerColumn(), QString());
+    }
+    for (const StoredRow &s : std::as_const(writes.stored)) {
+        m_model->setText(s.row, idColumn(), QString::number(s.id));
+        m_model->setText(s.row, ownerColumn(), cell(s.row, 0));
+        m_stored.remember(s.id, s.version, shownCells(s.row));
+    }
 }
 
 bool TabularSheet::rowToWrite(int r) const

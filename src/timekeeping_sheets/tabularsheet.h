@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -249,6 +250,22 @@ private:
     void updateTip();
     void enableControls(bool on);
     bool allRecordsValidated();
+    // What a save wrote, kept until its transaction holds: the rows stored (with their ids and
+    // versions), the rows whose records went, and whether a record was removed elsewhere.
+    struct StoredRow {
+        int row;
+        qint64 id;
+        qint64 version;
+    };
+    struct SheetWrites {
+        QList<StoredRow> stored;
+        QList<int> dropped;
+        bool recordGone = false;
+    };
+    QList<int> claimRowsToWrite(SheetWrites &writes);
+    void writeSheetRow(int row, const QDate &applicable, const QDate &input, SheetWrites &writes);
+    void tellSaveRefused(const std::exception &e, bool recordGone);
+    void takeWrittenRows(const SheetWrites &writes);
     bool askDiscard(const QString &question);
     void goClicked();
     void scheduleAutoSave();
