@@ -2171,146 +2171,175 @@ void frmEmployeeFile::detailRowClicked(int page)
 
 void frmEmployeeFile::detailSave(int page)
 {
-    const QString E = m_txt.value(0)->text();
-    const QStandardItemModel *model = m_gridModels.value(page);
     const bool editing = !m_addingDetail.value(page) && m_selectedKey.contains(page);
     const int row = editing ? static_cast<int>(m_selectedKey.value(page)) : -1;
-    const auto keyOf = [&](const char *label) -> qint64 {
-        return row >= 0 ? cell(model, row, QString::fromLatin1(label)).toLongLong() : 0;
-    };
-    EmployeeFileEntries::DetailRow detail;
-    QString done;
-    QList<QString> shown; // the row as the list shows it, for an employee not saved yet
-    switch (page) {
-    case 5: {
-        const ui::DateBox *birth = m_dtp.value(4);
-        if (m_txt.value(36)->text().isEmpty() || (!birth->isEmpty() && !core::isValidDateText(birth->text()))) {
-            ui::ShowMessage(QStringLiteral("Please enter the NAME and valid BIRTHDATE of the Dependent."), ui::vbOKOnly,
-                            kTitle);
-            m_txt.value(36)->setFocus();
-            return;
-        }
-        detail = {QStringLiteral("sp_SaveEmployeeDependent"),
-                  {E, m_txt.value(36)->text(), dateText(birth->text()), m_txt.value(62)->text(), m_txt.value(37)->text(),
-                   static_cast<int>(core::leadingNumber(m_txt.value(64)->text()).rounded(0).units() / core::Decimal::Unit),
-                   flag(m_chk[0]), keyOf("DependentId")}};
-        shown = {m_txt.value(36)->text(), m_txt.value(64)->text(), dateText(birth->text()), m_desc.value(62)->text(),
-                 m_desc.value(37)->text(), flag(m_chk[0])};
-        done = QStringLiteral("Dependent has been successfully saved.");
-        break;
-    }
-    case 6: {
-        const ui::DateBox *start = m_dtp.value(10);
-        const ui::DateBox *end = m_dtp.value(11);
-        const QString code = m_txt.value(87)->text();
-        if (code.isEmpty() || !core::isValidDateText(start->text()) || !core::isValidDateText(end->text())) {
-            ui::ShowMessage(QStringLiteral("Please enter the CODE and valid STARTDATE, ENDDATE of the Leave."),
-                            ui::vbOKOnly, kTitle);
-            m_txt.value(87)->setFocus();
-            return;
-        }
-        QList<leavecheck::ListedLeave> listed;
-        if (m_grids.value(6)->isEnabled()) {
-            for (int r = 0; r < model->rowCount(); ++r)
-                listed << leavecheck::ListedLeave{r + 1, cell(model, r, QStringLiteral("Code")),
-                                                  core::parseDateText(cell(model, r, QStringLiteral("Start"))).value_or(QDate()),
-                                                  core::parseDateText(cell(model, r, QStringLiteral("End"))).value_or(QDate()),
-                                                  core::readInteger(cell(model, r, QStringLiteral("Half Day"))).value_or(0) == 1};
-        }
-        const leavecheck::Leave leave{row >= 0 ? row + 1 : 0, code, start->date(), end->date(), m_chk[2]->isChecked()};
-        const QString refusal =
-            leavecheck::refusal(leave, listed, core::leadingNumber(m_txt.value(85)->text()),
-                                core::leadingNumber(m_txt.value(90)->text()), core::leadingNumber(m_txt.value(86)->text()),
-                                core::leadingNumber(m_txt.value(89)->text()));
-        if (!refusal.isEmpty()) {
-            ui::ShowMessage(refusal);
-            return;
-        }
-        detail = {QStringLiteral("sp_SaveEmployeeLeave"),
-                  {E, code, start->text(), end->text(), QStringLiteral("1"), m_txt.value(88)->text(), flag(m_chk[2]),
-                   flag(m_chk[3]), keyOf("LeaveId")}};
-        shown = {code, m_desc.value(87)->text(), start->text(), end->text(),
-                 leavecheck::leaveDays(start->date(), end->date(), m_chk[2]->isChecked()).toPlainText(),
-                 m_txt.value(88)->text(), flag(m_chk[2]), flag(m_chk[3])};
-        done = QStringLiteral("Leave has been successfully saved.");
-        break;
-    }
-    case 7:
-        if (m_txt.value(66)->text().isEmpty()) {
-            ui::ShowMessage(QStringLiteral("Please enter the CODE  of the Skill."), ui::vbOKOnly, kTitle);
-            m_txt.value(66)->setFocus();
-            return;
-        }
-        detail = {QStringLiteral("sp_SaveEmployeeSkill"), {E, m_txt.value(66)->text()}};
-        shown = {m_desc.value(66)->text(), m_txt.value(66)->text()};
-        done = QStringLiteral("Skill has been successfully saved.");
-        break;
-    default: {
-        const auto valid = [](const ui::DateBox *box) {
-            return core::isValidDateText(box->text()) && box->date().year() > 1900;
-        };
-        if (m_txt.value(65)->text().isEmpty() || !valid(m_dtp.value(5)) || !valid(m_dtp.value(6))) {
-            ui::ShowMessage(QStringLiteral("Please enter the CODE and valid STARTDATE, ENDDATE of the Offense."),
-                            ui::vbOKOnly, kTitle);
-            m_txt.value(65)->setFocus();
-            return;
-        }
-        detail = {QStringLiteral("sp_SaveEmployeeOffense"),
-                  {E, m_txt.value(65)->text(), m_txt.value(67)->text(), m_dtp.value(5)->text(), m_dtp.value(6)->text(),
-                   keyOf("OffenseId")}};
-        shown = {m_desc.value(65)->text(), m_txt.value(67)->text(), m_dtp.value(5)->text(), m_dtp.value(6)->text(),
-                 m_txt.value(65)->text()};
-        done = QStringLiteral("Offense has been successfully saved.");
-    }
-    }
+    DetailToSave entry;
+    const bool acceptable = page == 5   ? dependentToSave(row, entry)
+                            : page == 6 ? leaveToSave(row, entry)
+                            : page == 7 ? skillToSave(entry)
+                                        : offenseToSave(row, entry);
+    if (!acceptable)
+        return;
     m_detailButtons.value(page).at(1)->setEnabled(false);
     m_addingDetail[page] = false;
     if (!savedEmployee()) {
-        // Kept in the window until the employee file is saved.
-        QStandardItemModel *pending = m_gridModels.value(page);
-        if (!m_grids.value(page)->isEnabled()) {
-            pending->clear();
-            static const QList<QStringList> headers{
-                {QStringLiteral("Name"), QStringLiteral("Age"), QStringLiteral("Birth Date"), QStringLiteral("Civil Status"),
-                 QStringLiteral("Relationship"), QStringLiteral("Qualified")},
-                {QStringLiteral("Code"), QStringLiteral("Leave"), QStringLiteral("Start"), QStringLiteral("End"),
-                 QStringLiteral("Days"), QStringLiteral("Remarks"), QStringLiteral("Half Day"), QStringLiteral("Without Pay")},
-                {QStringLiteral("Skill"), QStringLiteral("Code")},
-                {QStringLiteral("Offense"), QStringLiteral("Penalty"), QStringLiteral("Start"), QStringLiteral("End"),
-                 QStringLiteral("Code")}};
-            pending->setHorizontalHeaderLabels(headers.at(page - 5));
-            m_grids.value(page)->setEnabled(true);
-        }
-        QList<QStandardItem *> items;
-        for (const QString &text : std::as_const(shown))
-            items << new QStandardItem(text);
-        if (row >= 0 && row < pending->rowCount()) {
-            for (int c = 0; c < items.size(); ++c)
-                pending->setItem(row, c, items.at(c));
-            int at = 0;
-            for (int i = 0; i < m_pendingRows.size(); ++i) {
-                if (m_pendingRows.at(i).procedure != detail.procedure)
-                    continue;
-                if (at++ == row)
-                    m_pendingRows[i] = detail;
-            }
-        } else {
-            pending->appendRow(items);
-            m_pendingRows << detail;
-        }
-        ui::ShowMessage(done, ui::vbOKOnly, kTitle);
+        keepPendingDetail(page, row, entry);
+        ui::ShowMessage(entry.done, ui::vbOKOnly, kTitle);
         return;
     }
     try {
-        db::calls().exec(detail.procedure, detail.args);
+        db::calls().exec(entry.detail.procedure, entry.detail.args);
     } catch (const std::exception &error) {
         ShowSaveError(error);
         m_detailButtons.value(page).at(1)->setEnabled(true);
         return;
     }
-    ui::ShowMessage(done, ui::vbOKOnly, kTitle);
+    ui::ShowMessage(entry.done, ui::vbOKOnly, kTitle);
     refillDetail(page);
     m_grids.value(page)->setFocus();
+}
+
+qint64 frmEmployeeFile::detailKey(int page, int row, const char *label) const
+{
+    // The stored key of the list's row being edited (0 for a new row).
+    return row >= 0 ? cell(m_gridModels.value(page), row, QString::fromLatin1(label)).toLongLong() : 0;
+}
+
+bool frmEmployeeFile::dependentToSave(int row, DetailToSave &entry)
+{
+    const QString E = m_txt.value(0)->text();
+    auto &[detail, shown, done] = entry;
+    const ui::DateBox *birth = m_dtp.value(4);
+    if (m_txt.value(36)->text().isEmpty() || (!birth->isEmpty() && !core::isValidDateText(birth->text()))) {
+        ui::ShowMessage(QStringLiteral("Please enter the NAME and valid BIRTHDATE of the Dependent."), ui::vbOKOnly,
+                        kTitle);
+        m_txt.value(36)->setFocus();
+        return false;
+    }
+    detail = {QStringLiteral("sp_SaveEmployeeDependent"),
+              {E, m_txt.value(36)->text(), dateText(birth->text()), m_txt.value(62)->text(), m_txt.value(37)->text(),
+               static_cast<int>(core::leadingNumber(m_txt.value(64)->text()).rounded(0).units() / core::Decimal::Unit),
+               flag(m_chk[0]), detailKey(5, row, "DependentId")}};
+    shown = {m_txt.value(36)->text(), m_txt.value(64)->text(), dateText(birth->text()), m_desc.value(62)->text(),
+             m_desc.value(37)->text(), flag(m_chk[0])};
+    done = QStringLiteral("Dependent has been successfully saved.");
+    return true;
+}
+
+bool frmEmployeeFile::leaveToSave(int row, DetailToSave &entry)
+{
+    const QString E = m_txt.value(0)->text();
+    const QStandardItemModel *model = m_gridModels.value(6);
+    auto &[detail, shown, done] = entry;
+    const ui::DateBox *start = m_dtp.value(10);
+    const ui::DateBox *end = m_dtp.value(11);
+    const QString code = m_txt.value(87)->text();
+    if (code.isEmpty() || !core::isValidDateText(start->text()) || !core::isValidDateText(end->text())) {
+        ui::ShowMessage(QStringLiteral("Please enter the CODE and valid STARTDATE, ENDDATE of the Leave."),
+                        ui::vbOKOnly, kTitle);
+        m_txt.value(87)->setFocus();
+        return false;
+    }
+    QList<leavecheck::ListedLeave> listed;
+    if (m_grids.value(6)->isEnabled()) {
+        for (int r = 0; r < model->rowCount(); ++r)
+            listed << leavecheck::ListedLeave{r + 1, cell(model, r, QStringLiteral("Code")),
+                                              core::parseDateText(cell(model, r, QStringLiteral("Start"))).value_or(QDate()),
+                                              core::parseDateText(cell(model, r, QStringLiteral("End"))).value_or(QDate()),
+                                              core::readInteger(cell(model, r, QStringLiteral("Half Day"))).value_or(0) == 1};
+    }
+    const leavecheck::Leave leave{row >= 0 ? row + 1 : 0, code, start->date(), end->date(), m_chk[2]->isChecked()};
+    const QString refusal =
+        leavecheck::refusal(leave, listed, core::leadingNumber(m_txt.value(85)->text()),
+                            core::leadingNumber(m_txt.value(90)->text()), core::leadingNumber(m_txt.value(86)->text()),
+                            core::leadingNumber(m_txt.value(89)->text()));
+    if (!refusal.isEmpty()) {
+        ui::ShowMessage(refusal);
+        return false;
+    }
+    detail = {QStringLiteral("sp_SaveEmployeeLeave"),
+              {E, code, start->text(), end->text(), QStringLiteral("1"), m_txt.value(88)->text(), flag(m_chk[2]),
+               flag(m_chk[3]), detailKey(6, row, "LeaveId")}};
+    shown = {code, m_desc.value(87)->text(), start->text(), end->text(),
+             leavecheck::leaveDays(start->date(), end->date(), m_chk[2]->isChecked()).toPlainText(),
+             m_txt.value(88)->text(), flag(m_chk[2]), flag(m_chk[3])};
+    done = QStringLiteral("Leave has been successfully saved.");
+    return true;
+}
+
+bool frmEmployeeFile::skillToSave(DetailToSave &entry)
+{
+    const QString E = m_txt.value(0)->text();
+    auto &[detail, shown, done] = entry;
+    if (m_txt.value(66)->text().isEmpty()) {
+        ui::ShowMessage(QStringLiteral("Please enter the CODE  of the Skill."), ui::vbOKOnly, kTitle);
+        m_txt.value(66)->setFocus();
+        return false;
+    }
+    detail = {QStringLiteral("sp_SaveEmployeeSkill"), {E, m_txt.value(66)->text()}};
+    shown = {m_desc.value(66)->text(), m_txt.value(66)->text()};
+    done = QStringLiteral("Skill has been successfully saved.");
+    return true;
+}
+
+bool frmEmployeeFile::offenseToSave(int row, DetailToSave &entry)
+{
+    const QString E = m_txt.value(0)->text();
+    auto &[detail, shown, done] = entry;
+    const auto valid = [](const ui::DateBox *box) {
+        return core::isValidDateText(box->text()) && box->date().year() > 1900;
+    };
+    if (m_txt.value(65)->text().isEmpty() || !valid(m_dtp.value(5)) || !valid(m_dtp.value(6))) {
+        ui::ShowMessage(QStringLiteral("Please enter the CODE and valid STARTDATE, ENDDATE of the Offense."),
+                        ui::vbOKOnly, kTitle);
+        m_txt.value(65)->setFocus();
+        return false;
+    }
+    detail = {QStringLiteral("sp_SaveEmployeeOffense"),
+              {E, m_txt.value(65)->text(), m_txt.value(67)->text(), m_dtp.value(5)->text(), m_dtp.value(6)->text(),
+               detailKey(8, row, "OffenseId")}};
+    shown = {m_desc.value(65)->text(), m_txt.value(67)->text(), m_dtp.value(5)->text(), m_dtp.value(6)->text(),
+             m_txt.value(65)->text()};
+    done = QStringLiteral("Offense has been successfully saved.");
+    return true;
+}
+
+void frmEmployeeFile::keepPendingDetail(int page, int row, const DetailToSave &entry)
+{
+    const EmployeeFileEntries::DetailRow &detail = entry.detail;
+    const QList<QString> &shown = entry.shown;
+    // Kept in the window until the employee file is saved.
+    QStandardItemModel *pending = m_gridModels.value(page);
+    if (!m_grids.value(page)->isEnabled()) {
+        pending->clear();
+        static const QList<QStringList> headers{
+            {QStringLiteral("Name"), QStringLiteral("Age"), QStringLiteral("Birth Date"), QStringLiteral("Civil Status"),
+             QStringLiteral("Relationship"), QStringLiteral("Qualified")},
+            {QStringLiteral("Code"), QStringLiteral("Leave"), QStringLiteral("Start"), QStringLiteral("End"),
+             QStringLiteral("Days"), QStringLiteral("Remarks"), QStringLiteral("Half Day"), QStringLiteral("Without Pay")},
+            {QStringLiteral("Skill"), QStringLiteral("Code")},
+            {QStringLiteral("Offense"), QStringLiteral("Penalty"), QStringLiteral("Start"), QStringLiteral("End"),
+             QStringLiteral("Code")}};
+        pending->setHorizontalHeaderLabels(headers.at(page - 5));
+        m_grids.value(page)->setEnabled(true);
+    }
+    QList<QStandardItem *> items;
+    for (const QString &text : std::as_const(shown))
+        items << new QStandardItem(text);
+    if (row >= 0 && row < pending->rowCount()) {
+        for (int c = 0; c < items.size(); ++c)
+            pending->setItem(row, c, items.at(c));
+        int at = 0;
+        for (int i = 0; i < m_pendingRows.size(); ++i) {
+            if (m_pendingRows.at(i).procedure != detail.procedure)
+                continue;
+            if (at++ == row)
+                m_pendingRows[i] = detail;
+        }
+    } else {
+        pending->appendRow(items);
+        m_pendingRows << detail;
+    }
 }
 
 void frmEmployeeFile::detailRemove(int page)

@@ -172,6 +172,20 @@ private:
     void fillGrid(int page, const db::Rowset &rows);
     void detailAdd(int page);
     void detailSave(int page);
+    // A detail row to save: the call that stores it, the row as its list shows it, what to say after.
+    struct DetailToSave {
+        EmployeeFileEntries::DetailRow detail;
+        QList<QString> shown;
+        QString done;
+    };
+    // Each page's entry read from its boxes; false (the clerk told why) when it cannot be saved.
+    bool dependentToSave(int row, DetailToSave &entry);
+    bool leaveToSave(int row, DetailToSave &entry);
+    bool skillToSave(DetailToSave &entry);
+    bool offenseToSave(int row, DetailToSave &entry);
+    qint64 detailKey(int page, int row, const char *label) const;
+    // Kept in the window (its list and the rows to store) until the employee file is saved.
+    void keepPendingDetail(int page, int row, const DetailToSave &entry);
     void detailRemove(int page);
     void detailRowClicked(int page);
     void ClearDependentEntry();
