@@ -283,11 +283,20 @@ void frmCompanySetup::buildNameLine(QVBoxLayout *layout)
     layout->addLayout(nameRow);
 }
 
-QWidget *frmCompanySetup::buildGeneralPage()
+QWidget *frmCompanySetup::buildRowsPage(int widestColumn, std::initializer_list<BoxRow> rows)
 {
+    // A page of rows from the top, the widest column taking the page's width.
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    addBoxRows(grid, {
+    addBoxRows(grid, rows);
+    grid->setRowStretch(grid->rowCount(), 1);
+    grid->setColumnStretch(widestColumn, 1);
+    return page;
+}
+
+QWidget *frmCompanySetup::buildGeneralPage()
+{
+    return buildRowsPage(3, {
         {40, "Street", Kind::Text, "Street ", true},
         {41, "Barangay", Kind::Text, "Barangay ", true},
         {42, "ZIPCode", Kind::Code, "ZIP Code & Address ", false, 42},
@@ -296,16 +305,11 @@ QWidget *frmCompanySetup::buildGeneralPage()
         {19, "BankCode", Kind::Code, "Bank Code & Name ", false, 0},
         {18, "BankAddress", Kind::Text, "Address", true},
     });
-    grid->setRowStretch(grid->rowCount(), 1);
-    grid->setColumnStretch(3, 1);
-    return page;
 }
 
 QWidget *frmCompanySetup::buildPayrollProfilePage()
 {
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    addBoxRows(grid, {
+    return buildRowsPage(1, {
         {2, "Administrator", Kind::Text, "Administrator "},
         {9, "OICPersonnel", Kind::Text, "OIC Personnel "},
         {8, "PayrollMaster", Kind::Text, "Payroll Master "},
@@ -318,9 +322,6 @@ QWidget *frmCompanySetup::buildPayrollProfilePage()
         {33, "ContactNumber1", Kind::Text, "Contact Number 1"},
         {34, "ContactNumber2", Kind::Text, "Contact Number 2"},
     });
-    grid->setRowStretch(grid->rowCount(), 1);
-    grid->setColumnStretch(1, 1);
-    return page;
 }
 
 QWidget *frmCompanySetup::buildPayrollSetupPage()
@@ -532,9 +533,7 @@ QGroupBox *frmCompanySetup::buildBonusDatesFrame(QWidget *page)
 
 QWidget *frmCompanySetup::buildReportsPage()
 {
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
-    addBoxRows(grid, {
+    return buildRowsPage(1, {
         {23, "ReportSignatory1", Kind::Text, "Report Signatory  #1 "},
         {26, "ReportSignatory2", Kind::Text, "Report Signatory  #2 "},
         {24, "ReportSignatory3", Kind::Text, "Report Signatory  #3 "},
@@ -546,9 +545,6 @@ QWidget *frmCompanySetup::buildReportsPage()
         {31, "ReportSignatory9", Kind::Text, "Administrator's Gender "},
         {32, "ReportSignatory10", Kind::Text, "Administrator's C. Status "},
     });
-    grid->setRowStretch(grid->rowCount(), 1);
-    grid->setColumnStretch(1, 1);
-    return page;
 }
 
 void frmCompanySetup::buildButtonLine(QVBoxLayout *layout)

@@ -133,6 +133,7 @@ private:
 
     // The window, part by part: the name above the tabs, each tab's page, Save and Close below.
     void buildNameLine(QVBoxLayout *layout);
+    QWidget *buildRowsPage(int widestColumn, std::initializer_list<BoxRow> rows);
     QWidget *buildGeneralPage();
     QWidget *buildPayrollProfilePage();
     QWidget *buildPayrollSetupPage();
