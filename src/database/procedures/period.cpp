@@ -777,9 +777,12 @@ void writeCopies(ProcedureContext &c, const QSet<QString> &yearLinesOnDates, con
         // starts with him) then take each employee's lines on one page, one after the other,
         // instead of a pass over every employee's page for each code. The server gains nothing by it.
         const QString inEmployeeOrder = c.db.isPostgres() ? QString() : QStringLiteral(" ORDER BY m.Empnum");
-        c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4%5%6")
-                      .arg(from, to, kLineColumns, lineScope, unheld, inEmployeeOrder),
-                  scope);
+        // The year totals and the digest take the copy's lines per employee and code in one pass.
+        writeYearLinesInBulk(c.db, to, [&] {
+            c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4%5%6")
+                          .arg(from, to, kLineColumns, lineScope, unheld, inEmployeeOrder),
+                      scope);
+        });
     }
 }
 
