@@ -763,8 +763,10 @@ void writeCopies(ProcedureContext &c, const QSet<QString> &yearLinesOnDates, con
                  const db::Values &scope)
 {
     const CopyWithoutRecheck checked(c.db);
-    for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
-                                   std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+    for (const auto &tables : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                               std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+        const QString &from = tables.first;
+        const QString &to = tables.second;
         // No line is looked up either where no year line lies on the half's dates.
         const QString unheld = yearLinesOnDates.contains(to)
                                    ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = "
