@@ -409,7 +409,7 @@ def retro_and_special():
             Col("NET PAY", "NetAmount", 80, "amount")]
     add("CBARetroReport.rpt", listing(cols, sel, EMP_COLUMNS + ["PayrollDate:d", "Amount:a", "TaxWithheld:a",
                                                                 "NetAmount:a", "Differentials:a"],
-                                      DEPT, page="letter-wide", group="dept", signed=True))
+                                      DEPT + ["PayrollDate"], page="letter-wide", group="dept", signed=True))
 
     # 121: the special project payroll of the dates.
     inner = ("SELECT p.Empnum, p.PayrollDate, p.DailyRate, p.NoOfDays, p.OtherEarnings, p.GrossPay, p.HospitalAcct,"
@@ -506,6 +506,9 @@ def special_payrolls():
                                   " COALESCE(NULLIF(b.JournalGroup, ''), a.Code) AS JournalGroup", with_code=True)
     sp_columns = EMP_COLUMNS + ["Code", "Description", "PayrollDate:d", "BasisAmount:a", "Amount:a", "TaxableAmount:a",
                                 "TaxWithheld:a", "NetAmount:a", "BankAccount", "JournalGroup"]
+    # An employee's rows in date and code order.
+    dept_rows = DEPT + ["PayrollDate", "Code"]
+    a2z_rows = A2Z + ["PayrollDate", "Code"]
     by_file = ""
     thirteenth = " AND s.Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH')"
     file_scope = dict(PERIOD_SCOPE, payrollFile=["Code", "JournalGroup"])
@@ -514,23 +517,23 @@ def special_payrolls():
             Col("AMOUNT", "Amount", 75, "amount"), Col("TAXABLE", "TaxableAmount", 75, "amount"),
             Col("TAX WITHHELD", "TaxWithheld", 70, "amount"), Col("NET PAY", "NetAmount", 80, "amount")]
     # 118, 143: the special payroll of P17.
-    add("SpecialPayroll.rpt", listing(cols, special(by_file), sp_columns, DEPT, page="letter-wide", group="dept",
+    add("SpecialPayroll.rpt", listing(cols, special(by_file), sp_columns, dept_rows, page="letter-wide", group="dept",
                                       signed=True, scope=file_scope))
-    add("SpecialPayrollA2Z.rpt", listing(cols, special(by_file), sp_columns, A2Z, page="letter-wide", signed=True,
+    add("SpecialPayrollA2Z.rpt", listing(cols, special(by_file), sp_columns, a2z_rows, page="letter-wide", signed=True,
                                          scope=file_scope))
     # 84, 97, 98: the 13th month.
-    add("13thMonthReport.RPT", listing(cols, special(thirteenth), sp_columns, DEPT, page="letter-wide",
+    add("13thMonthReport.RPT", listing(cols, special(thirteenth), sp_columns, dept_rows, page="letter-wide",
                                        group="dept", signed=True))
-    add("13thMonthReportA2Z.RPT", listing(cols, special(thirteenth), sp_columns, A2Z, page="letter-wide",
+    add("13thMonthReportA2Z.RPT", listing(cols, special(thirteenth), sp_columns, a2z_rows, page="letter-wide",
                                           signed=True))
     add("13thMonthReportSummary.RPT", listing([Col("DEPARTMENT", None, 280)] + cols[3:], special(thirteenth),
-                                              sp_columns, DEPT, page="letter-wide", group="dept", summary=True,
+                                              sp_columns, dept_rows, page="letter-wide", group="dept", summary=True,
                                               signed=True))
     # 126: the special payroll's payslips.
     body = slip_body("PAY SLIP", [("Basis", "BasisAmount"), ("Amount", "Amount"), ("Taxable", "TaxableAmount")],
                      [("Withholding tax", "TaxWithheld")], "NetAmount")
     body.insert(5, field_item("Description", 300, 40, 232, align="right", font={"bold": True}))
-    add("SPECIALPAYROLLPAYSLIP.RPT", slips(special(by_file), sp_columns, body, scope=file_scope))
+    add("SPECIALPAYROLLPAYSLIP.RPT", slips(special(by_file), sp_columns, body, order=dept_rows, scope=file_scope))
 
     # Bank and cash lists of the special payrolls.
     bank_cols = [Col("EMP. NO.", "Empnum", 60), Col("EMPLOYEE NAME", "EmployeeName", 220),
@@ -538,25 +541,25 @@ def special_payrolls():
     cash_cols = [Col("EMP. NO.", "Empnum", 60), Col("EMPLOYEE NAME", "EmployeeName", 220),
                  Col("NET PAY", "NetAmount", 100, "amount"), Col("SIGNATURE", None, 140, "blank")]
     add("SPECIALPAYROLLBANKREMITTANCE.RPT", listing(bank_cols, wrap_where(special(by_file), "IsCash = 0"), sp_columns,
-                                                    A2Z, signed=True, scope=file_scope))
+                                                    a2z_rows, signed=True, scope=file_scope))
     add("SPECIALPAYROLLCASHREPORT.RPT", listing(cash_cols, wrap_where(special(by_file), "IsCash = 1"), sp_columns,
-                                                A2Z, signed=True, detail_height=18, scope=file_scope))
+                                                a2z_rows, signed=True, detail_height=18, scope=file_scope))
     add("13thMonthBankRemittance.RPT", listing(bank_cols, wrap_where(special(thirteenth), "IsCash = 0"), sp_columns,
-                                               DEPT, group="dept", signed=True))
+                                               dept_rows, group="dept", signed=True))
     add("13thMonthBankRemittanceA2Z.RPT", listing(bank_cols, wrap_where(special(thirteenth), "IsCash = 0"),
-                                                  sp_columns, A2Z, signed=True))
+                                                  sp_columns, a2z_rows, signed=True))
     add("13THMONTHCASHREPORTS.RPT", listing(cash_cols, wrap_where(special(thirteenth), "IsCash = 1"), sp_columns,
-                                            DEPT, group="dept", signed=True, detail_height=18))
+                                            dept_rows, group="dept", signed=True, detail_height=18))
     add("13THMONTHCASHREPORTSA2Z.RPT", listing(cash_cols, wrap_where(special(thirteenth), "IsCash = 1"), sp_columns,
-                                               A2Z, signed=True, detail_height=18))
+                                               a2z_rows, signed=True, detail_height=18))
     # 166: the CBA retro in cash.
     cba = " AND s.Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = 'RETRO_CBA')"
-    add("CBARetroCashReportsA2Z.rpt", listing(cash_cols, wrap_where(special(cba), "IsCash = 1"), sp_columns, A2Z,
+    add("CBARetroCashReportsA2Z.rpt", listing(cash_cols, wrap_where(special(cba), "IsCash = 1"), sp_columns, a2z_rows,
                                               signed=True, detail_height=18))
     # 164: the CBA retro payslips.
     body = slip_body("CBA RETRO PAY SLIP", [("CBA retro pay", "Amount"), ("Taxable", "TaxableAmount")],
                      [("Withholding tax", "TaxWithheld")], "NetAmount")
-    add("CBARetroPayslip.rpt", slips(special(cba), sp_columns, body))
+    add("CBARetroPayslip.rpt", slips(special(cba), sp_columns, body, order=dept_rows))
 
     # The projected 13th month: 47 every half of the year, 150 and 151 one instalment each.
     def projected(half_clause):

@@ -227,6 +227,12 @@ void frmPreviousTaxEntry::LoadAnnualTaxData(const QString &empNum)
         for (int item = 1; item <= 12; ++item)
             box(kind - 1, item)->setText(r.amount(0, QString::fromLatin1(kTaxItems[item - 1].field)).toPlainText());
     }
+    try {
+        m_set.load(db::calls(), QStringLiteral("%1 %2").arg(empNum, year));
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+        return;
+    }
     for (int item = 1; item <= 12; ++item)
         box(New, item)->setText(adjustments::newAmountFromAdjustment(box(Computed, item)->text(),
                                                                      box(Adjustment, item)->text()));
@@ -329,9 +335,12 @@ void frmPreviousTaxEntry::save()
         args << core::FormatAmount(box(Adjustment, item)->text(), 1);
     QString warning;
     try {
-        const db::Rowset r = db::calls().call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
-        if (!r.isEmpty())
-            warning = r.text(0, 0);
+        // The adjustments as this window read them: another clerk's save since refuses this one.
+        m_set.save(db::calls(), [&] {
+            const db::Rowset r = db::calls().call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
+            if (!r.isEmpty())
+                warning = r.text(0, 0);
+        });
     } catch (const std::exception &error) {
         ShowSaveError(error);
         return;

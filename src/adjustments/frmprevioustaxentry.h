@@ -2,6 +2,7 @@
 
 #include "adjustments/adjustmentframe.h"
 #include "core/decimal.h"
+#include "platform/db/setversion.h"
 
 #include <QMap>
 
@@ -62,4 +63,6 @@ private:
     QTabWidget *m_tabs;
     QPushButton *m_cmdSave;
     QMap<int, bool> m_pending; // an edited box not derived yet, by column * 100 + item
+    // The employee's adjustments of the year as the window read them, as its save claims them.
+    db::SetVersion m_set{QStringLiteral("tbpAnnualTax")};
 };

@@ -251,6 +251,7 @@ QList<TextLength> buildLengths()
         entry("LockName", "Lock", 100),
         entry("Action", "Action", 100),
         entry("KeyText", "Key", 1000),
+        entry("SetKey", "Set", 200),
         entry("Detail", "Detail", 100000),
         entry("WorkKey", "Work Key", 255),
         entry("LineText", "Line", 10000),
@@ -260,10 +261,14 @@ QList<TextLength> buildLengths()
         entry("Scope", "Scope", 10),
         entry("TableName", "Table", 100),
         entry("Image", "Row", 100000),
+        entry("tbhPaySaveEvent.Event", "Event", 30),
+        entry("tbhPaySaveEvent.CompanyKey", "Company", 10),
         entry("NewValue", "New Value", 1000),
         // A digest of what a run read: a SHA-256 in hexadecimal.
         entry("tbpRunInputDigest.Digest", "Digest", 64),
         entry("tbhBankFileWritten.FileName", "Bank File", 1000),
+        // What a written bank file pays: '' the half's net pay, THIRTEENTH the 13th month.
+        entry("tbhBankFileWritten.Figure", "Figure", 10),
         // The run inputs of a whole company or site whose change marked an employee (table names).
         entry("tbhPayrollStale.Cause", "Cause", 1000),
     };

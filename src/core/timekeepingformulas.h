@@ -83,6 +83,12 @@ struct PricingDay {
     static std::optional<PricingDay> fromText(const QString &text);
 };
 
+// The end of the refusal of a row priced at a day the company profile no longer holds (the save of
+// a time-keeping window): what a window that keeps its rows and prices them at the new day says
+// in its place.
+inline const QString kOpenAgainAtTheNewDay =
+    QStringLiteral("Close the window and open it again, and its rows are priced at the new day.");
+
 // The day's and the hour's rate of an employee's rate as his salary scheme keeps it (a daily-paid
 // rate is the day's, an hourly-paid one the hour's, any other a month's over his year days), each to
 // the centavo: the one pricing of the rates an absence row shows and stores, for the absence sheet,

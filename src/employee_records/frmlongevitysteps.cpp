@@ -306,6 +306,7 @@ void frmLongevitySteps::LoadLongevitySteps(const QString &empNum)
 {
     try {
         ui::FillGrid(m_list, gEmployeeProfile->GetLongevitySteps(empNum), QStringLiteral("(0)(1)"), QStringLiteral("(1)(2)"));
+        m_set.load(db::calls(), empNum);
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;
@@ -371,10 +372,12 @@ void frmLongevitySteps::cmdAddDate_Click()
         return;
     }
     try {
-        db::calls().exec(QStringLiteral("sp_SaveEmployeeLongevityStep"),
-                         {m_empNum->text(), core::formatDate(m_dtFileValue->date()),
-                          m_chkActive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), m_txtRemarks->toPlainText(),
-                          rate});
+        m_set.save(db::calls(), [&] {
+            db::calls().exec(QStringLiteral("sp_SaveEmployeeLongevityStep"),
+                             {m_empNum->text(), core::formatDate(m_dtFileValue->date()),
+                              m_chkActive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                              m_txtRemarks->toPlainText(), rate});
+        });
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;
@@ -389,9 +392,11 @@ void frmLongevitySteps::cmdOK_Click()
     if (row < 0)
         return;
     try {
-        db::calls().exec(QStringLiteral("sp_SetActiveLongevityDate"),
-                         {m_empNum->text(), m_active.value(row) ? QStringLiteral("0") : QStringLiteral("1"),
-                          records::shortDate(records::cell(m_list, row, 1)), QStringLiteral("0")});
+        m_set.save(db::calls(), [&] {
+            db::calls().exec(QStringLiteral("sp_SetActiveLongevityDate"),
+                             {m_empNum->text(), m_active.value(row) ? QStringLiteral("0") : QStringLiteral("1"),
+                              records::shortDate(records::cell(m_list, row, 1)), QStringLiteral("0")});
+        });
     } catch (const std::exception &error) {
         ShowSaveError(error);
         return;
@@ -410,9 +415,11 @@ void frmLongevitySteps::cmdDelete_Click()
         != ui::vbYes)
         return;
     try {
-        db::calls().exec(QStringLiteral("sp_SetActiveLongevityDate"),
-                         {m_empNum->text(), m_active.value(row) ? QStringLiteral("0") : QStringLiteral("1"), date,
-                          QStringLiteral("1")});
+        m_set.save(db::calls(), [&] {
+            db::calls().exec(QStringLiteral("sp_SetActiveLongevityDate"),
+                             {m_empNum->text(), m_active.value(row) ? QStringLiteral("0") : QStringLiteral("1"), date,
+                              QStringLiteral("1")});
+        });
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;
@@ -431,7 +438,8 @@ void frmLongevitySteps::DeleteListRow()
         != ui::vbYes)
         return;
     try {
-        db::calls().exec(QStringLiteral("sp_DeleteEmployeeLongevityStep"), {m_empNum->text(), date});
+        m_set.save(db::calls(),
+                   [&] { db::calls().exec(QStringLiteral("sp_DeleteEmployeeLongevityStep"), {m_empNum->text(), date}); });
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;

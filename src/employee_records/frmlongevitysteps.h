@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/setversion.h"
 #include "platform/ui/form.h"
 
 #include <QList>
@@ -84,5 +85,7 @@ private:
     int m_count = 0;
     int m_position = 0;
     bool m_dirty = false;
+    // The employee's steps as the window read them, as each save claims them.
+    db::SetVersion m_set{QStringLiteral("tbpLongevityStep")};
     bool m_filling = false;
 };

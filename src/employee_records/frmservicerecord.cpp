@@ -204,6 +204,7 @@ void frmServiceRecord::LoadEmployee(const QString &empNum)
 {
     try {
         ui::FillGrid(m_list, gEmployeeProfile->GetServiceRecord(empNum), kShownAfterLoad, QString());
+        m_set.load(db::calls(), empNum);
         gEmployeeProfile->GetEmployeeProfile(empNum);
         clsEmployeeProfile &e = *gEmployeeProfile;
         m_fields[0]->setText(e.EmpNum());
@@ -223,6 +224,7 @@ void frmServiceRecord::RefreshList()
 {
     try {
         ui::FillGrid(m_list, gEmployeeProfile->GetServiceRecord(m_fields[0]->text()), kShownAfterChange, QString());
+        m_set.load(db::calls(), m_fields[0]->text());
     } catch (const std::exception &error) {
         ShowCallError(error);
     }
@@ -278,6 +280,8 @@ void frmServiceRecord::prepareServiceRecordFile(bool fromRow)
     for (int i = 0; i < 8; ++i)
         p.set(QStringLiteral("ServiceRecord") + QLatin1StringView(amountNames[i]),
               row < 0 ? QString() : core::FormatAmount(at(amountColumns[i]), 2));
+    // The record as this list read it: the file window's save is held to it.
+    p.set(QStringLiteral("ServiceRecordVersion"), m_set.version());
     p.set(QStringLiteral("OriginalDateStart"), at(1));
     p.set(QStringLiteral("OriginalAnnualRate"), row < 0 ? QString() : amountOf(at(4)));
 }
@@ -315,9 +319,11 @@ void frmServiceRecord::DeleteRecord()
         != ui::vbYes)
         return;
     try {
-        db::calls().exec(QStringLiteral("sp_DeleteEmployeeServiceRecord"),
-                         {records::cell(m_list, row, 0), records::cell(m_list, row, 1),
-                          amountOf(records::cell(m_list, row, 4))});
+        m_set.save(db::calls(), [&] {
+            db::calls().exec(QStringLiteral("sp_DeleteEmployeeServiceRecord"),
+                             {records::cell(m_list, row, 0), records::cell(m_list, row, 1),
+                              amountOf(records::cell(m_list, row, 4))});
+        });
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;

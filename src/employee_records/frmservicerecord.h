@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/setversion.h"
 #include "platform/ui/form.h"
 
 #include <QStringList>
@@ -67,5 +68,7 @@ private:
     QStringList m_employees;
     int m_count = 0;
     int m_position = 0;
+    // The employee's service record as the list read it, as each save claims it.
+    db::SetVersion m_set{QStringLiteral("tbpServiceRecord")};
     bool m_pointerShown = false;
 };

@@ -213,6 +213,7 @@ void frmServiceRecordFile::formLoad()
         m_dateEnd->setText(records::shortDate(p.text(QStringLiteral("ServiceRecordDateEnd"))));
         m_originalStart = records::shortDate(p.text(QStringLiteral("OriginalDateStart")));
         m_originalRate = p.text(QStringLiteral("OriginalAnnualRate"));
+        m_set.loaded(p.text(QStringLiteral("ServiceRecordEmpnum")), p.value(QStringLiteral("ServiceRecordVersion")).toLongLong());
         m_cmdSave->setEnabled(false);
     }
     centreForm();
@@ -272,12 +273,13 @@ void frmServiceRecordFile::cmdSave_Click()
                           amount(12),          amount(14), amount(15), amount(13), amount(16),
                           QStringLiteral("S"), gUserCode,  m_fields[17]->text()};
     try {
-        db::Transaction tx(db::calls());
-        if (!m_originalStart.isEmpty() && m_originalStart != start)
-            db::calls().exec(QStringLiteral("sp_DeleteEmployeeServiceRecord"),
-                             {m_fields[0]->text(), m_originalStart, m_originalRate});
-        db::calls().exec(QStringLiteral("sp_SaveEmployeeServiceRecord"), args);
-        tx.commit();
+        // The record as the list read it: another clerk's save since refuses this one.
+        m_set.save(db::calls(), [&] {
+            if (!m_originalStart.isEmpty() && m_originalStart != start)
+                db::calls().exec(QStringLiteral("sp_DeleteEmployeeServiceRecord"),
+                                 {m_fields[0]->text(), m_originalStart, m_originalRate});
+            db::calls().exec(QStringLiteral("sp_SaveEmployeeServiceRecord"), args);
+        });
     } catch (const std::exception &error) {
         m_cmdSave->setEnabled(true);
         ShowSaveError(error);

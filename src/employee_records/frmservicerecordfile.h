@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/setversion.h"
 #include "platform/ui/form.h"
 
 #include <QMap>
@@ -57,6 +58,8 @@ private:
     QPushButton *m_cmdClear;
     bool m_loading = false;
     bool m_closingAll = false;
+    // The employee's service record as the list read it, as each save claims it.
+    db::SetVersion m_set{QStringLiteral("tbpServiceRecord")};
     QString m_originalStart;
     QString m_originalRate;
 };

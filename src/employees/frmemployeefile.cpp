@@ -23,6 +23,7 @@
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/scrollingbody.h"
+#include "platform/db/setversion.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
@@ -1560,7 +1561,8 @@ std::optional<db::Values> frmEmployeeFile::serviceRecordRow(const QString &numbe
     const QVariant zero = QVariant::fromValue(core::Decimal());
     const QDate today = core::today();
     db::Values row{number, core::formatDate(today), QString(), T(25), QVariant::fromValue(annual),
-                   QStringLiteral("A"), zero, QStringLiteral("M"), T(26), gCompanyCode, T(50),
+                   QStringLiteral("A"), zero, QStringLiteral("M"), T(26),
+                   gCompanyCode.isEmpty() ? gCompanySetup->Code : gCompanyCode, T(50),
                    QVariant::fromValue(monthly), zero, zero, zero, zero, zero, zero, zero, QStringLiteral("S"),
                    gUserCode, T(24)};
     // The allowance and its cycle, then the amounts from the longevity rate to the masteral rate, at
@@ -1654,8 +1656,13 @@ void frmEmployeeFile::cmdSaveAll_Click()
             std::optional<db::Values> row;
             try {
                 row = serviceRecordRow(result.empNum);
-                if (row)
-                    db::calls().exec(QStringLiteral("sp_SaveEmployeeServiceRecord"), *row);
+                if (row) {
+                    // A row of its own: a service record window that read the record before it
+                    // refuses its save then.
+                    db::SetVersion records(QStringLiteral("tbpServiceRecord"));
+                    records.load(db::calls(), result.empNum);
+                    records.save(db::calls(), [&] { db::calls().exec(QStringLiteral("sp_SaveEmployeeServiceRecord"), *row); });
+                }
             } catch (const std::exception &error) {
                 ShowCallError(error);
                 row.reset();

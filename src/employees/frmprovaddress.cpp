@@ -131,6 +131,7 @@ void frmProvAddress::formLoad()
             m_zip->setText(r.text(0, QStringLiteral("ZIPCode")));
             m_description->setPlainText(gPayrollBuild->objzipcode().GetItem(m_zip->text()));
         }
+        m_set.load(db::calls(), empNum);
     } catch (const std::exception &error) {
         ShowCallError(error);
     }
@@ -154,9 +155,14 @@ void frmProvAddress::cmdSave_Click()
         return;
     m_cmdSave->setEnabled(false);
     try {
+        // The address as this window read it: another clerk's save since refuses this one.
+        db::Transaction tx(db::calls());
+        m_set.claim(db::calls());
         db::calls().exec(QStringLiteral("sp_SaveEmployeeProvAddress"),
                          {properties().text(QStringLiteral("EmpNum")), m_street->text(), m_barangay->text(),
                           m_zip->text()});
+        tx.commit();
+        m_set.saved();
     } catch (const std::exception &error) {
         ShowSaveError(error);
         m_cmdSave->setEnabled(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/setversion.h"
 #include "platform/ui/form.h"
 
 class QLineEdit;
@@ -36,4 +37,6 @@ private:
     QPushButton *m_cmdSave;
     QPushButton *m_cmdClear;
     QPushButton *m_cmdBack;
+    // The address as the window read it, as its save claims it.
+    db::SetVersion m_set{QStringLiteral("tbpEmployeeProvAddress")};
 };

@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "core/flags.h"
 #include "platform/db/calls.h"
+#include "platform/db/setversion.h"
 #include "platform/db/worktables.h"
 #include "platform/ui/cancellableprogress.h"
 #include "platform/ui/formhost.h"
@@ -244,12 +245,17 @@ void updateTimekeepingStatus()
                         ui::vbOKOnly + ui::vbExclamation, kSpacedMessage);
         return;
     }
+    // The period as read here: another clerk's change of it while the question is open refuses this.
+    db::SetVersion shown(QStringLiteral("tbcTimekeepingSettings"));
+    shown.load(db::calls(), sessionCompanyKey());
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to update timekeeping setting status?"),
                         ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
         != ui::vbYes)
         return;
-    db::calls().exec(QStringLiteral("proc_TIMEKEEPING_Save_Settings"),
-                     {options.PayrollDate(), options.StartDate(), options.EndDate(), QStringLiteral("N")});
+    shown.save(db::calls(), [&] {
+        db::calls().exec(QStringLiteral("proc_TIMEKEEPING_Save_Settings"),
+                         {options.PayrollDate(), options.StartDate(), options.EndDate(), QStringLiteral("N")});
+    });
     ui::ShowMessage(QStringLiteral("Timekeeping setting status has been successfully updated."),
                     ui::vbOKOnly + ui::vbInformation, kSpacedMessage);
 }

@@ -448,6 +448,11 @@ void frmMenuSettings::pickUser(int row)
     m_txtDeptDescription->clear();
     m_txtGroupDescription->clear();
     fillTable(m_grdScope, scopes, 1);
+    try {
+        m_set.load(db::calls(), user);
+    } catch (const std::exception &e) {
+        ShowCallError(e);
+    }
     m_changed = false;
 }
 
@@ -786,6 +791,8 @@ void frmMenuSettings::save()
     db::Calls &calls = db::calls();
     const QString user = userCode();
     db::Transaction tx(calls);
+    // The user's settings as this window read them: another clerk's save since refuses this one.
+    m_set.claim(calls);
     // Every list and grid was filled for the user shown, in one pick: its rows are written for that
     // user. The menu rights: every row of the four lists, changed or not.
     for (QTableWidget *list : m_lstRights) {
@@ -823,6 +830,7 @@ void frmMenuSettings::save()
         }
     }
     tx.commit();
+    m_set.saved();
 }
 
 bool frmMenuSettings::queryUnload(ui::UnloadMode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/setversion.h"
 #include "platform/ui/form.h"
 
 #include <QList>
@@ -124,6 +125,8 @@ private:
     QList<Scope> m_droppedScopes;
     // Something changed since the user was picked (or last saved).
     bool m_changed = false;
+    // The settings of the user shown, as the save claims them.
+    db::SetVersion m_set{QStringLiteral("tbpPayrollUserSettings")};
     // The payslip-file list changed since it was filled for its scope row.
     bool m_payslipChanged = false;
 };

@@ -528,6 +528,13 @@ void frmBuildPayroll::ShowBuildRow(int row)
     m_cmdSave->setEnabled(true);
 }
 
+qint64 frmBuildPayroll::shownVersion() const
+{
+    if (m_newRecord || m_shownRow < 0 || m_shownRow >= m_rows.size() || m_rows.columnIndex(QStringLiteral("RowVersion")) < 0)
+        return 0;
+    return m_rows.integer(m_shownRow, QStringLiteral("RowVersion"));
+}
+
 void frmBuildPayroll::listRowChanged(int row)
 {
     if (row == m_shownRow || m_quiet)
@@ -668,7 +675,7 @@ void frmBuildPayroll::cmdSave_Click()
         const QScopedValueRollback quietGuard(m_quiet, true);
         setFieldText(JournalGroup, code);
     }
-    args << (m_newRecord ? 1 : 0);
+    args << (m_newRecord ? 1 : 0) << shownVersion();
     try {
         db::calls().exec(QStringLiteral("sp_SaveBuildPayroll"), args);
     } catch (const std::exception &error) {
@@ -700,7 +707,7 @@ void frmBuildPayroll::cmdDelete_Click()
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo, kTitle) != ui::vbYes)
         return;
     try {
-        db::calls().exec(QStringLiteral("sp_DeleteBuildFile"), {QStringLiteral("tbpBuildPayroll"), code});
+        db::calls().exec(QStringLiteral("sp_DeleteBuildFile"), {QStringLiteral("tbpBuildPayroll"), code, shownVersion()});
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;

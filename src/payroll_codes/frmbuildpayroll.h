@@ -58,6 +58,9 @@ private:
     // The list refetched in `mode`, on the row of `selectCode` when it is listed (else the first).
     void fillList(int mode, const QString &selectCode);
     void ShowBuildRow(int row);
+    // The version of the code in the boxes as the list read it (0 for a new record): what its save
+    // and its deletion are held to.
+    qint64 shownVersion() const;
     void setFieldText(int column, const QString &text);
     void showDescription(int column);
     void markChanged();

@@ -1,5 +1,7 @@
 #include "payroll_codes/frmgovtable.h"
 
+#include "core/dates.h"
+
 #include "payroll_codes/govtables.h"
 #include "platform/db/calls.h"
 #include "platform/ui/formhost.h"
@@ -35,6 +37,28 @@ const GovTableLayout *layoutOf(int table)
     return table < 0 ? nullptr : &govTableLayout(static_cast<GovTable>(table));
 }
 
+// The table of the schedules the window edits (`tableIndex` as the constructor takes it).
+QString govTableName(int tableIndex)
+{
+    if (tableIndex < 0)
+        return QStringLiteral("tbcSalaryTable");
+    switch (static_cast<GovTable>(tableIndex)) {
+    case GovTable::SSS:
+        return QStringLiteral("tbcSSSTable");
+    case GovTable::Medicare:
+        return QStringLiteral("tbcMedicareTable");
+    case GovTable::TaxAnnual:
+        return QStringLiteral("tbcTaxTableAnnual");
+    }
+    return {};
+}
+
+// A schedule as the sets of the tables know it.
+QString scheduleKey(const QDate &date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
 } // namespace
 
 GovTableForm::GovTableForm(int tableIndex, const QString &caption, const QString &gridName, QWidget *parent)
@@ -45,7 +69,8 @@ GovTableForm::GovTableForm(int tableIndex, const QString &caption, const QString
       m_cmdReload(new QPushButton(QStringLiteral("Refresh"), this)),
       m_cmdSave(new QPushButton(QStringLiteral("Save     "), this)),
       m_cmdExit(new QPushButton(QStringLiteral("        Exit"), this)),
-      m_fmeButton(new QFrame(this))
+      m_fmeButton(new QFrame(this)),
+      m_set(govTableName(tableIndex))
 {
     setWindowTitle(caption);
     // A window of fixed size with a close box only: no minimise, no maximise.
@@ -217,6 +242,7 @@ void GovTableForm::loadGrid(const QString &date)
         m_grid->setCurrentCell(0, isSalaryTable() ? 1 : 0);
     // Only a date of the list names a stored schedule; "N-O-N-E" loads nothing in particular.
     m_loadedDate = (argument.isEmpty() || r.isEmpty()) && !m_listedDates.contains(argument) ? QString() : argument;
+    m_set.load(db::calls(), scheduleKey(core::parseDateText(m_loadedDate).value_or(QDate())));
     m_dirty = false;
 }
 
@@ -342,7 +368,14 @@ void GovTableForm::cmdSave_Click()
         return;
     }
     try {
+        // Written only as shown: a schedule another clerk saved since refuses the save.
+        if (m_set.key() != scheduleKey(*date))
+            m_set.startNew(scheduleKey(*date));
+        db::Transaction tx(db::calls());
+        m_set.claim(db::calls());
         write();
+        tx.commit();
+        m_set.saved();
     } catch (const std::exception &e) {
         ShowSaveError(e);
         m_cmdSave->setEnabled(true);

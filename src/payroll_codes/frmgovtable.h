@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/setversion.h"
 #include "platform/ui/form.h"
 
 #include <QDate>
@@ -63,6 +64,8 @@ protected:
     QString m_shownDate; // the box's date before the last choice (for going back when a choice is declined)
     bool m_dirty = false;
     bool m_loading = false;
+    // The schedule shown, as its save claims it.
+    db::SetVersion m_set;
 };
 
 class frmSSSTable : public GovTableForm {

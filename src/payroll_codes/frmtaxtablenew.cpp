@@ -1,5 +1,7 @@
 #include "payroll_codes/frmtaxtablenew.h"
 
+#include "core/dates.h"
+
 #include "core/formats.h"
 #include "payroll_codes/govtables.h"
 #include "platform/db/calls.h"
@@ -40,6 +42,12 @@ int twips(int value)
 bool isTextColumn(int column)
 {
     return column == kCode || column == kDescription;
+}
+
+// A cycle's schedule as the set of the withholding tax table knows it.
+QString taxScheduleKey(const QString &cycle, const QDate &date)
+{
+    return QStringLiteral("%1 %2").arg(cycle, date.isValid() ? date.toString(Qt::ISODate) : QString());
 }
 
 } // namespace
@@ -183,6 +191,7 @@ void frmTaxTableNew::loadTaxTable(const QString &date)
     // The window opens as wide as its columns, within the screen.
     ui::showGridColumns(m_grid, 15, ui::workAreaOf(this) - QSize(80, 260));
     m_loadedDate = r.isEmpty() ? QString() : r.text(0, 14);
+    m_set.load(db::calls(), taxScheduleKey(m_cycle, core::parseDateText(m_loadedDate).value_or(QDate())));
     m_dirty = false;
     if (r.size() > 0)
         m_grid->setCurrentCell(0, 2);
@@ -392,7 +401,14 @@ void frmTaxTableNew::cmdSave_Click()
         return;
     }
     try {
+        // Written only as shown: the schedule another clerk saved since refuses the save.
+        if (m_set.key() != taxScheduleKey(m_cycle, *date))
+            m_set.startNew(taxScheduleKey(m_cycle, *date));
+        db::Transaction tx(db::calls());
+        m_set.claim(db::calls());
         saveTaxTable(grid, m_cycle, *date);
+        tx.commit();
+        m_set.saved();
     } catch (const std::exception &e) {
         ShowSaveError(e);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/setversion.h"
+
 #include "platform/ui/form.h"
 
 #include <QStringList>
@@ -62,6 +64,8 @@ private:
     QPushButton *m_cmdExit;
     QString m_cycle;
     QString m_loadedDate;
+    // The schedule shown of the cycle, as its save claims it.
+    db::SetVersion m_set{QStringLiteral("tbcTaxTable")};
     QString m_shownDate;
     QStringList m_listedDates;
     bool m_dirty = false;

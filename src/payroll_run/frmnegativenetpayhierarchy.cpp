@@ -116,6 +116,7 @@ void frmNegativeNetPayHierarchy::loadHierarchy(bool takeFocus)
     for (int i = 0; i < r.size(); ++i)
         rows << NegativeHierarchyModel::Row{r.text(i, 1), r.text(i, 2)};
     m_model.load(rows);
+    m_set.load(db::calls(), QString());
     paint(takeFocus);
 }
 
@@ -259,7 +260,15 @@ void frmNegativeNetPayHierarchy::cmdSave_Click()
         }
     }
     try {
+        // The order as this window read it: another clerk's save since refuses this one.
+        db::Transaction tx(db::calls());
+        m_set.claim(db::calls());
         saveNegativeHierarchy(m_model.entries());
+        tx.commit();
+        m_set.saved();
+    } catch (const db::Refusal &refusal) {
+        ui::ShowMessage(refusal.text(), ui::vbOKOnly + ui::vbExclamation, kTitle);
+        return;
     } catch (const std::exception &e) {
         ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()), ui::vbOKOnly + ui::vbExclamation, kTitle);
         return;

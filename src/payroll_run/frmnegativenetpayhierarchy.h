@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payroll_run/negativehierarchy.h"
+#include "platform/db/setversion.h"
 #include "platform/ui/form.h"
 
 class QPushButton;
@@ -53,6 +54,8 @@ private:
     void loadHierarchy(bool takeFocus = true);
 
     NegativeHierarchyModel m_model;
+    // The order as the window read it, as its save claims it.
+    db::SetVersion m_set{QStringLiteral("tbpNegativeNetpayHierarchy")};
     QTableWidget *m_grid;
     ui::GridCellEditor *m_txtEntry;
     QPushButton *m_cmdSave;

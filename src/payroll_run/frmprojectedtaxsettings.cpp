@@ -1,5 +1,7 @@
 #include "payroll_run/frmprojectedtaxsettings.h"
 
+#include "session/clscompanysetup.h"
+
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "platform/db/calls.h"
@@ -140,6 +142,7 @@ void frmProjectedTaxSettings::formLoad()
                 m_txtReportGroup->setText(r.text(0, QStringLiteral("ReportGroup")));
                 (r.text(0, QStringLiteral("CurrentHalf")) == u"1" ? m_optFirst : m_optSecond)->setChecked(true);
             }
+            m_set.load(db::calls(), sessionCompanyKey());
         } catch (const std::exception &error) {
             ShowCallError(error);
         }
@@ -175,9 +178,14 @@ void frmProjectedTaxSettings::cmdProceed_Click()
         return;
     }
     try {
+        // The settings as this window read them: another clerk's save since refuses this one.
+        db::Transaction tx(db::calls());
+        m_set.claim(db::calls());
         db::calls().exec(QStringLiteral("PAYROLL_ProjectedTax_Settings_Save"),
                          {1, *months, *periods, core::formatDate(date), m_txtReportGroup->text(),
                           m_optFirst->isChecked() ? QStringLiteral("1") : QStringLiteral("2")});
+        tx.commit();
+        m_set.saved();
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;

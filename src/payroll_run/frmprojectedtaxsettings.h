@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/setversion.h"
 #include "platform/ui/form.h"
 
 class QLineEdit;
@@ -43,5 +44,7 @@ private:
     QPushButton *m_cmdProceed;
     QPushButton *m_cmdExit;
     bool m_dirty = false;
+    // The company's settings as the window read them, as its save claims them.
+    db::SetVersion m_set{QStringLiteral("tbpProjectedTaxSettings")};
     bool m_loading = false;
 };

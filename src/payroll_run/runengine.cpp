@@ -1,9 +1,11 @@
 #include "payroll_run/runengine.h"
 
+#include "core/dates.h"
 #include "platform/db/calls.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 #include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
 #include "session/periodguard.h"
 #include "session/periodlock.h"
 
@@ -109,11 +111,46 @@ void ShowRunDone(const QString &done, int buttons, const QString &title)
                        .arg(r.size())
                        .arg(named.join(QStringLiteral(", ")));
     }
-    if (negative.isEmpty())
+    QStringList notes;
+    if (!negative.isEmpty())
+        notes << negative;
+    if (const QString leftOut = LeftOutWithInputText(); !leftOut.isEmpty())
+        notes << leftOut;
+    if (notes.isEmpty())
         ui::ShowMessage(done, buttons, title);
     else
-        ui::ShowMessage(done + QStringLiteral("\n\n") + negative, (buttons & ~ui::vbInformation) | ui::vbExclamation,
-                        title);
+        ui::ShowMessage(done + QStringLiteral("\n\n") + notes.join(QStringLiteral("\n\n")),
+                        (buttons & ~ui::vbInformation) | ui::vbExclamation, title);
+}
+
+QString LeftOutWithInputText()
+{
+    db::Rowset r;
+    try {
+        r = db::calls().call(QStringLiteral("payroll.leftOutWithInput"), {sessionCompanyKey()});
+    } catch (const std::exception &error) {
+        return QStringLiteral("The employees with entries for this half that the run leaves out could not be read: %1")
+            .arg(QString::fromStdString(error.what()));
+    }
+    if (r.isEmpty())
+        return {};
+    constexpr int kShown = 15;
+    QStringList named;
+    for (int i = 0; i < r.size() && i < kShown; ++i) {
+        const QDate resigned = r.date(i, 3);
+        named << QStringLiteral("# %1 %2 (%3%4)")
+                     .arg(r.text(i, 0), r.text(i, 1).trimmed(), r.text(i, 2).trimmed(),
+                          resigned.isValid() ? QStringLiteral(", date of resignation %1").arg(core::formatDate(resigned))
+                                             : QString());
+    }
+    if (r.size() > kShown)
+        named << QStringLiteral("and %1 more").arg(r.size() - kShown);
+    return QStringLiteral("%1 employee(s) have time-keeping or entries for this half but were not run for it: they are "
+                          "not active, and none of them resigned on or after its first day. %2. Where one of them is to "
+                          "be paid for this half, correct his status or date of resignation in the Employee File and "
+                          "process again.")
+        .arg(r.size())
+        .arg(named.join(QStringLiteral("; ")));
 }
 
 ChangedPay ChangedSinceRun(const QString &companyKey)

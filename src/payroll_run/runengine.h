@@ -91,6 +91,11 @@ void ShowRunError(const std::exception &error);
 // the exclamation icon then): a run is never said done over a negative net pay without naming it.
 void ShowRunDone(const QString &done, int buttons, const QString &title);
 
+// The employees with input for the current half (time-keeping, entries) whom the run does not take
+// (not active, and resigned before the half began), named, and what to do; "" when there are none.
+// ShowRunDone adds it.
+QString LeftOutWithInputText();
+
 // What the run windows say after a run that left out employees whose pay changed after the half
 // was processed (RunEngine::stillChanged); nothing when there are none.
 void ShowStillChanged(const ChangedPay &changed);

@@ -158,6 +158,7 @@ void frmRemittanceEntry::fillList()
     try {
         clsEmployeeProfile profile;
         ui::FillGrid(m_list, profile.GetRemitLoans(), QStringLiteral("(1)(2)(3)(4)(5)(6)"), QString());
+        m_set.load(db::calls(), companyArgument());
     } catch (const std::exception &error) {
         ShowCallError(error);
     }
@@ -325,9 +326,11 @@ void frmRemittanceEntry::cmdSave_Click()
         return;
     }
     try {
-        db::calls().exec(QStringLiteral("sp_SaveRemittance"),
-                         {m_code->text().trimmed(), m_reportDate->currentData().toDate(), m_orNumber->text(),
-                          m_remittanceDate->date(), companyArgument()});
+        m_set.save(db::calls(), [&] {
+            db::calls().exec(QStringLiteral("sp_SaveRemittance"),
+                             {m_code->text().trimmed(), m_reportDate->currentData().toDate(), m_orNumber->text(),
+                              m_remittanceDate->date(), companyArgument()});
+        });
     } catch (const std::exception &error) {
         ShowSaveError(error);
         return;
@@ -344,9 +347,11 @@ void frmRemittanceEntry::cmdDelete_Click()
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to delete this record?"), ui::vbYesNo, kProgram) != ui::vbYes)
         return;
     try {
-        db::calls().exec(QStringLiteral("sp_DeleteRemittance"),
-                         {m_code->text().trimmed(), m_reportDate->currentData().toDate(), m_orNumber->text(),
-                          m_remittanceDate->date(), companyArgument()});
+        m_set.save(db::calls(), [&] {
+            db::calls().exec(QStringLiteral("sp_DeleteRemittance"),
+                             {m_code->text().trimmed(), m_reportDate->currentData().toDate(), m_orNumber->text(),
+                              m_remittanceDate->date(), companyArgument()});
+        });
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;

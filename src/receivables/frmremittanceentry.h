@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/setversion.h"
 #include "platform/ui/form.h"
 
 class QComboBox;
@@ -73,4 +74,6 @@ private:
     int m_clickedRow = -1; // the row of the list whose receipt the fields hold
     bool m_typed = false;  // typing not saved yet
     bool m_filling = false;
+    // The company's remittances as the list read them, as each save claims them.
+    db::SetVersion m_set{QStringLiteral("tbpRemittance")};
 };

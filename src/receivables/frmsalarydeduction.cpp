@@ -329,6 +329,7 @@ void frmSalaryDeduction::Load_PatientList()
     db::Rowset rows;
     try {
         rows = db::calls().call(QStringLiteral("sp_LoadEmployeeReceivables"), {m_boxes[Employee]->text()});
+        m_set.load(db::calls(), m_boxes[Employee]->text().trimmed());
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;
@@ -430,13 +431,18 @@ void frmSalaryDeduction::cmdSave_Click()
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kMessage) != ui::vbYes)
         return;
     try {
-        db::calls().exec(QStringLiteral("sp_SaveEmployeeSalaryDeductionPost"),
-                         {m_boxes[Employee]->text().trimmed(), m_boxes[HospNum]->text().trimmed(),
-                          m_boxes[AdmNum]->text().trimmed(), m_boxes[Patient]->text().trimmed(),
-                          QVariant::fromValue(receivables::amountOf(m_boxes[Receivables]->text())), m_date->date(),
-                          QVariant::fromValue(amount), m_boxes[Account]->text().trimmed(),
-                          m_active->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), m_revenueId.trimmed(),
-                          m_itemId.trimmed()});
+        // The employee's deductions as this window read them: another clerk's save since refuses this one.
+        if (m_set.key() != m_boxes[Employee]->text().trimmed())
+            m_set.load(db::calls(), m_boxes[Employee]->text().trimmed());
+        m_set.save(db::calls(), [&] {
+            db::calls().exec(QStringLiteral("sp_SaveEmployeeSalaryDeductionPost"),
+                             {m_boxes[Employee]->text().trimmed(), m_boxes[HospNum]->text().trimmed(),
+                              m_boxes[AdmNum]->text().trimmed(), m_boxes[Patient]->text().trimmed(),
+                              QVariant::fromValue(receivables::amountOf(m_boxes[Receivables]->text())), m_date->date(),
+                              QVariant::fromValue(amount), m_boxes[Account]->text().trimmed(),
+                              m_active->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), m_revenueId.trimmed(),
+                              m_itemId.trimmed()});
+        });
     } catch (const std::exception &error) {
         ShowSaveError(error);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/setversion.h"
 #include "platform/ui/form.h"
 
 #include <QStringList>
@@ -85,4 +86,6 @@ private:
     QString m_revenueId;
     QString m_itemId;
     bool m_warning = false; // the amount warning is up
+    // The employee's deductions posted as the window read them, as its save claims them.
+    db::SetVersion m_set{QStringLiteral("tbpSalaryDeductionPost")};
 };

@@ -109,6 +109,11 @@ void frmSpecialProjectMaintenance::LoadSpecialProjectColumns()
     m_model->setRows(rows);
     m_grid->setUpdatesEnabled(true);
     m_codes = codes;
+    try {
+        m_set.load(db::calls(), QString());
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+    }
     m_changed = false;
 }
 
@@ -150,15 +155,16 @@ void frmSpecialProjectMaintenance::cmdSave_Click()
     if (ui::ShowMessage(QStringLiteral("Do you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kColumnsTitle) != ui::vbYes)
         return;
     try {
-        db::Transaction tx(db::calls());
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            if (m_codes.value(row) == 0)
-                continue;
-            db::calls().exec(QStringLiteral("specialProject.updateColumn"),
-                             {m_model->text(row, kDescription), m_model->text(row, kStatus) == u"1" ? 1 : 0,
-                              m_codes[row]});
-        }
-        tx.commit();
+        // The columns as this window read them: another clerk's save since refuses this one.
+        m_set.save(db::calls(), [&] {
+            for (int row = 0; row < m_model->rowCount(); ++row) {
+                if (m_codes.value(row) == 0)
+                    continue;
+                db::calls().exec(QStringLiteral("specialProject.updateColumn"),
+                                 {m_model->text(row, kDescription), m_model->text(row, kStatus) == u"1" ? 1 : 0,
+                                  m_codes[row]});
+            }
+        });
     } catch (const std::exception &error) {
         ShowSaveError(error);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/setversion.h"
 #include "platform/ui/form.h"
 
 class QPushButton;
@@ -43,4 +44,6 @@ private:
     QPushButton *m_cmdClose;
     QList<int> m_codes; // the stored code of each row
     bool m_changed = false;
+    // The columns as the window read them, as its save claims them.
+    db::SetVersion m_set{QStringLiteral("tbpSpecialProjectMaintenance")};
 };

@@ -39,6 +39,16 @@ QStringList clsDiskette::lines()
     return out;
 }
 
+QString clsDiskette::guardsRefusal()
+{
+    try {
+        db::calls().exec(QStringLiteral("sp_RequireGuardsAsStarted"));
+    } catch (const db::Refusal &refusal) {
+        return refusal.text();
+    }
+    return QString();
+}
+
 QString clsDiskette::changedFileRefusal(const QStringList &shown, const QStringList &now, const QString &command)
 {
     const auto missingFrom = [](const QStringList &lines, const QStringList &other) {

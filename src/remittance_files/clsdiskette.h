@@ -54,6 +54,9 @@ public:
     // `command` that shows it as it stands now, then the lines shown that it no longer holds and the
     // lines it holds instead (a few of each).
     static QString changedFileRefusal(const QStringList &shown, const QStringList &now, const QString &command);
+    // In the transaction that writes a file: the refusal of the write when the guards of the data it
+    // is made from are no longer as the program's start left them; empty when they are.
+    static QString guardsRefusal();
 
     // The 30 values of a remittance read with the scope in P11..P16, the rest empty.
     static db::Values scopeArguments(const QString &employee, const QString &status, const QString &department,

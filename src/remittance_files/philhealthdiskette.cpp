@@ -31,6 +31,8 @@ void showAndSavePhilHealthFile(const QStringList &values, const QString &company
     const QStringList shown = clsDiskette(db::calls()).lines();
     // The file made again in the caller's transaction: its refusal, or empty when it is the one shown.
     const auto changed = [&] {
+        if (const QString guards = clsDiskette::guardsRefusal(); !guards.isEmpty())
+            return guards;
         makeAgain();
         const QStringList now = clsDiskette(db::calls()).lines();
         return now == shown ? QString() : clsDiskette::changedFileRefusal(shown, now, QStringLiteral("Diskette"));

@@ -828,7 +828,10 @@ QString frmReportOption::fileChangeRefusal(bool shownOnly)
 {
     // The file is made again, its checks with it (the figures it pays computed again, unless
     // `shownOnly`), in the caller's transaction. A figure changed meanwhile (another workstation's save
-    // while the question was open) refuses it, and so does a file that is no longer the one shown.
+    // while the question was open) refuses it, and so does a file that is no longer the one shown; and
+    // the guards of what it is made from no longer as the start left them.
+    if (const QString guards = clsDiskette::guardsRefusal(); !guards.isEmpty())
+        return guards;
     QStringList now;
     if (!makeFile(shownOnly, now))
         now.clear();

@@ -184,6 +184,8 @@ bool clsCompanySetup::RefreshCompany()
         }
         const int version = row.columnIndex(QStringLiteral("RowVersion"));
         m_rowVersion = version >= 0 ? row.integer(0, version) : 0;
+        const int code = row.columnIndex(QStringLiteral("Code"));
+        Code = code >= 0 ? row.text(0, code) : QString();
     }
     emit profileLoaded();
     return true;

@@ -31,7 +31,8 @@ public:
     core::Decimal MasteralRate, RetroDaily, RetroMonthly;
     QString RetroCount, RetroStart, RetroEnd, RetroApply, RetroAsWhole, SchedDate, CutOffDate, YearDays2,
         MonthDays2, DayHours2, IsLatePayroll, LatePayrollAdjBasis, Region;
-    // Write-only in the original: kept as given, cleared when there is no profile row.
+    // The code of the profile's row as loaded ('01' on a site of one company too, whose calls send
+    // the empty key); cleared when there is no profile row.
     QString Code;
 
     // How a property is written into the save (see the property table in the .cpp).

@@ -20,7 +20,8 @@ bool CheckPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulati
     if (needEntry && !entered)
         warning = QStringLiteral("WARNING! Please Enter your Data before proceeding.");
     else if (needProcessing && !processed)
-        warning = QStringLiteral("WARNING! Payroll Processing is not yet done. Please process your data first.");
+        warning = QStringLiteral("WARNING! Payroll Processing is not yet done. Please process your data first.")
+                  + HalfOpenedAgainText();
     else if (needAccumulation && !accumulated)
         warning = first ? QStringLiteral("WARNING! Please accumulate your payroll data before doing this option.")
                         : QStringLiteral("WARNING! Please accumulate your payroll data before before doing this option.");
@@ -68,6 +69,18 @@ void ShowPeriodNotices(const QList<db::Notice> &notices)
 void InstallPeriodNotices()
 {
     db::setNoticeObserver(&ShowPeriodNotices);
+}
+
+QString HalfOpenedAgainText()
+{
+    try {
+        const db::Rowset why = db::calls().call(QStringLiteral("sp_GetHalfOpenedAgain"), {sessionCompanyKey()});
+        if (!why.isEmpty())
+            return QStringLiteral("\n\n") + why.text(0, 0);
+    } catch (const std::exception &) {
+        // The warning stands without it.
+    }
+    return {};
 }
 
 QString WhosePay(const QStringList &empnums)

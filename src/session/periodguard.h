@@ -36,6 +36,12 @@ void ShowPeriodNotices(const QList<db::Notice> &notices);
 // Makes ShowPeriodNotices the program's notice observer.
 void InstallPeriodNotices();
 
+// Why the active half reads not processed when another clerk's change opened it again after its
+// run: "It was processed, then opened again by CLERKB (Santos, Bea) on 12/17/2026 04:44 PM by a change
+// of the pay of employee # 0001." after two line breaks; "" when nothing opened it again (or it
+// cannot be read). The period guard adds it to its warning.
+QString HalfOpenedAgainText();
+
 // Whose pay a message names: "of employee # 0001", "of employees # 0001, 0002", ten named and then
 // "and N more".
 QString WhosePay(const QStringList &empnums);

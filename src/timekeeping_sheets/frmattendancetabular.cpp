@@ -165,6 +165,14 @@ void frmAttendanceTabular::AllowanceData(int row, const QString &empNum)
     UpdateComputation(row);
 }
 
+void frmAttendanceTabular::priceRow(int row)
+{
+    if (!cell(row, Rate).trimmed().isEmpty() && dayHoursOf(row) > core::Decimal()
+        && (yearDaysOf(row) > 0 || core::PaidByTheDay(employeeFacts(cell(row, EmpNum).trimmed()).salaryScheme)))
+        showDayRates(row, core::AmountTextValue(cell(row, Rate)));
+    UpdateComputation(row);
+}
+
 void frmAttendanceTabular::UpdateComputation(int row)
 {
     const auto number = [this, row](int c) { return core::leadingNumber(cell(row, c)); };

@@ -19,6 +19,8 @@ public:
     // Fills the current row from the employee's record, then prices it.
     void AllowanceData(int row, const QString &empNum);
     void UpdateComputation(int row) override;
+    // The day's and hour's rates the row shows follow the day too.
+    void priceRow(int row) override;
 
 protected:
     bool CellValidated(int row, int column) override;

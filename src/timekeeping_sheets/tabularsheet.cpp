@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/timekeepingformulas.h"
 #include "platform/db/calls.h"
+#include "platform/db/loadedrows.h"
 #include "platform/ui/busyguard.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
@@ -453,7 +454,7 @@ void TabularSheet::RefreshSheet(const QDate &applicable, const QDate &input)
     m_grid->setFocus();
 }
 
-void TabularSheet::refreshKeepingEdits()
+void TabularSheet::refreshKeepingEdits(const std::optional<core::PricingDay> &newDay)
 {
     const QList<QStringList> mine = m_model->rows();
     const bool changed = m_changed;
@@ -464,21 +465,30 @@ void TabularSheet::refreshKeepingEdits()
     RefreshSheet(m_loadedApplicable, m_loadedInput);
     m_day = day;
     const QList<QStringList> stored = m_model->rows();
-    QSet<qint64> storedIds;
+    QHash<qint64, QStringList> storedRows;
     for (const QStringList &line : stored)
         if (const qint64 id = line.at(idColumn()).toLongLong(); id > 0)
-            storedIds.insert(id);
+            storedRows.insert(id, line);
+    const db::LoadedRows fresh = m_stored;
     QList<QStringList> merged;
     QSet<qint64> kept;
     for (const QStringList &line : mine) {
         const qint64 id = line.at(idColumn()).toLongLong();
         if (id > 0) {
-            if (!storedIds.contains(id))
+            if (!storedRows.contains(id))
                 continue;
             kept.insert(id);
+            if (newDay && line.mid(0, sheetColumns()) == before.cells(id)) {
+                // A row the clerk left as loaded shows what is stored now (at the new day).
+                merged << storedRows.value(id);
+                continue;
+            }
             // The row stays as the clerk has it, and so does the version it was loaded at: a record
-            // changed elsewhere meanwhile is still refused, not overwritten.
+            // changed elsewhere meanwhile is still refused, not overwritten. A record that the new
+            // day alone changed (the profile save priced it again) is taken as it is stored now.
             m_stored.keepFrom(before, id);
+            if (newDay && pricedAsStored(before.cells(id), storedRows.value(id), *newDay))
+                m_stored.keepFrom(fresh, id);
         }
         merged << line;
     }
@@ -502,6 +512,116 @@ void TabularSheet::refreshKeepingEdits()
     m_datesHeld = held;
     enableControls(true);
     setCurrent(0, 0);
+}
+
+bool TabularSheet::pricedAsStored(const QStringList &loaded, const QStringList &stored, const core::PricingDay &day)
+{
+    if (loaded.isEmpty() || stored.isEmpty())
+        return false;
+    // The row as it was loaded, priced at the new day, in a row of its own after the others.
+    QStringList line = loaded;
+    while (line.size() < sheetColumns() + 2)
+        line << QString();
+    m_model->appendRow(line);
+    const int scratch = sheetRows() - 1;
+    const QStringList priced = cellsPricedAt(scratch, day);
+    m_model->removeRowAt(scratch);
+    // Cell by cell as the clerk reads them: a figure by its value (an empty one is 0: a typed row
+    // shows "" where a loaded one shows "0"); the columns the sheet fills itself (names, dates) do
+    // not tell.
+    for (int c = 0; c < sheetColumns(); ++c) {
+        const SheetColumn &column = m_spec.columns.at(c);
+        const QString expected = priced.value(c).trimmed();
+        const QString now = stored.value(c).trimmed();
+        if (column.isFigure()) {
+            if (core::AmountTextValue(expected) != core::AmountTextValue(now))
+                return false;
+        } else if (!column.readOnly && expected != now) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList TabularSheet::cellsPricedAt(int r, const core::PricingDay &day)
+{
+    const QStringList row = m_model->rows().value(r);
+    const core::PricingDay sheetDay = m_day;
+    const QString total = m_total->text();
+    const QString tip = m_tip->text();
+    m_day = day;
+    priceRow(r);
+    const QStringList priced = shownCells(r);
+    m_day = sheetDay;
+    for (int c = 0; c < row.size(); ++c)
+        m_model->setText(r, c, row.at(c));
+    m_total->setText(total);
+    m_tip->setText(tip);
+    return priced;
+}
+
+bool TabularSheet::dayMoved()
+{
+    try {
+        gCompanySetup->RefreshCompany();
+    } catch (const std::exception &) {
+        return false;
+    }
+    return timekeeping::pricingDayOf(*gCompanySetup).text() != m_day.text();
+}
+
+QString TabularSheet::dayChangeText()
+{
+    const core::PricingDay now = timekeeping::pricingDayOf(*gCompanySetup);
+    const auto figure = [](const QString &text) { return core::AmountTextValue(text).toPlainText(); };
+    QStringList what;
+    const auto compare = [&](const char *name, const QString &was, const QString &is) {
+        if (figure(was) != figure(is))
+            what << QStringLiteral("the %1 are now %2 (were %3)").arg(QLatin1String(name), figure(is), figure(was));
+    };
+    compare("hours per day", m_day.dayHours, now.dayHours);
+    compare("hours per day of the probationary", m_day.dayHours2, now.dayHours2);
+    compare("days per year", m_day.yearDays, now.yearDays);
+    compare("days per year of the probationary", m_day.yearDays2, now.yearDays2);
+    compare("days per month", m_day.monthDays, now.monthDays);
+    QString writer;
+    try {
+        writer = db::lastWriter(db::calls(), QStringLiteral("tbcCompanySetup"), gCompanySetup->Code);
+    } catch (const std::exception &) {
+        writer = QStringLiteral("another user");
+    }
+    return QStringLiteral("The company profile was saved by %1 after this sheet priced its rows at its day: %2.")
+        .arg(writer, what.join(QStringLiteral(", ")));
+}
+
+QString TabularSheet::keepRowsAtTheNewDay()
+{
+    const core::PricingDay old = m_day;
+    try {
+        gCompanySetup->RefreshCompany();
+    } catch (const std::exception &) {
+        // The day stays the sheet's: the next save is refused again and says so.
+    }
+    const core::PricingDay now = timekeeping::pricingDayOf(*gCompanySetup);
+    refreshKeepingEdits(now);
+    // The rows to write are priced at the new day where they hold the old day's price.
+    int priced = 0;
+    for (int r = 0; r < sheetRows(); ++r) {
+        if (rowIsBlank(r) || !rowToWrite(r))
+            continue;
+        if (cellsPricedAt(r, old) != shownCells(r))
+            continue; // an amount typed over keeps it
+        const QStringList atTheNewDay = cellsPricedAt(r, now);
+        for (int c = 0; c < atTheNewDay.size(); ++c)
+            m_model->setText(r, c, atTheNewDay.at(c));
+        ++priced;
+    }
+    m_day = now;
+    if (priced > 0)
+        m_changed = true;
+    setCurrent(0, 0);
+    return QStringLiteral("The sheet keeps the rows you typed and prices them at the new day now: check them and save "
+                          "again.");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1150,6 +1270,20 @@ bool TabularSheet::saveSheet()
         if (progress) {
             ui::HideProgressWindow(this, false);
             progress = false;
+        }
+        // The company profile's day changed since the rows were priced (the refusal says so, or a
+        // stored row the sheet changed was priced again by the profile save): they stay, at the new day.
+        QString told = QString::fromUtf8(e.what());
+        if (told.contains(core::kOpenAgainAtTheNewDay)) {
+            told.replace(core::kOpenAgainAtTheNewDay, keepRowsAtTheNewDay());
+            ui::ShowMessage(told, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
+            return false;
+        }
+        if (!recordGone && dayMoved()) {
+            const QString changed = dayChangeText();
+            told = changed + QStringLiteral(" Nothing was saved. ") + keepRowsAtTheNewDay();
+            ui::ShowMessage(told, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
+            return false;
         }
         ShowSaveError(e);
         if (recordGone)

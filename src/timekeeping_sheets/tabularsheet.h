@@ -17,6 +17,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -201,6 +202,9 @@ protected:
     // loaded. Every row is priced and checked at it, and every save sends it with each row, so that a
     // profile saved since refuses the save instead of storing the other day's price.
     const core::PricingDay &day() const { return m_day; }
+    // Prices row `row` at the sheet's day as a typed row is priced (its amounts, and the rates the
+    // day gives where the sheet shows them).
+    virtual void priceRow(int row) { UpdateComputation(row); }
     // After a load has filled the grid (a sheet that shows stored codes its own way).
     virtual void sheetLoaded() {}
     // After a save went through and its message was shown.
@@ -235,7 +239,25 @@ private:
     // After a record of the sheet was found removed elsewhere: the stored rows are loaded again;
     // the rows whose record is gone leave the sheet, records stored elsewhere since are added, and
     // every other row stays as the clerk has it (typed rows and unsaved edits included).
-    void refreshKeepingEdits();
+    // `newDay`: the company profile's day changed since the sheet priced its rows (the save was
+    // refused for it); a stored row the clerk changed whose record changed only by the new day's
+    // price (the profile save priced it again) is then taken at the version stored now.
+    void refreshKeepingEdits(const std::optional<core::PricingDay> &newDay = std::nullopt);
+    // After a save refused because the company profile's day changed since the sheet priced its rows:
+    // the sheet keeps the rows the clerk typed or changed and prices each at the new day (a row whose
+    // amount is not the old day's price, typed over, keeps it), the stored rows are loaded again as
+    // the profile save priced them, and the sheet prices every row at the new day from now on.
+    // Returns what the clerk is told in place of the refusal's last sentence.
+    QString keepRowsAtTheNewDay();
+    // Whether the company profile's day (read again) is no longer the one the sheet prices with.
+    bool dayMoved();
+    // Who saved the company profile with another day, and what of the day changed since the sheet
+    // priced its rows with it.
+    QString dayChangeText();
+    // The cells of row `row` priced at `day`, the row left as it was.
+    QStringList cellsPricedAt(int row, const core::PricingDay &day);
+    // Whether a stored row loaded as `loaded` (its cells) priced at `day` is the row `stored` holds now.
+    bool pricedAsStored(const QStringList &loaded, const QStringList &stored, const core::PricingDay &day);
     // Whether a save has to write row `r`: a typed row without a stored record, or a stored one that
     // differs from what was loaded (cleared rows included).
     bool rowToWrite(int r) const;

@@ -4,7 +4,9 @@
 
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "database/procedures/registerall.h"
 #include "database/schema/migrationlist.h"
+#include "platform/db/db.h"
 #include "platform/db/migrations.h"
 #include "support/testdatabase.h"
 
@@ -64,6 +66,13 @@ QStringList projectedTaxSettings(db::Db &d)
                            r.text(i, 4), r.text(i, 5)}
                    .join(QLatin1Char(' '));
     return out;
+}
+
+// The notices the commit checks of a test gave.
+QList<db::Notice> &collected()
+{
+    static QList<db::Notice> notices;
+    return notices;
 }
 
 } // namespace
@@ -316,6 +325,62 @@ private slots:
                  QStringLiteral("%1|C:\\BANK\\EMPTY.TXT|CLERK||;%1|C:\\BANK\\NETPAY.TXT|CLERK|E001|7000;"
                                 "ZZ|C:\\BANK\\NETPAY.TXT|CLERK|E002|9000")
                      .arg(first));
+    }
+
+    // The open half's state was the whole site's: a company the move gives employees and lines of that
+    // half takes it (entered and processed, the active half), so that its lines read as the processed
+    // ones they are; and a later change of one of its employees' pay says that the bank file already
+    // written pays the old figure.
+    void theMoveCarriesTheOpenHalfsStateToEachCompany()
+    {
+        database::registerAll();
+        TestDatabase t;
+        db::Db &d = t.db();
+        database::prepareDatabases(d);
+        const QString first = rows(d, "SELECT MIN(Code) FROM tbcCompanySetup");
+        const QDate half = d.query("SELECT PayrollDate FROM tbcCompanySetup WHERE Code = ?", {first},
+                                   {col("d", db::ColumnType::Date)})
+                               .date(0, 0);
+        d.execute("UPDATE tbcCompanySetup SET IsFirstHalf = 1, DataEntryStatus = 1, DataProcessStatus = 1 WHERE Code = ?",
+                  {first});
+        d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('ZZ', 'ANNEX')");
+        d.execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+                  "SalarySchemeCode, ReportGroupCode, DepartmentCode, CompanyCode) VALUES ('E001', 'CRUZ', 'ANA', "
+                  "'CRUZ, ANA', '1', 20000, 'M', 'R', 'NUR', ''), ('E002', 'LIM', 'BEN', 'LIM, BEN', '1', 24000, 'M', "
+                  "'R', 'NUR', 'ZZ')");
+        d.execute("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Rate, Half, "
+                  "Source, CompanyCode) VALUES ('E001', ?, ?, '001', 'NUR', 10000, 0, 'F', 'R', ''), ('E002', ?, ?, '001', "
+                  "'NUR', 12000, 0, 'F', 'R', '')",
+                  {half, half, half, half});
+        d.execute("INSERT INTO tbhBankFileWritten (CompanyCode, PayrollDate, FileName, EncodedBy) VALUES ('', ?, "
+                  "'NETPAY.TXT', 'CLERK')",
+                  {half});
+        d.execute("INSERT INTO tbhBankFilePaid (FileId, Empnum, Amount) SELECT FileId, 'E002', 12000 FROM tbhBankFileWritten");
+        d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        const db::MigrationReport report = database::prepareDatabases(d);
+        QVERIFY2(report.made.contains(QStringLiteral("gave company ZZ the state of the open half of company %1 (entered, "
+                                                     "processed, accumulated)")
+                                          .arg(first)),
+                 qPrintable(report.made.join(QLatin1Char('\n'))));
+        const QString state = QStringLiteral("SELECT PayrollDate, PayrollDate2, IsFirstHalf, DataEntryStatus, DataProcessStatus, "
+                                             "AccumulationStatus FROM tbcCompanySetup WHERE Code = '%1'");
+        QCOMPARE(rows(d, state.arg(QStringLiteral("ZZ"))), rows(d, state.arg(first)));
+        QVERIFY(rows(d, state.arg(QStringLiteral("ZZ"))).endsWith(u"|1|1|1|0"));
+
+        db::setNoticeObserver([](const QList<db::Notice> &notices) { collected() += notices; });
+        collected().clear();
+        d.setContext({QStringLiteral("CLERK"), QStringLiteral("ZZ")});
+        {
+            db::Transaction tx(d);
+            d.execute("UPDATE tbcMaster SET MonthRate = 26000 WHERE Empnum = 'E002'");
+            tx.commit();
+        }
+        db::setNoticeObserver(nullptr);
+        QStringList said;
+        for (const db::Notice &n : std::as_const(collected()))
+            said << n.text;
+        QVERIFY2(said.join(QLatin1Char(' ')).contains(u"NETPAY.TXT"), qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(rows(d, state.arg(QStringLiteral("ZZ"))).section(QLatin1Char('|'), 3), QStringLiteral("1|0|0"));
     }
 
     // The one projected-tax settings row of an older database: a site of one company keeps it under

@@ -15,6 +15,7 @@
 #include "data_entry/dataentrysave.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/registerall.h"
+#include "database/schema/runinputs.h"
 #include "payroll_run/clsprocessemployee.h"
 #include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
@@ -683,7 +684,10 @@ void saveProfile(db::Db &d, const QString &company, const char *column = "", con
 {
     const QString key = company.isNull() ? QStringLiteral("") : company;
     const Rowset p = d.call(QStringLiteral("sp_GetCompanyProfile"), {key});
-    const int version = static_cast<int>(p.columns().size()) - 1;
+    // The profile's own columns come first, then its version (and the company's code after it).
+    int version = 0;
+    while (p.columns().at(version).label != QLatin1String("RowVersion"))
+        ++version;
     db::Values v;
     for (int i = 0; i < version; ++i)
         v << (p.columns().at(i).label == QLatin1String(column) && !value.isNull() ? value : p.text(0, i));
@@ -887,6 +891,17 @@ class PayInputsTest : public QObject {
         tx.commit();
     }
 
+    // No figure of the period an earlier case computed, nor the record of a run of one: a save and the
+    // accumulation price the case's own figures alone.
+    void noComputedFigures()
+    {
+        exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
+        exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        exec(QStringLiteral("DELETE FROM tbhAuditLog WHERE Action IN ('sp_ProcessLongevity_Finalize', "
+                            "'sp_ProcessRetro_Finalize', 'sp_Process13thMonth')"));
+    }
+
     // The half's accumulation tried and taken back (`bonus` its 13th-month flag): its refusal, or "".
     QString accumulationRefusal(const char *bonus)
     {
@@ -979,17 +994,14 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, secondDailyPaid);
         QFETCH(QString, marked);
-        // No figure of the period an earlier case computed, nor the record of a run of one: the save
-        // and the accumulation price the retro alone.
-        const auto noFigures = [this] {
-            exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
-            exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
-            exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
-            exec(QStringLiteral("DELETE FROM tbhAuditLog WHERE Action IN ('sp_ProcessLongevity_Finalize', "
-                                "'sp_ProcessRetro_Finalize', 'sp_Process13thMonth')"));
-        };
-        noFigures();
+        // The save and the accumulation price the retro of this case alone: nobody an earlier case
+        // left is paid in the retro's span (December 1 to 15) or has a raise in it.
+        noComputedFigures();
         noAdjustedLines();
+        for (const char *lines : {"tbpDataYear", "tbpDataMonth"})
+            exec(QStringLiteral("DELETE FROM %1 WHERE PeriodDate BETWEEN ? AND ?").arg(QLatin1String(lines)),
+                 {QDate(2026, 12, 1), QDate(2026, 12, 15)});
+        exec(QStringLiteral("UPDATE tbcMaster SET PrevRate = 0, NextRate = 0, EffectivityDate = NULL"));
         const Fixture first = addEmployee();
         const Fixture second = addEmployee();
         if (secondDailyPaid)
@@ -997,7 +1009,7 @@ private slots:
                  {second.empnum});
         const QString hours = text(QStringLiteral("SELECT DayHours FROM tbcCompanySetup WHERE Code = '01'"));
         const QString bonus = text(QStringLiteral("SELECT ProcessBonus FROM tbcCompanySetup WHERE Code = '01'"));
-        const auto asItWas = qScopeGuard([this, hours, bonus, noFigures, &first, &second] {
+        const auto asItWas = qScopeGuard([this, hours, bonus, &first, &second] {
             exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroMonthly = 0, RetroDaily = 0, DayHours = ?, ProcessBonus = ? "
                                 "WHERE Code = '01'"),
                  {hours, bonus});
@@ -1006,7 +1018,7 @@ private slots:
                 exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = ? AND Source = 'T'"), {f->empnum});
                 exec(QStringLiteral("DELETE FROM tbpRetroDetail WHERE Empnum = ?"), {f->empnum});
             }
-            noFigures();
+            noComputedFigures();
         });
         exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroStart = ?, RetroEnd = ?, RetroCount = '1', RetroAsWhole = 0, "
                             "RetroMonthly = 1000, RetroDaily = 0, ProcessBonus = 0 WHERE Code = '01'"),
@@ -1407,16 +1419,14 @@ private slots:
     // another half leaves it as computed.
     void thirteenthMonthOutOfDate()
     {
-        // No longevity pay of the period computed by an earlier case: a change of the company profile
-        // below would leave it out of date, and the accumulation would refuse it first.
-        exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
-        exec(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE Role <> 'THIRTEENTH'"));
-        // Nor the record of its run: a longevity run of the date is computed again for everyone it
-        // would pay, and the employees the earlier cases added would be newly owed.
-        exec(QStringLiteral("DELETE FROM tbhAuditLog WHERE Action IN ('sp_ProcessLongevity_Finalize', "
-                            "'sp_ProcessRetro_Finalize')"));
-        // Nor a processed line an earlier case adjusted.
+        // No figure of the period computed by an earlier case, nor the record of its run: a change of
+        // the company profile below would leave it out of date (a longevity run of the date is
+        // computed again for everyone it would pay, and the employees the earlier cases added would
+        // be newly owed), and the accumulation would refuse it first. Nor a processed line an earlier
+        // case adjusted, nor an earlier case's run: his digest alone is compared.
+        noComputedFigures();
         noAdjustedLines();
+        exec(QStringLiteral("DELETE FROM tbpRunInputDigest"));
         const Fixture f = addEmployee();
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate "
                             "= ?, BonusSecondDate = ? WHERE Code = '01'"),
@@ -1566,6 +1576,8 @@ private slots:
     // nothing, and the accumulation takes the half as his run read it.
     void rowsOfNothingChangeNothing()
     {
+        noComputedFigures();
+        noAdjustedLines();
         const Fixture f = addEmployee();
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate "
                             "= ?, BonusSecondDate = ? WHERE Code = '01'"),
@@ -2097,6 +2109,56 @@ private slots:
             tx.commit();
         }
         QVERIFY(changed().isEmpty());
+    }
+
+    // A row's image holds any text: a watched text column of data entry's row (read from the table's
+    // own columns) written with the characters an image could be cut at, quotes or JSON's own, shifts
+    // no other column. A row of 500.00 so written is a change of the processed half, never taken for
+    // a row of nothing.
+    void aWatchedTextHoldsAnyCharacter()
+    {
+        const database::RunInput &input = database::runInput(QStringLiteral("tbpWorkpay_Buffer"));
+        const Rowset columns =
+            d().isPostgres()
+                ? d().query(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                           "current_schema() AND table_name = 'tbpworkpay_buffer' AND data_type = 'text'"),
+                            {}, {col("Name")})
+                : d().query(QStringLiteral("SELECT name FROM pragma_table_info('tbpWorkpay_Buffer') WHERE type = 'TEXT'"), {},
+                            {col("Name")});
+        QStringList texts;
+        for (int i = 0; i < columns.size(); ++i)
+            for (const QString &watched : input.watched())
+                if (watched.compare(columns.text(i, 0), Qt::CaseInsensitive) == 0)
+                    texts << watched;
+        QVERIFY(texts.contains(QStringLiteral("DepartmentCode")));
+        const Fixture f = addEmployee();
+        QStringList failures;
+        int written = 0;
+        for (const QString &column : std::as_const(texts)) {
+            for (const char *value : {"A|B", "|", "A||", "|~|0", "O'BRIEN", "\"}", "\\|", "~", "{\"A\":1}", "A,B;C\"|"}) {
+                processedHalf();
+                QString code = QStringLiteral("001");
+                QString department = QStringLiteral("NUR");
+                QString source = QStringLiteral("E");
+                (column == u"Code" ? code : column == u"DepartmentCode" ? department : source) = QString::fromUtf8(value);
+                try {
+                    together(d(), [&] {
+                        exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, Source, "
+                                            "Rate, Amount) VALUES (?, ?, ?, ?, ?, 0, 500)"),
+                             {f.empnum, kPeriod, code, department, source});
+                    });
+                } catch (const db::DbError &) {
+                    continue; // a value the table's own checks refuse
+                }
+                ++written;
+                if (!changed().contains(f.empnum))
+                    failures << column + QStringLiteral(" = ") + QString::fromUtf8(value);
+                exec(QStringLiteral("DELETE FROM tbpWorkpay_Buffer WHERE Empnum = ? AND Amount = 500"), {f.empnum});
+            }
+        }
+        processedHalf();
+        QVERIFY(written > 10);
+        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("taken for no change: ") + failures.join(QStringLiteral("; "))));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
+#include "database/schema/schemaguards.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/worktables.h"
@@ -2238,6 +2239,9 @@ private slots:
                      .arg(change));
             exec(QStringLiteral("CREATE TRIGGER test_change_entry AFTER UPDATE ON tbhStorePayment FOR EACH STATEMENT EXECUTE "
                                 "FUNCTION test_change_entry()"));
+            // The other workstation stands in this trigger of the test's own, which the accumulation's
+            // check of the guards would refuse: taken as what the program started with.
+            database::rememberGuards(d());
         } else {
             exec(QStringLiteral("CREATE TEMP TRIGGER test_change_entry AFTER UPDATE ON tbhStorePayment WHEN NEW.SequenceNum = "
                                 "7001 BEGIN %1; END")
@@ -2256,8 +2260,12 @@ private slots:
         QCOMPARE(snapshot(), before);
 
         // Without the change both entries are posted.
-        exec(d().isPostgres() ? QStringLiteral("DROP TRIGGER test_change_entry ON tbhStorePayment")
-                              : QStringLiteral("DROP TRIGGER test_change_entry"));
+        if (d().isPostgres()) {
+            exec(QStringLiteral("DROP TRIGGER test_change_entry ON tbhStorePayment"));
+            exec(QStringLiteral("DROP FUNCTION test_change_entry()"));
+        } else {
+            exec(QStringLiteral("DROP TRIGGER test_change_entry"));
+        }
         accumulate(date(2025, 3, 15), true);
         QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7001")), dec("8000"));
         QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7002")), dec("500"));

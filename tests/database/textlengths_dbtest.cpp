@@ -33,6 +33,15 @@ QString letters(int count)
     return text;
 }
 
+// The profile's own columns come first, then its version (and the company's code after it).
+int profileVersionColumn(const db::Rowset &profile)
+{
+    int version = 0;
+    while (profile.columns().at(version).label != QLatin1String("RowVersion"))
+        ++version;
+    return version;
+}
+
 } // namespace
 
 class TextLengthsTest : public QObject {
@@ -351,16 +360,19 @@ private slots:
                 int row = 0;
                 while (row < codes.size() - 1 && codes.text(row, QStringLiteral("Code")) != payCode)
                     ++row;
+                // The code's columns, then IsNew and the version the list showed (its last column).
                 db::Values v;
-                for (int i = 0; i < codes.columns().size(); ++i) {
+                const int version = static_cast<int>(codes.columns().size()) - 1;
+                QCOMPARE(codes.columns().at(version).label, QStringLiteral("RowVersion"));
+                for (int i = 0; i < version; ++i) {
                     const QString label = codes.columns().at(i).label;
                     v << (label == column ? QVariant(text) : label == other ? QVariant(changed) : QVariant(codes.text(row, i)));
                 }
-                v << 0;
+                v << 0 << codes.integer(row, version);
                 d().call(QStringLiteral("sp_SaveBuildPayroll"), v);
             } else if (table == u"tbcCompanySetup") {
                 const Rowset p = d().call(QStringLiteral("sp_GetCompanyProfile"), {QString()});
-                const int version = static_cast<int>(p.columns().size()) - 1;
+                const int version = profileVersionColumn(p);
                 db::Values v;
                 for (int i = 0; i < version; ++i) {
                     const QString label = p.columns().at(i).label;
@@ -572,7 +584,7 @@ private slots:
     void storedTextsTrimmed()
     {
         const Rowset p = d().call(QStringLiteral("sp_GetCompanyProfile"), {QString()});
-        const int version = static_cast<int>(p.columns().size()) - 1;
+        const int version = profileVersionColumn(p);
         db::Values v;
         for (int i = 0; i < version; ++i) {
             const QString label = p.columns().at(i).label;

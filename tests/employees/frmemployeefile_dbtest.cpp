@@ -881,7 +881,8 @@ private slots:
 
     // A number drawn while adding is a proposal: taken meanwhile by another workstation, the employee
     // is saved under the next one, its link number with it, together with its dependents, and the
-    // service-record row carries the annual and the monthly rate.
+    // service-record row carries the annual and the monthly rate, and names the company he serves
+    // in: on a site of one company, that company (whose key of the site's rows stays '').
     void newEmployeeUnderADrawnNumber()
     {
         frmEmployeeFile *f = open(QStringLiteral("0"), anEmployee());
@@ -919,6 +920,9 @@ private slots:
         QCOMPARE(service.size(), 1);
         QCOMPARE(service.amount(0, 0).toString(2), QStringLiteral("180000.00"));
         QCOMPARE(service.amount(0, 1).toString(2), QStringLiteral("15000.00"));
+        QCOMPARE(scalar(QStringLiteral("SELECT ServiceCompanyCode || '|' || CompanyCode FROM tbpServiceRecord WHERE Empnum = ?"),
+                        {saved}),
+                 scalar(QStringLiteral("SELECT MIN(Code) FROM tbcCompanySetup")) + QStringLiteral("|"));
         QCOMPARE(f->editState(), QStringLiteral("0"));
         QCOMPARE(f->txtFileValue(0)->text(), saved);
     }

@@ -34,6 +34,14 @@ const QString kOverwrite = QStringLiteral("WARNING! Data has already been accumu
                                           "accumulated data for the current period?");
 const QString kNotProcessed =
     QStringLiteral("WARNING! Payroll Processing is not yet done. Please process your data first.");
+// What a refusal reads: the flags as stored and, where the half is not processed, who opened it
+// again since its run.
+QStringList readsOfRefusal(const QString &message)
+{
+    if (message == kNotProcessed)
+        return {QStringLiteral("sp_GetCompanyProfile"), QStringLiteral("sp_GetHalfOpenedAgain")};
+    return {QStringLiteral("sp_GetCompanyProfile")};
+}
 const QString kNotAccumulated2 =
     QStringLiteral("WARNING! Please accumulate your payroll data before before doing this option.");
 const QString kThirteenthWarning =
@@ -611,7 +619,7 @@ private slots:
             member("objEmployee").pick("0003");
         dispatch("keyViewProcessedIndividual");
         if (outcome == u"refused") {
-            QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"}); // the flags as stored, nothing more
+            QCOMPARE(m_calls->names(), readsOfRefusal(refusal)); // nothing more
             QVERIFY(member("objEmployee").calls().isEmpty());
             return;
         }
@@ -662,7 +670,7 @@ private slots:
         FakeMessages messages;
         messages.expect(message, ui::vbCritical, title);
         dispatch("keyAccumulateData");
-        QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
+        QCOMPARE(m_calls->names(), readsOfRefusal(message));
     }
 
     // A half accumulated already (a manual year line typed into it since, say) is accumulated again
@@ -820,7 +828,7 @@ private slots:
         FakeMessages messages;
         messages.expect(message, ui::vbCritical, title);
         dispatch(key);
-        QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
+        QCOMPARE(m_calls->names(), readsOfRefusal(message));
         QCOMPARE(repaints, 1);
         QVERIFY(m_modals.isEmpty());
     }

@@ -152,10 +152,11 @@ private slots:
         d().call(QStringLiteral("sp_SaveBuildPayroll"), buildArgs(QStringLiteral("950"), QStringLiteral("Ten"), 10));
         d().call(QStringLiteral("sp_SaveBuildPayroll"), buildArgs(QStringLiteral("951"), QStringLiteral("Nine"), "9.5"));
         const Rowset r = GetBuildList(mode);
-        QCOMPARE(r.columnCount(), 29);
+        QCOMPARE(r.columnCount(), 30);
         QCOMPARE(r.labels().mid(0, 3), QStringList({"Code", "Description", "ShortName"}));
         QCOMPARE(r.labels().at(15), QString("JournalGroup"));
         QCOMPARE(r.labels().at(28), QString("InRetroComputation"));
+        QCOMPARE(r.labels().at(29), QString("RowVersion"));
         QCOMPARE(r.size(), 104);
         for (int i = 1; i < r.size(); ++i) {
             const QString prevCode = r.text(i - 1, 0);

@@ -609,7 +609,8 @@ private slots:
             button("cmdDone")->click();
         });
         QCOMPARE(m_calls->transactions(), QStringList({"begin", "commit"}));
-        QCOMPARE(callNames().constLast(), QStringLiteral("payroll.negativeNetPays"));
+        QCOMPARE(callNames().mid(callNames().size() - 2),
+                 QStringList({"payroll.negativeNetPays", "payroll.leftOutWithInput"}));
     }
 
     // A completed run: every call in one transaction, the flags last, then the completed state.
@@ -633,7 +634,7 @@ private slots:
                  QStringList({"sp_GetProcessEmployees", "sp_ProcessPayrollData_Initialize", "sp_ProcessPayrollData",
                               "sp_ProcessPayrollData", "sp_ProcessPayrollData_Finalize",
                               "sp_Payroll_AutoAdjustNegativeNetPays", "sp_GetChangedSinceRun", "sp_SavePeriodFlags",
-                              "payroll.negativeNetPays"}));
+                              "payroll.negativeNetPays", "payroll.leftOutWithInput"}));
         // The date, no group, no company (one company), and that the half was not accumulated when
         // the run was started.
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Initialize")).first().args,

@@ -287,7 +287,9 @@ private slots:
             expected << "sp_ProcessPayrollData_Finalize_Individual";
         }
         // No employee changed since the half was processed is left out: the half is marked processed.
-        expected << "sp_GetChangedSinceRun" << "sp_SavePeriodFlags" << "payroll.negativeNetPays";
+        // Then what the clerk is told: the net pays below the minimum, those with input left out.
+        expected << "sp_GetChangedSinceRun" << "sp_SavePeriodFlags" << "payroll.negativeNetPays"
+                 << "payroll.leftOutWithInput";
         QCOMPARE(callNames(), expected);
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Initialize_Individual")).at(1).args,
                  db::Values({QStringLiteral("03/31/2025"), QStringLiteral("E004")}));

@@ -165,6 +165,46 @@ private slots:
         AccumulateActiveHalf();
         QCOMPARE(integer(QStringLiteral("SELECT AccumCount FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {kHalf}), 2);
     }
+
+    // What a run read is told value by value: two rows whose values run into each other where an
+    // image would join them (a code "001" and a department "A|B" against a code "001|A" and a
+    // department "B") are two rows, and the change from one to the other behind the marks' back is
+    // refused as any other; an input of the half and a year line of an earlier half alike.
+    void valuesThatRunIntoEachOtherAreTwoRows_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("data entry of the half") << QStringLiteral("tbpWorkpay_Buffer") << kHalf;
+        QTest::newRow("a year line of November") << QStringLiteral("tbpDataYear") << QDate(2026, 11, 15);
+    }
+    void valuesThatRunIntoEachOtherAreTwoRows()
+    {
+        QFETCH(QString, table);
+        QFETCH(QDate, date);
+        const QString e = text(QStringLiteral("SELECT MIN(Empnum) FROM tbpRunInputDigest WHERE PeriodDate = ?"), {kHalf});
+        QVERIFY(!e.isEmpty());
+        if (table == u"tbpWorkpay_Buffer")
+            exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, Source, Amount) VALUES "
+                                "(?, ?, '001', 'A|B', 'E', 100)"),
+                 {e, date});
+        else
+            exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Source) "
+                                "VALUES (?, ?, ?, '001', 'A|B', 100, 'R')"),
+                 {e, date, date});
+        QVERIFY(processOpenHalf() > 0);
+        {
+            db::Transaction tx(d());
+            QCOMPARE(accumulationRefusal(), QString());
+            tx.rollback();
+        }
+        db::Transaction tx(d());
+        exec(QStringLiteral("UPDATE %1 SET Code = '001|A', DepartmentCode = 'B' WHERE Empnum = ? AND DepartmentCode = 'A|B'").arg(table),
+             {e});
+        exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+        const QString refusal = accumulationRefusal();
+        QVERIFY2(refusal.contains(QStringLiteral("changed for employee # %1 after").arg(e)), qPrintable(refusal));
+        tx.rollback();
+    }
 };
 
 QTEST_MAIN(RunInputDigestTest)

@@ -185,7 +185,8 @@ void addBookkeeping(std::set<Read> &r)
                                      "AccumulationStatus2, RowVersion");
     // The record of changes, the employees changed since a run or since a figure computed apart from it, the locks, the
     // period and year-end history.
-    addColumns(r, "tbhPayInputChange", "Empnum, PayrollDate, Scope, TableName, Image, Sign, UntilDate, PayScheme");
+    addColumns(r, "tbhPayInputChange", "Empnum, PayrollDate, Scope, TableName, Image, RunReads, Sign, UntilDate, PayScheme");
+    addColumns(r, "tbhPaySaveEvent", "Event, Empnum, CompanyKey, Role");
     addColumns(r, "tbhPayrollStale", "CompanyCode, PeriodDate, Empnum, Cause");
     addColumns(r, "tbhComputedPayStale", "CompanyCode, PeriodDate, Role, Empnum");
     addColumns(r, "tbcActionLock", "LockName, CompanyCode, HeldBy, HeldSince, HostName, ProcessId, Workstation");

@@ -11,6 +11,7 @@
 #include "payroll_run/individualrun.h"
 #include "payroll_run/payrollrunengine.h"
 #include "payroll_run/periodrunengine.h"
+#include "payroll_run/runengine.h"
 #include "platform/db/calls.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -677,6 +678,47 @@ private slots:
         }
         engine->finish();
         QCOMPARE(snapshot(), first);
+    }
+
+    // Everyone who worked a part of the half is run for it: one resigned after it ended (a resignation
+    // entered days later stamps the later day) and one resigned within it, as the active. One who left
+    // before it began is not, and the run names him where he has time-keeping for the half, and not
+    // one without any.
+    void theHalfRunsEveryoneWhoWorkedInIt()
+    {
+        setHalf(date(2025, 3, 15), true);
+        const QList<std::pair<const char *, QDate>> employees{{"E101", QDate()},
+                                                              {"E102", date(2025, 3, 18)},
+                                                              {"E103", date(2025, 3, 10)},
+                                                              {"E104", date(2025, 2, 20)},
+                                                              {"E105", date(2025, 2, 20)}};
+        for (const auto &[empnum, resigned] : employees) {
+            addEmployee(QString::fromLatin1(empnum), "RAMOS", "30000");
+            if (!resigned.isValid())
+                continue;
+            d().call(QStringLiteral("sp_SetEmployeeState"), {QString::fromLatin1(empnum), QStringLiteral("RESIGN")});
+            exec(QStringLiteral("UPDATE tbcMaster SET DateResigned = ? WHERE Empnum = ?"),
+                 {resigned, QString::fromLatin1(empnum)});
+        }
+        exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, Flag, "
+                            "EncodedBy, Code, Rate, AmountHour, Amount) VALUES ('E104', ?, ?, 'S', '1', 'CLERK', '010', "
+                            "30000, 2, 344.83)"),
+             {date(2025, 3, 15), date(2025, 3, 15)});
+        runWhole(Kind::Regular);
+        const Rowset paid = d().query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE PeriodDate = ? ORDER "
+                                                     "BY Empnum"),
+                                      {date(2025, 3, 15)}, {db::col("Empnum")});
+        QStringList run;
+        for (int i = 0; i < paid.size(); ++i)
+            run << paid.text(i, 0);
+        QCOMPARE(run, (QStringList{"E101", "E102", "E103"}));
+        const Rowset leftOut = d().call(QStringLiteral("payroll.leftOutWithInput"));
+        QCOMPARE(leftOut.size(), 1);
+        QCOMPARE(leftOut.text(0, 0), QStringLiteral("E104"));
+        QCOMPARE(leftOut.date(0, 3), date(2025, 2, 20));
+        const QString said = LeftOutWithInputText();
+        QVERIFY2(said.contains(u"# E104 RAMOS, ANA") && said.contains(u"date of resignation 02/20/2025") && !said.contains(u"E105"),
+                 qPrintable(said));
     }
 
     // A receivable deduction changed after the run: the half is entered and not processed again.

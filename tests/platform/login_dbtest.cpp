@@ -13,6 +13,8 @@
 #include "support/testenv.h"
 #include "support/users.h"
 
+#include "core/dates.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -421,6 +423,43 @@ private slots:
         store.resetPassword(QStringLiteral("BOSS2"), QStringLiteral("Boss-pass-2"));
         QVERIFY(!store.authenticate(QStringLiteral("BOSS2"), QStringLiteral("Boss-pass-1")));
         QVERIFY(store.authenticate(QStringLiteral("BOSS2"), QStringLiteral("Boss-pass-2")));
+    }
+
+    // Two administrators edit one user, each from the list as he read it: the first save goes
+    // through; the second is refused, naming the first and when, and the first one's change stays.
+    void aUserChangedSinceShownIsNotSavedOver()
+    {
+        TestDatabase data(true);
+        data.migrate();
+        UserStore store(data.db());
+        store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                                 QStringLiteral("AS"), QStringLiteral("30")),
+                      QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        store.addUser(userRecord(QStringLiteral("NURSE1"), QStringLiteral("Cruz"), QStringLiteral("Lea"), {},
+                                 QStringLiteral("AA"), QStringLiteral("30")),
+                      QStringLiteral("Nurse-pass-1"), QStringLiteral("ADMIN"));
+        UserRecord mine = *store.user(QStringLiteral("NURSE1"));
+        UserRecord theirs = mine;
+        mine.lastname = QStringLiteral("Cruz-Reyes");
+        const QString from = core::formatInstant(QDateTime::currentDateTimeUtc());
+        store.updateUser(mine, QStringLiteral("ADMIN"));
+        const QString to = core::formatInstant(QDateTime::currentDateTimeUtc());
+        theirs.firstname = QStringLiteral("Leah");
+        QString told;
+        try {
+            store.updateUser(theirs, QStringLiteral("BOSS2"));
+        } catch (const login::UserError &e) {
+            told = e.text();
+        }
+        const QString by = QStringLiteral("The user NURSE1 was changed by ADMIN (Santos, Ana) on %1 after it was shown.");
+        QVERIFY2(told.startsWith(by.arg(from)) || told.startsWith(by.arg(to)), qPrintable(told));
+        const UserRecord stored = *store.user(QStringLiteral("NURSE1"));
+        QCOMPARE(stored.lastname + u'/' + stored.firstname, QStringLiteral("Cruz-Reyes/Lea"));
+        // Read again, the second administrator's change goes through.
+        UserRecord again = stored;
+        again.firstname = QStringLiteral("Leah");
+        store.updateUser(again, QStringLiteral("BOSS2"));
+        QCOMPARE(store.user(QStringLiteral("NURSE1"))->firstname, QStringLiteral("Leah"));
     }
 
     // Switching user, New, Close and Esc ask before typed changes go: Yes saves (and stays when the

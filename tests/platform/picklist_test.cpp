@@ -242,7 +242,7 @@ private slots:
                 done << QStringLiteral("edit ") + code;
                 return std::nullopt;
             }
-            bool deleteItem(QWidget *, const QString &code) override
+            bool deleteItem(QWidget *, const QString &code, qint64) override
             {
                 done << QStringLiteral("delete ") + code;
                 return false;

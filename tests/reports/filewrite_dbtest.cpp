@@ -500,15 +500,24 @@ class FileWriteTest : public QObject {
     // What the demo hospital has not paid yet, for the files of it: the longevity and a CBA retro of
     // November processed on the open half, November's Pag-IBIG loan amortizations and SSS loan
     // collections.
-    // The longevity of the open half, run for the scope's employees.
+    // The longevity of the open half as Process Longevity runs it: every employee of the run's list
+    // flagged for it, with his hiring and longevity dates as the list gives them (the dates the
+    // program counts his steps from when it computes his longevity again).
     void runLongevity()
     {
         const QString half = gCompanySetup->GetCurrentPayrollDateByPass();
         db::Transaction tx(d());
         d().call(QStringLiteral("sp_ProcessLongevity_Initialize"), {half});
-        for (const QString &empnum : inScope())
-            d().call(QStringLiteral("sp_ProcessLongevity"), {empnum, QString(), QStringLiteral("01/05/2010"), QStringLiteral("1"),
-                                                             QStringLiteral("R"), QString(), QStringLiteral("1"), half});
+        const db::Rowset list = d().call(QStringLiteral("sp_GetProcessEmployees"), {QString(), QString()});
+        for (int row = 0; row < list.size(); ++row) {
+            db::Values v;
+            for (const char *column : {"EmpNum", "LinkNum", "DateEmployed", "EmployeeStatusCode", "ReportGroupCode",
+                                       "LongevityDate", "ComputeLongevity"})
+                v << list.text(row, QString::fromLatin1(column));
+            if (v.last().toString().trimmed() != u"1")
+                continue;
+            d().call(QStringLiteral("sp_ProcessLongevity"), v << half);
+        }
         d().call(QStringLiteral("sp_ProcessLongevity_Finalize"), {half});
         tx.commit();
     }

@@ -365,6 +365,13 @@ private slots:
                     const QString what = QStringLiteral("%1 %2 source %3").arg(scheme, b.table, source);
                     const QString empnum = addEmployee(scheme);
                     QString refusal;
+                    if (source == u"E") {
+                        // Data entry keeps the half's hours of a code, named for the payroll date: no
+                        // time of that one date.
+                        QCOMPARE(writeDated(b.table, source, empnum, kHalf.day(), {}, QStringLiteral("40"), 0), QString());
+                        QCOMPARE(rows(b.table, empnum), 1);
+                        continue;
+                    }
                     if (b.table == u"tbpAttendance_Buffer") {
                         QCOMPARE(writeDated(b.table, source, empnum, 8, QStringLiteral("0.5"), QStringLiteral("2"), 0),
                                  QString());

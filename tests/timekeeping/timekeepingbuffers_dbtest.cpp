@@ -13,6 +13,7 @@
 #include "support/testdatabase.h"
 #include "timekeeping/periodsave.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using core::Decimal;
@@ -153,8 +154,10 @@ private slots:
     void everyWriterRefusesARowPricedAtAnotherDay()
     {
         setFlags(0, 0, 0);
+        // Changed here without the save's note of the day: the refusal names the profile's last writer.
+        exec(QStringLiteral("DELETE FROM tbhAuditLog WHERE Action = 'DayChanged'"));
         exec(QStringLiteral("UPDATE tbcCompanySetup SET YearDays = 261, YearDays2 = 261, DayHours = 10, DayHours2 = 10, "
-                            "MonthDays = 22 WHERE Code = '01'"));
+                            "MonthDays = 22, UpdatedBy = 'PROFILECLERK', UpdatedAt = CURRENT_TIMESTAMP WHERE Code = '01'"));
         const QString now = core::PricingDay{"261", "261", "10", "10", "22"}.text();
         const QString before = core::PricingDay{"261", "261", "8", "8", "22"}.text();
         QStringList listed;
@@ -175,11 +178,16 @@ private slots:
                 call(writer.procedure, db::Values(rows.value(writer.procedure)) << before);
                 QFAIL(qPrintable(writer.procedure + " stored a row priced at another day"));
             } catch (const Refusal &r) {
-                QCOMPARE(r.text(), QStringLiteral("Employee 0001: the company profile was saved after this window "
-                                                  "priced his %1 at its day: the hours per day are now 10 (were 8). "
-                                                  "Nothing was saved: close the window and open it again, and its "
-                                                  "rows are priced at the new day.")
-                                       .arg(writer.rows));
+                const QRegularExpression expected(
+                    QStringLiteral("^%1 on \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d [AP]M %2$")
+                        .arg(QRegularExpression::escape(QStringLiteral("Employee 0001: the company profile was saved "
+                                                                       "by PROFILECLERK")),
+                             QRegularExpression::escape(
+                                 QStringLiteral("after this window priced his %1 at its day: the hours per day are "
+                                                "now 10 (were 8). Nothing was saved. Close the window and open it "
+                                                "again, and its rows are priced at the new day.")
+                                     .arg(writer.rows))));
+                QVERIFY2(expected.match(r.text()).hasMatch(), qPrintable(r.text()));
             }
             QCOMPARE(count(writer.table), 0);
             call(writer.procedure, db::Values(rows.value(writer.procedure)) << now);

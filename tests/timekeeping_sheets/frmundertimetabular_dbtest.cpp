@@ -370,6 +370,43 @@ private slots:
                  QStringList{"9600"});
     }
 
+    // After that refusal the sheet keeps what the clerk typed and prices it at the new day: a typed
+    // row, a stored row the clerk changed (its record, which the profile save priced again, is taken
+    // as it now stands), and a stored row left alone (shown as the profile save priced it). Saved
+    // again, every row is stored at the new day.
+    void aDayChangedMeanwhileKeepsTheRowsAtTheNewDay()
+    {
+        FakeMessages messages;
+        d().execute("UPDATE tbcCompanySetup SET DayHours = 8, DayHours2 = 8");
+        gCompanySetup->RefreshCompany();
+        auto *f = open<frmUndertimeTabular>("frmUndertimeTabular");
+        fillRow(f, 0, "0123", "", "1", "");
+        fillRow(f, 1, "0456", "", "1", "");
+        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        QVERIFY(f->saveSheet());
+        enter(f, 0, 4, "3");
+        fillRow(f, 2, "C77", "", "2", "");
+        QCOMPARE(f->cell(2, 6), QStringLiteral("125.00"));
+        clsCompanySetup other;
+        other.RefreshCompany();
+        other.DayHours = QStringLiteral("10");
+        other.DayHours2 = QStringLiteral("10");
+        QVERIFY(!other.SaveCompanyProfile().isEmpty());
+        messages.expectAny();
+        QVERIFY(!f->saveSheet());
+        const QString said = messages.shown().last().prompt;
+        QVERIFY2(said.contains(u"the hours per day are now 10 (were 8)")
+                     && said.contains(u"The sheet keeps the rows you typed and prices them at the new day now"),
+                 qPrintable(said));
+        QCOMPARE((QStringList{f->cell(0, 0), f->cell(0, 6), f->cell(1, 0), f->cell(1, 6), f->cell(2, 0), f->cell(2, 6)}),
+                 (QStringList{"0123", "150.00", "0456", "48.00", "C77", "100.00"}));
+        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        QVERIFY(f->saveSheet());
+        QCOMPARE(rows("SELECT Empnum || ' ' || CAST(CAST(ROUND(Amount * 100) AS INTEGER) AS TEXT) FROM tbpWorkpay_Buffer "
+                      "WHERE Source = 'S' ORDER BY Empnum"),
+                 (QStringList{"0123 15000", "0456 4800", "C77 10000"}));
+    }
+
     void failingRowRollsBack()
     {
         FakeMessages messages;

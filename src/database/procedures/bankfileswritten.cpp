@@ -21,9 +21,6 @@ namespace {
 
 const QString kNoticeTitle = QStringLiteral("Quorvel");
 
-// What tbhPayInputChange holds for a run that processed a company's half: its table's name.
-const QString kRunMarker = QStringLiteral("#BANKFILES");
-
 // The files written for the company's half, latest first: id, name, writer.
 struct WrittenFile {
     qint64 id = 0;
@@ -156,14 +153,8 @@ void recordRunForBankFiles(db::ProcedureContext &c, const QString &company)
 {
     if (c.query(QStringLiteral("SELECT 1 FROM tbhBankFileWritten LIMIT 1")).isEmpty())
         return;
-    c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) VALUES "
-                             "(?, NULL, 'A', ?, '', 1)"),
-              {company.isEmpty() ? QStringLiteral("") : company, kRunMarker});
-}
-
-bool isRunForBankFiles(const QString &table)
-{
-    return table == kRunMarker;
+    c.execute(QStringLiteral("INSERT INTO tbhPaySaveEvent (Event, CompanyKey) VALUES ('HALF_PROCESSED', ?)"),
+              {company.isEmpty() ? QStringLiteral("") : company});
 }
 
 void noticeBankFilesAfterRun(db::ProcedureContext &c, const QString &company, QList<db::Notice> &notices)

@@ -31,10 +31,9 @@ void noticeBankFilesOfChangedHalf(db::ProcedureContext &c, const QString &compan
                                   const QStringList &reached, bool everyone, QList<db::Notice> &notices);
 
 // The run of the company's half has processed it again: its commit says which bank files written for
-// the half pay other figures than the half now holds (tbhPayInputChange records that the run ended;
-// settlePayInputChanges reads it back and calls noticeBankFilesAfterRun).
+// the half pay other figures than the half now holds (tbhPaySaveEvent records that the run processed
+// the half; settlePayInputChanges reads it back and calls noticeBankFilesAfterRun).
 void recordRunForBankFiles(db::ProcedureContext &c, const QString &company);
-bool isRunForBankFiles(const QString &table);
 void noticeBankFilesAfterRun(db::ProcedureContext &c, const QString &company, QList<db::Notice> &notices);
 
 // The `role` figure of the company's (its key) current period newly marked out of date for `marked`

@@ -273,22 +273,34 @@ void raiseEntryVersion(const ProcedureContext &c, const QString &empnum)
               {period::userOf(c), empnum});
 }
 
-// The twelve switches and the remarks of the employee record. Cash basis knows no grey state: a
-// "2" there leaves it as stored.
+// The twelve switches and the remarks of the employee record (the remarks only where some are
+// sent). Cash basis knows no grey state: a "2" there leaves it as stored.
 Rowset saveComputeStatus(ProcedureContext &c)
 {
     requireEmployee(c);
     const int cash = c.flag(9);
-    Values values{c.flag(1), c.flag(2), c.flag(3), c.flag(4), c.flag(5), c.flag(6), c.flag(7), c.flag(8)};
+    QStringList sets;
+    Values values;
+    const auto set = [&](const char *column, const QVariant &value) {
+        sets << QString::fromLatin1(column) + QStringLiteral(" = ?");
+        values << value;
+    };
+    const char *const switches[] = {"ComputeTax",       "ComputeSSS",   "ComputePHIC", "ComputePAGIBIG",
+                                    "Compute13thMonth", "ComputeUnion", "ComputePERA", "ComputeSkip"};
+    for (int i = 0; i < 8; ++i)
+        set(switches[i], c.flag(1 + i));
     if (cash != 2)
-        values << cash;
-    values << c.flag(10) << c.flag(11) << c.text(12) << c.flag(13) << period::userOf(c) << c.text(0);
-    c.execute(QStringLiteral("UPDATE tbcMaster SET ComputeTax = ?, ComputeSSS = ?, ComputePHIC = ?, ComputePAGIBIG = ?, "
-                             "Compute13thMonth = ?, ComputeUnion = ?, ComputePERA = ?, ComputeSkip = ?, %1"
-                             "ComputeLongevity = ?, ComputeRetirement = ?, Remarks = ?, ComputeUnionAgency = ?, "
-                             "EncodedBy = ?, RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?")
-                  .arg(cash != 2 ? QStringLiteral("IsCash = ?, ") : QString()),
-              values);
+        set("IsCash", cash);
+    set("ComputeLongevity", c.flag(10));
+    set("ComputeRetirement", c.flag(11));
+    // Data entry sends the empty text here: the remarks the employee file keeps are not its to clear.
+    if (!c.text(12).isEmpty())
+        set("Remarks", c.text(12));
+    set("ComputeUnionAgency", c.flag(13));
+    // The employee record changes (and its version with it) only where a switch or the remarks do:
+    // a data-entry save that leaves them keeps the employee file shown elsewhere current.
+    rowversions::writeWhereChanged(c, QStringLiteral("tbcMaster"), sets, values, QStringLiteral("Empnum = ?"),
+                                   {c.text(0)});
     raiseEntryVersion(c, c.text(0));
     return {};
 }

@@ -9,6 +9,7 @@
 #include "core/typedtext.h"
 #include "database/procedures/employees_support.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/rowversions.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 
@@ -195,6 +196,22 @@ Rowset saveEmployeeHistory(ProcedureContext &c)
     if (status != u"X" && status != u"R")
         throw DbError(("sp_SaveEmployeeHistory: the status is X or R, not '" + status + "'").toStdString());
     const QString title = QStringLiteral("Vantorin Program");
+    // Each update is decided once: a list shown before another clerk decided them is told so.
+    const Rowset pending = c.query(QStringLiteral("SELECT 1 FROM tbpEmployeeUpdate WHERE Empnum = ? AND MergeStatus = '' "
+                                                  "LIMIT 1"),
+                                   {empnum}, {col("x", ColumnType::Integer)});
+    if (pending.isEmpty()) {
+        const Rowset decided = c.query(QStringLiteral("SELECT MergeStatus, DecidedBy, DecidedAt FROM tbpEmployeeUpdate WHERE "
+                                                      "Empnum = ? AND MergeStatus <> '' ORDER BY DecidedAt DESC, UpdateId "
+                                                      "DESC LIMIT 1"),
+                                       {empnum}, {col("Status"), col("By"), col("At", ColumnType::Timestamp)});
+        if (!decided.isEmpty())
+            c.refuse(QStringLiteral("The updates of employee # %1 were %2 by %3 after this list was shown. Nothing was "
+                                    "done: refresh the list.")
+                         .arg(empnum, decided.text(0, 0) == u"X" ? QStringLiteral("merged") : QStringLiteral("rejected"),
+                              rowversions::writerText(c, decided.text(0, 1), decided.value(0, 2).toDateTime())),
+                     title);
+    }
     if (status == u"X") {
         const Rowset updates = c.query(QStringLiteral("SELECT FieldName, NewValue FROM tbpEmployeeUpdate "
                                                       "WHERE Empnum = ? AND MergeStatus = '' ORDER BY ChangedAt, UpdateId"),

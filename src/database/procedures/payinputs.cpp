@@ -10,6 +10,7 @@
 #include "database/procedures/period_support.h"
 #include "database/procedures/timekeeping_bounds.h"
 #include "database/procedures/recomputedpay.h"
+#include "database/procedures/rowversions.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/runinputs.h"
 #include "database/schema/yearlinetotals.h"
@@ -18,6 +19,8 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QSet>
 #include <QtEndian>
@@ -35,7 +38,8 @@ namespace {
 
 const QString kPayChangeTitle = QStringLiteral("Quorvel");
 
-// The connections whose database keeps the record of changes (a database before that step has none).
+// The connections whose database keeps the record of changes as it is read now, with the events of a
+// save beside it (a database before that step has none).
 bool payChangeRecordKept(db::Db &db)
 {
     thread_local QSet<QString> kept;
@@ -43,9 +47,9 @@ bool payChangeRecordKept(db::Db &db)
         return true;
     const Rowset r = db.isPostgres()
                          ? db.query(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = "
-                                                   "current_schema() AND table_name = 'tbhpayinputchange'"))
+                                                   "current_schema() AND table_name = 'tbhpaysaveevent'"))
                          : db.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
-                                                   "'tbhPayInputChange'"));
+                                                   "'tbhPaySaveEvent'"));
     if (r.isEmpty())
         return false;
     kept.insert(db.connectionName());
@@ -60,9 +64,10 @@ struct PayChange {
     QChar scope;
     QDate until;    // scope R: the last date it can be paid on (invalid: none)
     QString scheme; // scope R: the pay scheme of its code ('' any half)
-    QString table;  // the input the row is of, and the row's image as recorded
-    QString image;
-    int sign = 0;   // +1 the row as it is now, -1 as it was
+    QString table;  // the input the row is of
+    QJsonObject values; // the row's watched columns by name, as recorded (a null as null)
+    int runReads = -1;  // where the run reads some rows of the input only: whether it reads this one (0, 1)
+    int sign = 0;       // +1 the row as it is now, -1 as it was
 
     bool companyWide() const { return scope == u'C' || scope == u'G'; }
 };
@@ -132,19 +137,26 @@ QString changedEmployeesText(const QStringList &empnums)
     return QStringLiteral("%1 employees").arg(empnums.size());
 }
 
-// The half of `p` opened again: entered, not processed (both halves of a monthly period); the
-// accumulated flags stay.
-void reopenProcessedHalf(db::ProcedureContext &c, const Profile &p)
+// What the record of the program's actions keeps of a half opened again, and its key.
+const QString kHalfOpenedAgain = QStringLiteral("HalfOpenedAgain");
+
+QString halfKeyText(const Profile &p)
+{
+    return QStringLiteral("Company=%1;PeriodDate=%2").arg(p.code, p.currentPeriod().toString(Qt::ISODate));
+}
+
+// The half of `p` opened again by a change of `what` ("employee # 0001"): entered, not processed
+// (both halves of a monthly period); the accumulated flags stay. Who opened it and when is kept.
+void reopenProcessedHalf(db::ProcedureContext &c, const Profile &p, const QString &what)
 {
     lockCompany(c, p.code, kPayChangeTitle);
-    const QString flags = p.sameHalf ? QStringLiteral("DataEntryStatus = 1, DataProcessStatus = 0, DataEntryStatus2 = 1, "
-                                                      "DataProcessStatus2 = 0")
-                          : p.firstHalf ? QStringLiteral("DataEntryStatus = 1, DataProcessStatus = 0")
-                                        : QStringLiteral("DataEntryStatus2 = 1, DataProcessStatus2 = 0");
-    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, UpdatedAt = "
-                             "CURRENT_TIMESTAMP WHERE Code = ?")
-                  .arg(flags),
-              {userOf(c), p.code});
+    QStringList flags;
+    if (p.sameHalf || p.firstHalf)
+        flags << QStringLiteral("DataEntryStatus = 1") << QStringLiteral("DataProcessStatus = 0");
+    if (p.sameHalf || !p.firstHalf)
+        flags << QStringLiteral("DataEntryStatus2 = 1") << QStringLiteral("DataProcessStatus2 = 0");
+    if (rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), flags, {}, QStringLiteral("Code = ?"), {p.code}))
+        noteHalfOpenedAgain(c, p, what);
 }
 
 // A figure computed apart from the run (payinputs.h): the unposted rows that hold it and whom it is
@@ -154,10 +166,6 @@ struct ComputedFigure {
     QString rows; // a SELECT of its rows dated after ? through ?, unposted; %1 the employee clause
     QString who;  // a condition on tbcMaster m: whom it is computed for (who has it, or may be owed it)
 };
-
-// Marks that stand for "computed in this transaction" in the record of changes: the figure's role
-// behind this prefix in place of a table's name.
-const QString kComputedMarker = QStringLiteral("@");
 
 const QList<ComputedFigure> &computedFigures()
 {
@@ -218,16 +226,11 @@ bool reachesThirteenthMonth(const PayChange &change, const payroll::CodeCatalogu
             return !known || known->in13thMonth || codes.isBucket(code);
         });
     }
-    const QStringList watched = runInput(change.table).watched();
-    qsizetype at = watched.indexOf(QStringLiteral("Code"));
-    if (at < 0)
-        at = watched.indexOf(QStringLiteral("AllowCode"));
-    if (at < 0)
+    const QJsonValue recorded = change.values.contains(QLatin1String("Code")) ? change.values.value(QLatin1String("Code"))
+                                                                               : change.values.value(QLatin1String("AllowCode"));
+    if (!recorded.isString())
         return true;
-    const QStringList parts = change.image.split(u'|');
-    if (at >= parts.size())
-        return true;
-    const QString code = parts.at(at);
+    const QString code = recorded.toString();
     const payroll::PayCode *known = codes.find(code);
     return !known || known->in13thMonth || codes.isBucket(code);
 }
@@ -259,11 +262,10 @@ ChangedColumns changedColumns(const QList<PayChange> &changes)
             columns = QSet<QString>(watched.cbegin(), watched.cend());
             continue;
         }
-        const QStringList before = was->image.split(u'|');
-        const QStringList after = is->image.split(u'|');
-        for (qsizetype i = 0; i < watched.size(); ++i)
-            if (i >= before.size() || i >= after.size() || before.at(i) != after.at(i))
-                columns.insert(watched.at(i));
+        for (const QString &column : watched)
+            if (!was->values.contains(column) || !is->values.contains(column)
+                || was->values.value(column) != is->values.value(column))
+                columns.insert(column);
     }
     return out;
 }
@@ -275,12 +277,11 @@ bool changedOneOf(const PayChange &change, const ChangedColumns &changed, const 
     return std::any_of(columns.cbegin(), columns.cend(), [&](const QString &c) { return altered.contains(c); });
 }
 
-// The value of `column` in the row's image ('' where the input does not watch it).
-QString imageValue(const PayChange &change, const QString &column)
+// The value of `column` as recorded (a null QString where it was null or the input does not watch it).
+QString recordedValue(const PayChange &change, const QString &column)
 {
-    const qsizetype at = runInput(change.table).watched().indexOf(column);
-    const QStringList parts = change.image.split(u'|');
-    return at >= 0 && at < parts.size() ? parts.at(at) : QString();
+    const QJsonValue value = change.values.value(column);
+    return value.isString() ? value.toString() : QString();
 }
 
 // Whether a change is of a row of units of work without any (RunInput::units): the run makes no
@@ -293,8 +294,8 @@ bool rowOfNothing(const PayChange &change)
     if (units.isEmpty())
         return false;
     return std::all_of(units.cbegin(), units.cend(), [&](const QString &column) {
-        const QString value = imageValue(change, column);
-        if (value.isEmpty() || value == u"~")
+        const QString value = recordedValue(change, column);
+        if (value.isEmpty())
             return true;
         const std::optional<core::Decimal> figure = core::Decimal::parse(value);
         return figure && figure->isZero();
@@ -306,9 +307,9 @@ bool rowOfNothing(const PayChange &change)
 bool reachesRun(const PayChange &change, const ChangedColumns &changed, bool projectedTax)
 {
     const RunInput &input = runInput(change.table);
-    if (!input.keyColumn.isEmpty() && !input.runKeys.contains(imageValue(change, input.keyColumn), Qt::CaseInsensitive))
+    if (!input.keyColumn.isEmpty() && !input.runKeys.contains(recordedValue(change, input.keyColumn), Qt::CaseInsensitive))
         return false;
-    if (!input.runRows.isEmpty() && change.image.split(u'|').value(input.watched().size()) != u"1")
+    if (!input.runRows.isEmpty() && change.runReads != 1)
         return false;
     return changedOneOf(change, changed, projectedTax ? input.runWatched() : input.read + input.also);
 }
@@ -323,7 +324,7 @@ bool reachesFigure(const ComputedFigure &figure, const PayChange &change, const 
     const auto read = input.reads.constFind(change.table);
     const QString &keyColumn = runInput(change.table).keyColumn;
     const bool direct = read != input.reads.constEnd()
-                        && (keyColumn.isEmpty() || input.keys.contains(imageValue(change, keyColumn), Qt::CaseInsensitive))
+                        && (keyColumn.isEmpty() || input.keys.contains(recordedValue(change, keyColumn), Qt::CaseInsensitive))
                         && changedOneOf(change, changed, read->isEmpty() ? runInput(change.table).watched() : *read);
     // Through the lines the run leaves, the earned ones alone: a contribution table, a tax table or a
     // receivable changes deductions and tax, which count toward no figure.
@@ -367,12 +368,6 @@ NewMarks markFigure(db::ProcedureContext &c, const ComputedFigure &figure, const
     }
     return marked;
 }
-
-// Marks that stand for "marked out of date in this transaction" (by a procedure, before the commit
-// check) in the record of changes: the figure's role behind this prefix in place of a table's name,
-// and as the row's image kMarkedByRun where a run marked it.
-const QString kMarkedMarker = QStringLiteral("!");
-const QString kMarkedByRun = QStringLiteral("RUN");
 
 // The figures a save marked out of date, by company key and role.
 using NewMarksByCompany = QMap<QString, QMap<QString, NewMarks>>;
@@ -440,7 +435,7 @@ std::optional<QString> employeeCompanyKey(db::ProcedureContext &c, const QString
 // employee and date: the half's day rule over the rows of days, the rule of the dates over the rows
 // of dated time (timekeeping_bounds.h); then, once per employee and period, what the save owes the
 // clerk of them (a row of nothing, which the run makes no line of, owes nothing).
-void holdWrittenTimeToTheirPeriods(db::ProcedureContext &c, const Rowset &rows, QList<db::Notice> &notices)
+void holdWrittenTimeToTheirPeriods(db::ProcedureContext &c, const QList<PayChange> &changes, QList<db::Notice> &notices)
 {
     // What was written of each employee and date: rows of days, of dated time, of pay (not of nothing).
     struct Written {
@@ -453,24 +448,20 @@ void holdWrittenTimeToTheirPeriods(db::ProcedureContext &c, const Rowset &rows, 
     };
     QList<Written> written;
     QHash<QString, qsizetype> at;
-    for (int i = 0; i < rows.size(); ++i) {
-        const QString table = rows.text(i, 6);
-        const bool days = table == u"tbpWorkpay_Buffer" || table == u"tbpAttendance_Buffer";
-        const bool dated = table == u"tbpAttendance_Buffer" || table == u"tbpOvertime_Buffer" || table == u"tbpNightDiff_Buffer";
-        const QString empnum = rows.text(i, 0);
-        const QDate date = rows.date(i, 1);
-        if (rows.integer(i, 8) <= 0 || (!days && !dated) || empnum.isEmpty() || !date.isValid())
+    for (const PayChange &change : changes) {
+        const bool days = change.table == u"tbpWorkpay_Buffer" || change.table == u"tbpAttendance_Buffer";
+        const bool dated = change.table == u"tbpAttendance_Buffer" || change.table == u"tbpOvertime_Buffer"
+                           || change.table == u"tbpNightDiff_Buffer";
+        if (change.sign <= 0 || (!days && !dated) || change.empnum.isEmpty() || !change.date.isValid())
             continue;
-        const QString key = empnum + u'\n' + date.toString(Qt::ISODate);
+        const QString key = change.empnum + u'\n' + change.date.toString(Qt::ISODate);
         if (!at.contains(key)) {
             at.insert(key, written.size());
-            written.append({empnum, date});
+            written.append({change.empnum, change.date});
         }
         Written &w = written[at.value(key)];
         w.days = w.days || days;
         w.dated = w.dated || dated;
-        const PayChange change{empnum, date, rows.text(i, 2).isEmpty() ? QChar() : rows.text(i, 2).at(0), rows.date(i, 4),
-                               rows.text(i, 5), table, rows.text(i, 7), static_cast<int>(rows.integer(i, 8))};
         if (!rowOfNothing(change)) {
             w.pay = true;
             w.basic = w.basic || days;
@@ -490,22 +481,36 @@ void holdWrittenTimeToTheirPeriods(db::ProcedureContext &c, const Rowset &rows, 
     }
 }
 
+// A change as the record of changes holds it, with the company of its employee as stored.
+struct RecordedChange {
+    PayChange change;
+    QString employeeCompany;
+};
+
 // What the record of changes holds once the rows written back as they were cancel out, with the
 // employee's company; the record is emptied.
-Rowset takeNetPayInputChanges(db::ProcedureContext &c)
+QList<RecordedChange> takeNetPayInputChanges(db::ProcedureContext &c)
 {
     const Rowset rows = c.query(
         QStringLiteral("SELECT ch.Empnum, ch.PayrollDate, ch.Scope, COALESCE(m.CompanyCode, ''), ch.UntilDate, "
-                       "COALESCE(ch.PayScheme, ''), ch.TableName, ch.Image, ch.Sign FROM (SELECT Empnum, PayrollDate, "
-                       "Scope, UntilDate, PayScheme, TableName, Image, SUM(Sign) AS Sign FROM tbhPayInputChange GROUP BY "
-                       "Empnum, PayrollDate, "
-                       "Scope, TableName, Image, UntilDate, PayScheme HAVING SUM(Sign) <> 0) ch LEFT JOIN tbcMaster m "
-                       "ON m.Empnum = ch.Empnum ORDER BY ch.Empnum"),
+                       "COALESCE(ch.PayScheme, ''), ch.TableName, ch.Image, COALESCE(ch.RunReads, -1), ch.Sign FROM "
+                       "(SELECT Empnum, PayrollDate, Scope, UntilDate, PayScheme, TableName, Image, RunReads, SUM(Sign) AS "
+                       "Sign FROM tbhPayInputChange GROUP BY Empnum, PayrollDate, Scope, TableName, Image, RunReads, "
+                       "UntilDate, PayScheme HAVING SUM(Sign) <> 0) ch LEFT JOIN tbcMaster m ON m.Empnum = ch.Empnum "
+                       "ORDER BY ch.Empnum"),
         {}, {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Scope"), col("CompanyCode"),
              col("UntilDate", ColumnType::Date), col("PayScheme"), col("TableName"), col("Image"),
-             col("Sign", ColumnType::Integer)});
+             col("RunReads", ColumnType::Integer), col("Sign", ColumnType::Integer)});
     c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
-    return rows;
+    QList<RecordedChange> changes;
+    changes.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const QJsonObject values = QJsonDocument::fromJson(rows.text(i, 7).toUtf8()).object();
+        changes.append({{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5),
+                         rows.text(i, 6), values, static_cast<int>(rows.integer(i, 8)), static_cast<int>(rows.integer(i, 9))},
+                        rows.text(i, 3)});
+    }
+    return changes;
 }
 
 // The company keys with a profile (a database without one yet has no half to mark).
@@ -532,26 +537,11 @@ struct SortedChanges {
     QSet<QString> runsEnded;
 };
 
-SortedChanges sortPayChanges(db::ProcedureContext &c, const Rowset &rows, bool several)
+SortedChanges sortPayChanges(db::ProcedureContext &c, const QList<RecordedChange> &changes, bool several)
 {
     const QStringList companies = companiesWithProfile(c, several);
     SortedChanges sorted;
-    for (int i = 0; i < rows.size(); ++i) {
-        const PayChange change{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5),
-                               rows.text(i, 6), rows.text(i, 7), static_cast<int>(rows.integer(i, 8))};
-        if (change.table.startsWith(kComputedMarker)) {
-            sorted.computedNow[change.table.mid(kComputedMarker.size())].insert(change.empnum);
-            continue;
-        }
-        if (isRunForBankFiles(change.table)) {
-            sorted.runsEnded.insert(change.empnum);
-            continue;
-        }
-        if (change.table.startsWith(kMarkedMarker)) {
-            addMarks(sorted.marks, several ? core::codeKey(rows.text(i, 3)) : QString(),
-                     change.table.mid(kMarkedMarker.size()), {1, {change.empnum}, change.image == kMarkedByRun ? 1 : 0});
-            continue;
-        }
+    for (const auto &[change, employeeCompany] : changes) {
         if (rowOfNothing(change))
             continue;
         if (change.scope == u'G') {
@@ -560,7 +550,7 @@ SortedChanges sortPayChanges(db::ProcedureContext &c, const Rowset &rows, bool s
             continue;
         }
         // A company's own row names the company where an employee's names the employee.
-        const QString company = change.scope == u'C' ? change.empnum : rows.text(i, 3);
+        const QString company = change.scope == u'C' ? change.empnum : employeeCompany;
         const QString key = several ? core::codeKey(company) : QString();
         // On a site of several companies, an employee of no company (one just deleted from the file)
         // is in no company's half: '' would name the first company's.
@@ -569,6 +559,27 @@ SortedChanges sortPayChanges(db::ProcedureContext &c, const Rowset &rows, bool s
         sorted.byCompany[key].append(change);
     }
     return sorted;
+}
+
+// What the transaction's procedures told the commit check (tbhPaySaveEvent), each once, into
+// `sorted`; the events are emptied.
+void takeSaveEvents(db::ProcedureContext &c, SortedChanges &sorted, bool several)
+{
+    const Rowset events = c.query(
+        QStringLiteral("SELECT DISTINCT e.Event, e.Empnum, e.CompanyKey, e.Role, COALESCE(m.CompanyCode, '') FROM "
+                       "tbhPaySaveEvent e LEFT JOIN tbcMaster m ON m.Empnum = e.Empnum"),
+        {}, {col("Event"), col("Empnum"), col("CompanyKey"), col("Role"), col("EmployeeCompany")});
+    c.execute(QStringLiteral("DELETE FROM tbhPaySaveEvent"));
+    for (int i = 0; i < events.size(); ++i) {
+        const QString event = events.text(i, 0);
+        if (event == u"FIGURE_COMPUTED")
+            sorted.computedNow[events.text(i, 3)].insert(events.text(i, 1));
+        else if (event == u"FIGURE_MARKED" || event == u"FIGURE_MOVED_BY_RUN")
+            addMarks(sorted.marks, several ? core::codeKey(events.text(i, 4)) : QString(), events.text(i, 3),
+                     {1, {events.text(i, 1)}, event == u"FIGURE_MOVED_BY_RUN" ? 1 : 0});
+        else if (event == u"HALF_PROCESSED")
+            sorted.runsEnded.insert(events.text(i, 2));
+    }
 }
 
 // Whom a company's changes reach in its period.
@@ -767,13 +778,13 @@ void markHalfToRunAgain(db::ProcedureContext &c, const QString &key, const Profi
     }
     if (!processed)
         return;
-    reopenProcessedHalf(c, p);
+    const QString what = reach.everyone ? QStringLiteral("all employees") : changedEmployeesText(reach.reached);
+    reopenProcessedHalf(c, p, what);
     const QString company = several ? QStringLiteral(" of company %1").arg(p.code) : QString();
     notices.append({QStringLiteral("WARNING! The payroll%1 of %2 had already been processed. This change (%3) is not in "
                                    "it: the half is now marked entered and not processed. Please process your payroll "
                                    "data again before printing payslips, reports or files.")
-                        .arg(company, core::formatLongDate(p.activeHalfDate()),
-                             reach.everyone ? QStringLiteral("all employees") : changedEmployeesText(reach.reached)),
+                        .arg(company, core::formatLongDate(p.activeHalfDate()), what),
                     kPayChangeTitle});
     noticeBankFilesOfChangedHalf(c, key, p.activeHalfDate(), reach.reached, reach.everyone, notices);
 }
@@ -807,22 +818,28 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     settleYearLineChanges(db, act, notices);
     if (!payChangeRecordKept(db))
         return;
-    if (db.query(QStringLiteral("SELECT 1 FROM tbhPayInputChange LIMIT 1")).isEmpty())
+    if (db.query(QStringLiteral("SELECT 1 FROM tbhPayInputChange UNION ALL SELECT 1 FROM tbhPaySaveEvent LIMIT 1")).isEmpty())
         return;
     if (!act) {
         db.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
+        db.execute(QStringLiteral("DELETE FROM tbhPaySaveEvent"));
         return;
     }
     static const db::Signature signature{QStringLiteral("the changes of a save"), {}, {}, QStringLiteral("period")};
     const QVariantList none;
     db::ProcedureContext c{db, signature, none, db.context()};
 
-    const Rowset rows = takeNetPayInputChanges(c);
-    if (rows.isEmpty())
-        return;
-    holdWrittenTimeToTheirPeriods(c, rows, notices);
+    const QList<RecordedChange> recorded = takeNetPayInputChanges(c);
     const bool several = multipleCompanies(c);
-    SortedChanges sorted = sortPayChanges(c, rows, several);
+    SortedChanges sorted = sortPayChanges(c, recorded, several);
+    takeSaveEvents(c, sorted, several);
+    if (recorded.isEmpty() && sorted.marks.isEmpty() && sorted.runsEnded.isEmpty())
+        return;
+    QList<PayChange> changes;
+    changes.reserve(recorded.size());
+    for (const RecordedChange &r : recorded)
+        changes.append(r.change);
+    holdWrittenTimeToTheirPeriods(c, changes, notices);
     std::optional<payroll::CodeCatalogue> catalogue;
     for (auto it = sorted.byCompany.cbegin(); it != sorted.byCompany.cend(); ++it)
         settleCompanyChanges(c, it.key(), it.value(), sorted, catalogue, several, notices);
@@ -836,8 +853,10 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
 
 void forgetPayInputChanges(db::ProcedureContext &c)
 {
-    if (payChangeRecordKept(c.db))
-        c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
+    if (!payChangeRecordKept(c.db))
+        return;
+    c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
+    c.execute(QStringLiteral("DELETE FROM tbhPaySaveEvent"));
 }
 
 void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QString &where, const db::Values &values,
@@ -857,9 +876,8 @@ namespace {
 void sayMarkAtCommit(db::ProcedureContext &c, const QString &empnum, const QString &role, bool byRun = false)
 {
     if (payChangeRecordKept(c.db))
-        c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) VALUES "
-                                 "(?, NULL, 'A', ?, ?, 1)"),
-                  {empnum, kMarkedMarker + role, byRun ? kMarkedByRun : QStringLiteral("")});
+        c.execute(QStringLiteral("INSERT INTO tbhPaySaveEvent (Event, Empnum, Role) VALUES (?, ?, ?)"),
+                  {byRun ? QStringLiteral("FIGURE_MOVED_BY_RUN") : QStringLiteral("FIGURE_MARKED"), empnum, role});
 }
 
 } // namespace
@@ -941,12 +959,10 @@ void computedPayWrittenInRun(db::ProcedureContext &c, const QString &role, const
     if (empnums.isEmpty() || !payChangeRecordKept(c.db))
         return;
     // What this transaction changed before was read by the figures just written.
-    db::BatchInsert rows(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) "
-                                        "VALUES "),
-                         QStringLiteral("(?, NULL, 'A', ?, '', 1)"), 2, 200);
-    const QString table = kComputedMarker + role;
+    db::BatchInsert rows(QStringLiteral("INSERT INTO tbhPaySaveEvent (Event, Empnum, Role) VALUES "),
+                         QStringLiteral("('FIGURE_COMPUTED', ?, ?)"), 2, 200);
     for (const QString &empnum : empnums)
-        rows.add({empnum, table});
+        rows.add({empnum, role});
     rows.flush(c.db);
 }
 
@@ -1174,7 +1190,7 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
                                   col("PayScheme"), col("Image")});
         for (int row = 0; row < r.size(); ++row) {
             const PayChange change{r.text(row, 0), r.date(row, 1), QChar::fromLatin1(input.scope), r.date(row, 2),
-                                   r.text(row, 3), input.table, QString(), 1};
+                                   r.text(row, 3), input.table, {}, -1, 1};
             if (!payChangeReaches(change, p))
                 continue;
             if (input.companyWide()) {
@@ -1296,6 +1312,32 @@ QStringList runInputsChangedSinceRun(db::ProcedureContext &c, const QString &com
             changed << it.key();
     std::sort(changed.begin(), changed.end());
     return changed;
+}
+
+void noteHalfOpenedAgain(const db::ProcedureContext &c, const Profile &p, const QString &what)
+{
+    audit(c, kHalfOpenedAgain, halfKeyText(p), what);
+}
+
+QString halfOpenedAgainText(db::ProcedureContext &c, const Profile &p)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT UserID, At, Detail FROM tbhAuditLog WHERE Action = ? AND KeyText = ? "
+                                            "ORDER BY At DESC, AuditId DESC LIMIT 1"),
+                             {kHalfOpenedAgain, halfKeyText(p)},
+                             {col("UserID"), col("At", ColumnType::Timestamp), col("Detail")});
+    if (r.isEmpty())
+        return {};
+    // What changed: as the change said it, else the employees whose pay changed since the run.
+    QString what = r.text(0, 2).trimmed();
+    if (what.isEmpty()) {
+        const QStringList changed =
+            changedSinceRun(c, companyKey(c, p.code), p.currentPeriod());
+        if (!changed.isEmpty())
+            what = changedEmployeesText(changed);
+    }
+    return QStringLiteral(" It was processed, then opened again by %1%2.")
+        .arg(rowversions::writerText(c, r.text(0, 0), r.value(0, 1).toDateTime()),
+             what.isEmpty() ? QString() : QStringLiteral(" by a change of the pay of %1").arg(what));
 }
 
 } // namespace database::period

@@ -21,6 +21,7 @@
 // computed again then (recomputedpay.h), moves: for those whose figure stays, no mark and no word.
 // A save that changes nothing of the pay marks nothing.
 
+#include "database/procedures/period_support.h"
 #include "platform/db/calls.h"
 #include "platform/db/procedurecontext.h"
 
@@ -128,5 +129,14 @@ void forgetRunInputDigests(db::ProcedureContext &c, const QDate &periodDate, con
 // the database holds now, those of `leftOut` aside, in number order. An employee without one (not
 // processed in this period, or before digests were kept) is not compared.
 QStringList runInputsChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QStringList &leftOut);
+
+// Why the active half of `p` reads not processed when a change opened it again after its run: " It
+// was processed, then opened again by CLERKB (Santos, Bea) on 12/17/2026 04:44 PM by a change of the
+// pay of employee # 0001." ("" when no change opened it again): what a refusal that needs the half
+// processed adds, so that the clerk who ran it knows who changed what, and when.
+QString halfOpenedAgainText(db::ProcedureContext &c, const Profile &p);
+// Keeps who opened the active half of `p` again (its processed flag lowered) and when, and what
+// changed ("" where the employees marked to run again tell it): every writer that lowers the flag.
+void noteHalfOpenedAgain(const db::ProcedureContext &c, const Profile &p, const QString &what);
 
 } // namespace database::period

@@ -7,8 +7,10 @@
 
 #include "core/formats.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/rowversions.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
+#include "platform/db/versionedwrite.h"
 
 #include <algorithm>
 
@@ -54,6 +56,13 @@ QList<Column> buildColumns()
     return columns;
 }
 
+// The listing's columns: the build file's, then the version of each code as listed (what its save
+// and its deletion are held to).
+QList<Column> buildListColumns()
+{
+    return buildColumns() << col(QStringLiteral("RowVersion"), ColumnType::Integer);
+}
+
 QString buildColumnList()
 {
     QStringList names;
@@ -71,8 +80,8 @@ Rowset getPayrollBuild(ProcedureContext &c)
     const int mode = modeText.toInt(&ok);
     if (!ok || mode < 0 || mode > 15)
         throw DbError("sp_GetPayrollBuild: argument 1 (SortMode) must be 0 to 15: '" + modeText.toStdString() + "'");
-    const Rowset all =
-        c.query(QStringLiteral("SELECT %1 FROM tbpBuildPayroll").arg(buildColumnList()), {}, buildColumns());
+    const Rowset all = c.query(QStringLiteral("SELECT %1, RowVersion FROM tbpBuildPayroll").arg(buildColumnList()), {},
+                               buildListColumns());
     QList<QVariantList> rows = all.rows();
     const bool numeric = kBuild[mode].kind == 'N';
     std::stable_sort(rows.begin(), rows.end(), [mode, numeric](const QVariantList &a, const QVariantList &b) {
@@ -88,12 +97,22 @@ Rowset getPayrollBuild(ProcedureContext &c)
         }
         return QString::compare(a.at(0).toString(), b.at(0).toString()) < 0;
     });
-    return Rowset(buildColumns(), rows);
+    return Rowset(buildListColumns(), rows);
 }
 
 // Stores a code: a new one, or over the stored one (its projected-tax mark kept). An empty Journal
 // Group takes the code. With IsNew set the code must not be stored yet: two users who both took the
 // next free code do not overwrite each other.
+// The refusal of a save or a deletion of code `code` from a window that showed it before another
+// clerk changed it.
+[[noreturn]] void refuseBuildChanged(ProcedureContext &c, const QString &code)
+{
+    c.refuse(db::changedSinceShownText(QStringLiteral("Pay code %1").arg(code),
+                                       rowversions::lastWriter(c, QStringLiteral("tbpBuildPayroll"),
+                                                               QStringLiteral("Code = ?"), {code})),
+             kBuildTitle);
+}
+
 Rowset saveBuildPayroll(ProcedureContext &c)
 {
     const QString code = c.text(0);
@@ -108,12 +127,9 @@ Rowset saveBuildPayroll(ProcedureContext &c)
 
     QVariantList values;
     QStringList names;
-    QStringList updates;
     for (int i = 0; i < kBuildColumns; ++i) {
         const QString name = buildName(i);
         names << name;
-        if (i > 0)
-            updates << name + QStringLiteral(" = excluded.") + name;
         switch (kBuild[i].kind) {
         case 'N':
             values << QVariant::fromValue(c.amount(i));
@@ -128,14 +144,30 @@ Rowset saveBuildPayroll(ProcedureContext &c)
     const int journal = 15;
     if (values.at(journal).toString().isEmpty())
         values[journal] = code;
+    // A stored code is written only where the save changes it, at the version the window showed.
+    const qint64 version = c.integer(kBuildColumns + 1);
+    if (!isNew && !existing.isEmpty()) {
+        QStringList sets;
+        for (int i = 1; i < kBuildColumns; ++i)
+            sets << buildName(i) + QStringLiteral(" = ?");
+        const db::VersionedWrite w{QStringLiteral("tbpBuildPayroll"), QStringLiteral("UpdatedBy"), QStringLiteral("UpdatedAt"),
+                                   sets, values.mid(1), QStringLiteral("Code = ?"), {code}, version};
+        const db::WriteOutcome outcome = db::writeVersioned(c.db, w);
+        if (outcome == db::WriteOutcome::Stale)
+            refuseBuildChanged(c, code);
+        if (outcome == db::WriteOutcome::Missing)
+            c.refuse(kRecordNotFound, kBuildTitle);
+        return {};
+    }
+    // A code removed since the window showed it is not stored again behind the remover's back.
+    if (!isNew && version > 0)
+        c.refuse(kRecordNotFound, kBuildTitle);
     values << core::codeKey(c.context.userCode);
     QStringList marks;
     for (int i = 0; i < kBuildColumns + 1; ++i)
         marks << QStringLiteral("?");
-    c.execute(QStringLiteral("INSERT INTO tbpBuildPayroll (%1, UpdatedBy) VALUES (%2) ON CONFLICT (Code) DO UPDATE SET "
-                             "%3, UpdatedBy = excluded.UpdatedBy, UpdatedAt = CURRENT_TIMESTAMP")
-                  .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
-                       updates.join(QStringLiteral(", "))),
+    c.execute(QStringLiteral("INSERT INTO tbpBuildPayroll (%1, UpdatedBy) VALUES (%2)")
+                  .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
               values);
     return {};
 }
@@ -170,6 +202,13 @@ Rowset deleteBuildFile(ProcedureContext &c)
                                  {code}, one);
         if (r.integer(0, 0) > 0)
             c.refuse(QStringLiteral("Code is in use."), kBuildTitle);
+    }
+    // Removed only as the window showed it.
+    const qint64 version = c.integer(2);
+    if (version > 0) {
+        if (c.execute(QStringLiteral("DELETE FROM tbpBuildPayroll WHERE Code = ? AND RowVersion = ?"), {code, version}) == 0)
+            refuseBuildChanged(c, code);
+        return {};
     }
     c.execute(QStringLiteral("DELETE FROM tbpBuildPayroll WHERE Code = ?"), {code});
     return {};
@@ -375,7 +414,7 @@ Rowset getTaxTableNew(ProcedureContext &c)
 void registerPayrollCodesProcedures(Registry &registry)
 {
     const QString owner = QStringLiteral("payroll_codes");
-    registry.addProcedure({QStringLiteral("sp_GetPayrollBuild"), {T(QStringLiteral("SortMode"))}, buildColumns(), owner},
+    registry.addProcedure({QStringLiteral("sp_GetPayrollBuild"), {T(QStringLiteral("SortMode"))}, buildListColumns(), owner},
                           getPayrollBuild);
 
     QList<Arg> saveArgs;
@@ -397,9 +436,10 @@ void registerPayrollCodesProcedures(Registry &registry)
             saveArgs << T(name);
         }
     }
-    saveArgs << opt(F(QStringLiteral("IsNew")), 0);
+    saveArgs << opt(F(QStringLiteral("IsNew")), 0) << opt(I(QStringLiteral("RowVersion")), 0);
     registry.addProcedure({QStringLiteral("sp_SaveBuildPayroll"), saveArgs, {}, owner}, saveBuildPayroll);
-    registry.addProcedure({QStringLiteral("sp_DeleteBuildFile"), {T(QStringLiteral("TableName")), K(QStringLiteral("Code"))},
+    registry.addProcedure({QStringLiteral("sp_DeleteBuildFile"),
+                           {T(QStringLiteral("TableName")), K(QStringLiteral("Code")), opt(I(QStringLiteral("RowVersion")), 0)},
                            {}, owner},
                           deleteBuildFile);
     registry.addProcedure({QStringLiteral("PAYROLL_Codes_ProjectedTax_List"), {},

@@ -457,7 +457,7 @@ Rowset finalize(ProcedureContext &c)
     const bool halfChanged =
         processed
         && !c.query(QStringLiteral("SELECT 1 FROM tbhPayInputChange WHERE TableName = 'tbpDataMonth' GROUP BY Empnum, "
-                                   "PayrollDate, Scope, TableName, Image, UntilDate, PayScheme HAVING SUM(Sign) <> 0 LIMIT 1"),
+                                   "PayrollDate, Scope, TableName, Image, RunReads, UntilDate, PayScheme HAVING SUM(Sign) <> 0 LIMIT 1"),
                      {}, {col("x", ColumnType::Integer)})
                 .isEmpty();
     const QString warning =

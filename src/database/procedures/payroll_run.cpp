@@ -1637,6 +1637,21 @@ db::Rowset getChangedSinceRun(ProcedureContext &c)
     return result;
 }
 
+// sp_GetHalfOpenedAgain (CompanyCode): why the active half reads not processed when a change
+// opened it again after its run (period::halfOpenedAgainText), in one row; no row when it is
+// processed or nothing opened it again.
+db::Rowset getHalfOpenedAgain(ProcedureContext &c)
+{
+    const QString company = period::companyKey(c, c.text(0));
+    const period::Profile profile = period::loadProfile(c, company);
+    db::Rowset result = c.result();
+    if ((profile.firstHalf ? profile.dataProcess : profile.dataProcess2) == 1)
+        return result;
+    if (const QString why = period::halfOpenedAgainText(c, profile).trimmed(); !why.isEmpty())
+        result.appendRow({why});
+    return result;
+}
+
 } // namespace runproc
 } // namespace
 
@@ -1773,6 +1788,9 @@ void registerPayrollRunProcedures(db::Registry &registry)
     registry.addProcedure({QStringLiteral("sp_GetChangedSinceRun"), {opt(K(QStringLiteral("CompanyCode")), QString())},
                            {col(QStringLiteral("Empnum")), col(QStringLiteral("Cause"))}, owner},
                           runproc::getChangedSinceRun);
+    registry.addProcedure({QStringLiteral("sp_GetHalfOpenedAgain"), {opt(K(QStringLiteral("CompanyCode")), QString())},
+                           {col(QStringLiteral("Reason"))}, owner},
+                          runproc::getHalfOpenedAgain);
     registry.addProcedure({QStringLiteral("sp_ProcessPayrollData_Finalize"),
                            {T(QStringLiteral("Half")), T(QStringLiteral("PayrollDate")),
                             opt(K(QStringLiteral("ReportGroupCode")), QString()),

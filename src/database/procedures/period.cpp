@@ -15,6 +15,7 @@
 #include "database/procedures/rowversions.h"
 #include "database/procedures/subsystems.h"
 #include "database/procedures/yearsettlement.h"
+#include "database/schema/schemaguards.h"
 #include "database/schema/yearlinetotals.h"
 
 #include "core/dates.h"
@@ -976,7 +977,9 @@ HalfToAccumulate readyHalf(ProcedureContext &c, const Profile &p, const QString 
     const int entered = useFirst ? p.dataEntry : p.dataEntry2;
     const int processed = useFirst ? p.dataProcess : p.dataProcess2;
     if (entered != 1 || processed != 1)
-        c.refuse(QStringLiteral("Data for %1 cannot be accumulated: the payroll is not yet processed.").arg(shown), kQuorvel);
+        c.refuse(QStringLiteral("Data for %1 cannot be accumulated: the payroll is not yet processed.%2")
+                     .arg(shown, processed == 1 ? QString() : halfOpenedAgainText(c, p)),
+                 kQuorvel);
     if (!p.firstHalf && !p.sameHalf && p.accumulation != 1)
         c.refuse(QStringLiteral("Please accumulate data for the 1st half before accumulating the 2nd half."), kQuorvel);
     refuseIfYearClosed(c, company, periodDate.year(), kQuorvel);
@@ -1122,15 +1125,12 @@ void logAccumulatedPeriod(ProcedureContext &c, const Profile &p, const HalfToAcc
 // The accumulated flag of the half (both halves of a monthly period).
 void markHalfAccumulated(ProcedureContext &c, const Profile &p)
 {
-    QString flags;
-    if (p.sameHalf)
-        flags = QStringLiteral("AccumulationStatus = 1, AccumulationStatus2 = 1");
-    else
-        flags = p.firstHalf ? QStringLiteral("AccumulationStatus = 1") : QStringLiteral("AccumulationStatus2 = 1");
-    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, UpdatedAt = "
-                             "CURRENT_TIMESTAMP WHERE Code = ?")
-                  .arg(flags),
-              {userOf(c), p.code});
+    QStringList flags;
+    if (p.sameHalf || p.firstHalf)
+        flags << QStringLiteral("AccumulationStatus = 1");
+    if (p.sameHalf || !p.firstHalf)
+        flags << QStringLiteral("AccumulationStatus2 = 1");
+    rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), flags, {}, QStringLiteral("Code = ?"), {p.code});
 }
 
 // Every line of the whole site's period copied as it stands, and no posting joined a copy: the
@@ -1154,6 +1154,8 @@ void noteWholeCopy(ProcedureContext &c, const HalfToAccumulate &h, const LinesCo
 // of date first, then the writes, each a step of its own in the order it runs.
 Rowset accumulation(ProcedureContext &c)
 {
+    // What it posts is kept by the guards: they are as the start left them, or nothing is posted.
+    requireGuardsAsStarted(c.db);
     const QString company = companyOf(c);
     const Profile p = loadLockedProfile(c, company);
     const HalfToAccumulate h = readyHalf(c, p, company);
@@ -1350,6 +1352,7 @@ int purgeMonthLinesOfYear(ProcedureContext &c, const QString &company, int year)
 
 Rowset yearEndProcedure(ProcedureContext &c)
 {
+    requireGuardsAsStarted(c.db);
     const QString company = companyOf(c);
     const QDate d = dateArgument(c, 0);
     if (!d.isValid())
@@ -1487,9 +1490,8 @@ Rowset restoreCurrentTaxData(ProcedureContext &c)
     refuseIfYearClosed(c, company, year, kQuorvel);
     const QStringList empnums = employeesWithLinesInYear(c, company, year);
     const AnnualTotals totals = followYearLines(c, p, company, year, empnums);
-    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET AnnualYear = PayrollDate, RowVersion = RowVersion + 1, "
-                             "UpdatedBy = ?, UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?"),
-              {userOf(c), p.code});
+    rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), {QStringLiteral("AnnualYear = PayrollDate")}, {},
+                                   QStringLiteral("Code = ?"), {p.code});
     audit(c, c.signature.name, QStringLiteral("Company=%1;TaxYear=%2").arg(company).arg(year),
           QStringLiteral("employees=%1").arg(totals.employees));
     return {};
@@ -1528,6 +1530,11 @@ void registerPeriodProcedures(db::Registry &registry)
     registry.addProcedure({QStringLiteral("sp_Accumulation_Part3"), accumulationArgs, {}, mainWindow}, followYearLinesOfPeriod);
 
     registry.addProcedure({QStringLiteral("sp_SetPayrollDate"), {}, {}, session}, setPayrollDate);
+    // Before a file is written: the guards of the data it is made from are as the start left them.
+    registry.addProcedure({QStringLiteral("sp_RequireGuardsAsStarted"), {}, {}, mainWindow}, [](ProcedureContext &c) {
+        requireGuardsAsStarted(c.db);
+        return Rowset();
+    });
     registry.addProcedure({QStringLiteral("sp_YearEndProcedure"), {T(QStringLiteral("PayrollDate"))}, {}, session},
                           yearEndProcedure);
     registry.addProcedure({QStringLiteral("yearend.unsettledEmployees"), {T(QStringLiteral("PayrollDate"))},

@@ -7,6 +7,8 @@
 #include "database/procedures/payinputs.h"
 #include "database/procedures/recomputedpay.h"
 #include "database/procedures/subsystems.h"
+#include "database/schema/payinputchanges.h"
+#include "database/schema/runinputs.h"
 #include "platform/db/batchinsert.h"
 
 #include "core/dates.h"
@@ -1089,19 +1091,30 @@ QList<db::Column> processColumns()
     return columns;
 }
 
-// Employees who are active, or who resigned within the current half (their last pay), of the
-// report group ('' = all) and the company of the call, by name.
+// The days of the company's current period: a half, or the month of a monthly period.
+payroll::DateWindow currentWindow(const Profile &p)
+{
+    return p.sameHalf ? payroll::periodWindow(p.payrollDate, true) : payroll::periodWindow(p.activeHalfDate(), false);
+}
+
+// Whom the run of a period takes, as a condition on the employee `m` and his status `s` (bound to the
+// day before the period): everyone active, and everyone who resigned after the period began, within
+// it or after it ended (a resignation entered later than the half it ends does not take away the
+// pay of the days worked in it).
+const QString kRunTakes = QStringLiteral("(COALESCE(s.IsActive, 0) = 1 OR m.DateResigned > ?)");
+
+// Employees the run takes (kRunTakes), of the report group ('' = all) and the company of the call,
+// by name.
 Rowset getProcessEmployees(ProcedureContext &c)
 {
     const QString group = c.text(0);
     const QString company = companyOf(c);
     const Profile p = loadProfile(c, company);
-    const payroll::DateWindow window =
-        p.sameHalf ? payroll::periodWindow(p.payrollDate, true) : payroll::periodWindow(p.activeHalfDate(), false);
+    const payroll::DateWindow window = currentWindow(p);
     QStringList names;
     for (const ListColumn &column : kProcessColumns)
         names << QStringLiteral("m.") + QString::fromLatin1(column.name);
-    db::Values values{window.after, window.through};
+    db::Values values{window.after};
     QString where;
     if (!group.isEmpty()) {
         where += QStringLiteral(" AND m.ReportGroupCode = ?");
@@ -1112,9 +1125,49 @@ Rowset getProcessEmployees(ProcedureContext &c)
         values << company;
     }
     return c.query(QStringLiteral("SELECT %1 FROM tbcMaster m LEFT JOIN tbcEmployeeStatus s ON s.Code = "
-                                  "m.EmployeeStatusCode WHERE (COALESCE(s.IsActive, 0) = 1 OR (m.DateResigned > ? AND "
-                                  "m.DateResigned <= ?))%2 ORDER BY m.SortName, m.Empnum")
-                       .arg(names.join(QStringLiteral(", ")), where),
+                                  "m.EmployeeStatusCode WHERE %2%3 ORDER BY m.SortName, m.Empnum")
+                       .arg(names.join(QStringLiteral(", ")), kRunTakes, where),
+                   values);
+}
+
+// payroll.leftOutWithInput (CompanyCode): the employees of the company with input for its current
+// period (a row of an input of the run dated in its days: time-keeping, entries, deductions, holds;
+// a row of units of work with none left out) whom the run does not take, by number: their number,
+// name, status and date of resignation.
+Rowset getLeftOutWithInput(ProcedureContext &c)
+{
+    const QString key = companyOf(c);
+    const Profile p = loadProfile(c, key);
+    const payroll::DateWindow window = currentWindow(p);
+    const bool sqlite = !c.db.isPostgres();
+    QStringList inputs;
+    db::Values values;
+    for (const RunInput &t : runInputs()) {
+        if ((t.scope != 'H' && t.scope != 'W') || t.date.isEmpty())
+            continue;
+        QString rows = payInputRowsRead(t, {}, QStringLiteral("r"), sqlite);
+        if (!t.output.isEmpty())
+            rows += QStringLiteral(" AND NOT (%1)").arg(QString(t.output).replace(QStringLiteral("%1"), QStringLiteral("r")));
+        if (!t.units.isEmpty()) {
+            QStringList any;
+            for (const QString &unit : t.units)
+                any << QStringLiteral("COALESCE(r.%1, 0) <> 0").arg(unit);
+            rows += QStringLiteral(" AND (%1)").arg(any.join(QStringLiteral(" OR ")));
+        }
+        inputs << QStringLiteral("SELECT RowOwner FROM (%1) x WHERE RowDate > ? AND RowDate <= ?").arg(rows);
+        values << window.after << window.through;
+    }
+    values << window.after;
+    QString where;
+    if (!key.isEmpty()) {
+        where = QStringLiteral(" AND m.CompanyCode = ?");
+        values << key;
+    }
+    return c.query(QStringLiteral("SELECT m.Empnum, COALESCE(m.Lastname, '') || ', ' || COALESCE(m.Firstname, ''), "
+                                  "COALESCE(s.Description, m.EmployeeStatusCode), m.DateResigned FROM tbcMaster m LEFT "
+                                  "JOIN tbcEmployeeStatus s ON s.Code = m.EmployeeStatusCode WHERE m.Empnum IN (%1) AND "
+                                  "NOT %2%3 ORDER BY m.Empnum")
+                       .arg(inputs.join(QStringLiteral(" UNION ")), kRunTakes, where),
                    values);
 }
 
@@ -1165,6 +1218,11 @@ void registerPeriodBonusProcedures(db::Registry &registry)
                            processColumns(),
                            QStringLiteral("payroll_run")},
                           getProcessEmployees);
+    registry.addProcedure({QStringLiteral("payroll.leftOutWithInput"), {opt(K(QStringLiteral("CompanyCode")), QString())},
+                           {col(QStringLiteral("Empnum")), col(QStringLiteral("Name")), col(QStringLiteral("Status")),
+                            col(QStringLiteral("DateResigned"), ColumnType::Date)},
+                           QStringLiteral("payroll_run")},
+                          getLeftOutWithInput);
 }
 
 } // namespace database

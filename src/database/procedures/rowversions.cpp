@@ -8,7 +8,10 @@
 #include "core/dates.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
+#include "database/schema/editedsets.h"
 #include "platform/db/calls.h"
+#include "platform/db/db.h"
+#include "platform/db/versionedwrite.h"
 
 #include <QStringList>
 
@@ -76,7 +79,7 @@ Rowset getLastWriter(ProcedureContext &c)
     QVariant key = c.value(1);
     if (QLatin1String(t.table) == u"tbcCompanySetup")
         key = period::resolveCompany(c, c.text(1));
-    else if (keyColumn != u"Empnum")
+    else if (keyColumn != u"Empnum" && keyColumn != u"Code")
         key = c.text(1).toLongLong();
     Rowset result = c.result();
     result.appendRow({lastWriter(c, QLatin1String(t.table), QStringLiteral("%1 = ?").arg(keyColumn), {key})});
@@ -87,6 +90,60 @@ Rowset getLastWriter(ProcedureContext &c)
 // when (rowwriters.h), whatever the save writes after it: the refusal of a save from a window loaded
 // earlier names them.
 const QString kRaise = QStringLiteral("RowVersion = RowVersion + 1");
+
+const database::EditedSet &editedSetNamed(ProcedureContext &c, const QString &table)
+{
+    const database::EditedSet *s = database::editedSet(table.toLatin1().constData());
+    if (!s)
+        c.refuse(QStringLiteral("The rows of %1 are no set a window saves.").arg(table), kTitle);
+    return *s;
+}
+
+// sp_GetSetVersion (TableName, SetKey): the version of the set as a window loads it; 0 while no
+// window saved it yet.
+Rowset getSetVersion(ProcedureContext &c)
+{
+    const database::EditedSet &s = editedSetNamed(c, c.text(0));
+    const Rowset r = c.query(QStringLiteral("SELECT RowVersion FROM tbcEditedSet WHERE TableName = ? AND SetKey = ?"),
+                             {QLatin1String(s.table), c.text(1)}, {col("RowVersion", ColumnType::Integer)});
+    Rowset result = c.result();
+    result.appendRow({r.isEmpty() ? 0 : r.integer(0, 0)});
+    return result;
+}
+
+// sp_ClaimSet (TableName, SetKey, RowVersion): the save of the set from a window that read it at
+// RowVersion raises its version, in the save's transaction (on PostgreSQL the set stays held until it
+// ends); refused, naming who saved the set and when, where another save raised it since. Returns the
+// set's version now.
+Rowset claimSet(ProcedureContext &c)
+{
+    const database::EditedSet &s = editedSetNamed(c, c.text(0));
+    const QString key = c.text(1);
+    const qint64 version = c.integer(2);
+    const QList<Column> shape{col("RowVersion", ColumnType::Integer)};
+    const Rowset r = version <= 0
+                         ? c.query(QStringLiteral("INSERT INTO tbcEditedSet (TableName, SetKey, RowVersion, UpdatedBy, "
+                                                  "UpdatedAt) VALUES (?, ?, 1, ?, CURRENT_TIMESTAMP) ON CONFLICT "
+                                                  "(TableName, SetKey) DO NOTHING RETURNING RowVersion"),
+                                   {QLatin1String(s.table), key, period::userOf(c)}, shape)
+                         : c.query(QStringLiteral("UPDATE tbcEditedSet SET %1 WHERE TableName = ? AND SetKey = ? AND "
+                                                  "RowVersion = ? RETURNING RowVersion")
+                                       .arg(kRaise),
+                                   {QLatin1String(s.table), key, version}, shape);
+    if (r.isEmpty()) {
+        const QString what = key.trimmed().isEmpty() ? QString::fromLatin1(s.what)
+                                                     : QStringLiteral("%1 %2").arg(QLatin1String(s.what), key.trimmed());
+        c.refuse(QStringLiteral("%1 was changed by %2 after this window showed it. Nothing was saved: close the window "
+                                "and open it again to see the change, then enter yours again.")
+                     .arg(what, lastWriter(c, QStringLiteral("tbcEditedSet"), QStringLiteral("TableName = ? AND SetKey = ?"),
+                                           {QLatin1String(s.table), key})),
+                 kTitle);
+    }
+    Rowset result = c.result();
+    result.appendRow({r.integer(0, 0)});
+    return result;
+}
+
 
 } // namespace
 
@@ -161,6 +218,15 @@ void claim(const ProcedureContext &c, const QString &table, const QString &keyCo
              kTitle);
 }
 
+int writeWhereChanged(const ProcedureContext &c, const QString &table, const QStringList &assignments,
+                      const Values &values, const QString &where, const Values &whereValues)
+{
+    const VersionedTable &t = versionedTable(table);
+    db::VersionedWrite w{QLatin1String(t.table), QLatin1String(t.writerColumn), QLatin1String(t.atColumn), assignments,
+                         values, where, whereValues};
+    return db::writeVersioned(c.db, w) == db::WriteOutcome::Written ? 1 : 0;
+}
+
 QString keyCondition(const RowKey &key)
 {
     QStringList parts;
@@ -220,6 +286,13 @@ void registerSheetRowProcedures(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_GetLastWriter"), {T("Table"), T("Key")}, {col("ChangedBy")},
                            QStringLiteral("sheets")},
                           rowversions::getLastWriter);
+    // The version of a set of rows a window shows and writes back whole, and its claim by a save.
+    registry.addProcedure({QStringLiteral("sp_GetSetVersion"), {T("TableName"), opt(T("SetKey"), QString())},
+                           {col("RowVersion", ColumnType::Integer)}, QStringLiteral("sheets")},
+                          rowversions::getSetVersion);
+    registry.addProcedure({QStringLiteral("sp_ClaimSet"), {T("TableName"), T("SetKey"), I("RowVersion")},
+                           {col("RowVersion", ColumnType::Integer)}, QStringLiteral("sheets")},
+                          rowversions::claimSet);
 }
 
 } // namespace database

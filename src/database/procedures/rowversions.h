@@ -56,6 +56,16 @@ void claim(const db::ProcedureContext &c, const QString &table, const RowKey &ke
 // who changed it: for an insert of a row the sheet loaded none of, that found one stored.
 [[noreturn]] void refuseChanged(const db::ProcedureContext &c, const QString &table, const RowKey &key);
 
+// Writes `assignments` (each "Column = expression", the expressions' values bound in order to
+// `values`) to the rows of the versioned table `table` under `where` (bound to `whereValues`) whose
+// stored values one of them changes, and raises the version of those rows alone, naming the clerk of
+// the call as their writer. A write that leaves a row as it stands leaves its version too: a window
+// that shows the row stays current, and its save is not refused for a change that did not happen.
+// Returns 1 when rows changed, else 0 (db::writeVersioned). Table and column names come from this
+// program, never from input.
+int writeWhereChanged(const db::ProcedureContext &c, const QString &table, const QStringList &assignments,
+                      const db::Values &values, const QString &where, const db::Values &whereValues);
+
 // "Col1 = ? AND Col2 = ? ..." over the key's columns, and the key's values in the same order.
 QString keyCondition(const RowKey &key);
 db::Values keyValues(const RowKey &key);

@@ -8,6 +8,7 @@
 #include "core/formats.h"
 #include "core/profilefigures.h"
 #include "core/typedtext.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/rowversions.h"
 #include "database/procedures/timekeeping_dayhours.h"
@@ -125,7 +126,7 @@ QString profileColumnList()
 Rowset getCompanyProfile(ProcedureContext &c)
 {
     const QString company = period::resolveCompany(c, c.text(0));
-    return c.query(QStringLiteral("SELECT %1, RowVersion FROM tbcCompanySetup WHERE Code = ?").arg(profileColumnList()),
+    return c.query(QStringLiteral("SELECT %1, RowVersion, Code FROM tbcCompanySetup WHERE Code = ?").arg(profileColumnList()),
                    {company});
 }
 
@@ -134,6 +135,17 @@ QString staleProfile(const ProcedureContext &c, const QString &company)
 {
     return QStringLiteral("The company profile was changed by %1; reload and try again.")
         .arg(rowversions::lastWriter(c, QStringLiteral("tbcCompanySetup"), QStringLiteral("Code = ?"), {company}));
+}
+
+// A write of the profile that took the processed mark off the active half (a save of time-keeping
+// after the run, a clerk's own status) keeps who did it and when (period::noteHalfOpenedAgain).
+void noteIfOpenedAgain(ProcedureContext &c, const period::Profile &before, const period::Profile &after)
+{
+    const auto processed = [](const period::Profile &p) {
+        return (p.firstHalf ? p.dataProcess : p.dataProcess2) == 1;
+    };
+    if (processed(before) && !processed(after) && before.currentPeriod() == after.currentPeriod())
+        period::noteHalfOpenedAgain(c, after, QString());
 }
 
 Rowset saveCompanyProfile(ProcedureContext &c)
@@ -178,17 +190,18 @@ Rowset saveCompanyProfile(ProcedureContext &c)
     if (versionGiven && current.integer(0, kProfileSize) != c.integer(versionArg))
         c.refuse(staleProfile(c, company), QStringLiteral("Company Setup"));
     const timekeeping::DayFactors before = timekeeping::storedDayFactors(c, company);
+    const period::Profile stated = period::loadProfile(c, company);
     QStringList sets;
     for (const ProfileColumn &col : kProfile)
         sets << QString::fromLatin1(col.name) + QStringLiteral(" = ?");
-    values << core::codeKey(c.context.userCode) << company;
-    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, "
-                             "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
-                  .arg(sets.join(QStringLiteral(", "))),
-              values);
+    // A profile saved as it stands keeps its version: another clerk's window on it stays current.
+    if (rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), sets, values, QStringLiteral("Code = ?"),
+                                       {company}))
+        noteIfOpenedAgain(c, stated, period::loadProfile(c, company));
     // The time-keeping rows not yet paid follow a new day, in this save.
-    const timekeeping::PricedAgain priced =
-        timekeeping::priceRowsAtTheNewDay(c, company, before, timekeeping::storedDayFactors(c, company));
+    const timekeeping::DayFactors after = timekeeping::storedDayFactors(c, company);
+    timekeeping::noteDayChanged(c, company, before, after);
+    const timekeeping::PricedAgain priced = timekeeping::priceRowsAtTheNewDay(c, company, before, after);
     Rowset result = c.result();
     result.appendRow({priced.rows, timekeeping::pricedAgainText(priced)});
     return result;
@@ -416,11 +429,12 @@ Rowset savePeriodFlags(ProcedureContext &c)
     if (sets.isEmpty())
         return {};
     period::lockCompany(c, company, QStringLiteral("Quorvel"));
-    values << core::codeKey(c.context.userCode) << company;
-    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, "
-                             "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
-                  .arg(sets.join(QStringLiteral(", "))),
-              values);
+    const period::Profile before = period::loadProfile(c, company);
+    // Flags written as they stand (every time-keeping save marks its half entered) change nothing the
+    // profile shows: its version stays.
+    if (rowversions::writeWhereChanged(c, QStringLiteral("tbcCompanySetup"), sets, values, QStringLiteral("Code = ?"),
+                                       {company}))
+        noteIfOpenedAgain(c, before, period::loadProfile(c, company));
     return {};
 }
 
@@ -429,7 +443,7 @@ Rowset savePeriodFlags(ProcedureContext &c)
 void registerSessionProcedures(Registry &registry)
 {
     registry.addProcedure({QStringLiteral("sp_GetCompanyProfile"), {opt(K(QStringLiteral("CompanyCode")), QString())},
-                           profileColumns(), QStringLiteral("session")},
+                           profileColumns() << col(QStringLiteral("Code")), QStringLiteral("session")},
                           getCompanyProfile);
 
     QList<Arg> saveArgs;

@@ -95,7 +95,8 @@ std::optional<int> clockMinutes(const QString &text)
 using RowMinutes = std::function<Decimal(const Rowset &, int)>;
 
 // The rows of `table` of the employee paid from `from` to `to`: their dates (as named, in the year
-// of the payroll date they apply to), their time in minutes (`minutes` of the columns `columns`),
+// of the payroll date they apply to; data entry's rows are the half's hours of a code, named for the
+// payroll date, and no time of one date), their time in minutes (`minutes` of the columns `columns`),
 // and for a row of one date with both times of the clock, its span.
 void readKind(db::ProcedureContext &c, KindOnDates &kind, const QString &table, const QStringList &columns,
               const RowMinutes &minutes, const QString &empnum, const QDate &from, const QDate &to, bool clock)
@@ -105,7 +106,7 @@ void readKind(db::ProcedureContext &c, KindOnDates &kind, const QString &table, 
     for (const QString &column : columns)
         types << col(column, ColumnType::Numeric);
     const Rowset r = c.query(QStringLiteral("SELECT MonthText, DayText, COALESCE(ApplicablePayrollDate, PayrollDate), %1, %2 "
-                                            "FROM %3 WHERE Empnum = ? AND PayrollDate BETWEEN ? AND ? ORDER BY BufferId")
+                                            "FROM %3 WHERE Empnum = ? AND PayrollDate BETWEEN ? AND ? AND Source <> 'E' ORDER BY BufferId")
                                  .arg(clock ? QStringLiteral("TimeStart, TimeEnd") : QStringLiteral("'', ''"),
                                       columns.join(QStringLiteral(", ")), table),
                              {empnum, from, to}, types);

@@ -5,6 +5,7 @@
 #include "core/timekeepingformulas.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/resultcolumns.h"
+#include "database/procedures/rowversions.h"
 #include "database/procedures/timekeeping_support.h"
 #include "platform/db/db.h"
 
@@ -480,6 +481,41 @@ void addDayPricedWriter(db::Registry &registry, db::Signature signature, db::Pro
     });
 }
 
+namespace {
+
+const QString kDayChanged = QStringLiteral("DayChanged");
+
+QString companyKeyText(const QString &code)
+{
+    return QStringLiteral("Company=%1").arg(code);
+}
+
+// Who changed the day of company `code` last and when ("another user" when nobody is recorded).
+QString dayChangedBy(db::ProcedureContext &c, const QString &code)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT UserID, At FROM tbhAuditLog WHERE Action = ? AND KeyText = ? "
+                                            "ORDER BY At DESC, AuditId DESC LIMIT 1"),
+                             {kDayChanged, companyKeyText(code)}, {col("UserID"), col("At", ColumnType::Timestamp)});
+    if (r.isEmpty())
+        return rowversions::lastWriter(c, QStringLiteral("tbcCompanySetup"), QStringLiteral("Code = ?"), {code});
+    return rowversions::writerText(c, r.text(0, 0), r.value(0, 1).toDateTime());
+}
+
+} // namespace
+
+void noteDayChanged(db::ProcedureContext &c, const QString &code, const DayFactors &before, const DayFactors &after)
+{
+    if (before == after)
+        return;
+    const auto figures = [](const DayFactors &d) {
+        return QStringLiteral("%1/%2 days a year, %3/%4 hours a day, %5 days a month")
+            .arg(d.yearDays.toPlainText(), d.yearDays2.toPlainText(), d.dayHours.toPlainText(), d.dayHours2.toPlainText(),
+                 d.monthDays.toPlainText());
+    };
+    period::audit(c, kDayChanged, companyKeyText(code),
+                  QStringLiteral("%1 (were %2)").arg(figures(after), figures(before)));
+}
+
 void holdToThePricedDay(db::ProcedureContext &c, const DayPricedWriter &writer, const QString &empnum,
                         const QString &pricedDay)
 {
@@ -517,10 +553,10 @@ void holdToThePricedDay(db::ProcedureContext &c, const DayPricedWriter &writer, 
     if (changed & PricedAgain::DaysPerMonth)
         what << QStringLiteral("the days per month are now %1 (were %2)")
                     .arg(figure(stored.monthDays), figure(priced->monthDays));
-    c.refuse(QStringLiteral("Employee %1: the company profile was saved after this window priced his %2 at its day: "
-                            "%3. Nothing was saved: close the window and open it again, and its rows are priced at "
-                            "the new day.")
-                 .arg(empnum, writer.rows, what.join(QStringLiteral(", "))),
+    c.refuse(QStringLiteral("Employee %1: the company profile was saved by %2 after this window priced his %3 at its "
+                            "day: %4. Nothing was saved. %5")
+                 .arg(empnum, dayChangedBy(c, company), writer.rows, what.join(QStringLiteral(", ")),
+                      core::kOpenAgainAtTheNewDay),
              title);
 }
 

@@ -84,6 +84,10 @@ void addDayPricedWriter(db::Registry &registry, db::Signature signature, db::Pro
 void holdToThePricedDay(db::ProcedureContext &c, const DayPricedWriter &writer, const QString &empnum,
                         const QString &pricedDay);
 
+// Keeps who changed the day of company `code` and when, as the profile save does when `before` and
+// `after` differ: the refusal of a row priced at the old day names them.
+void noteDayChanged(db::ProcedureContext &c, const QString &code, const DayFactors &before, const DayFactors &after);
+
 // What the profile save tells the clerk of it, naming what changed ("" when nothing was priced again
 // or kept).
 QString pricedAgainText(const PricedAgain &priced);

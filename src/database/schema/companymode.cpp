@@ -327,6 +327,50 @@ void moveBankFilesWritten(db::Db &db, MovedRows &moved, const QString &first)
     }
 }
 
+// The state of the first company's open half (which half is active, and what is entered, processed
+// and accumulated of it) was the site's: each other company whose rows the move gave lines of that
+// half, or employees, takes it where its period is the same half or not set yet (a company added for
+// the move takes its dates from the first company, completeNewCompanies). Returns those companies.
+QStringList carryOpenHalfState(db::Db &db, const QString &first)
+{
+    static const char *const kState[] = {"IsFirstHalf",        "DataEntryStatus",  "DataProcessStatus",
+                                         "AccumulationStatus", "DataEntryStatus2", "DataProcessStatus2",
+                                         "AccumulationStatus2"};
+    QStringList columns;
+    QList<db::Column> types{col(QStringLiteral("PayrollDate"), db::ColumnType::Date),
+                            col(QStringLiteral("PayrollDate2"), db::ColumnType::Date)};
+    for (const char *column : kState) {
+        columns << QLatin1String(column);
+        types << col(QLatin1String(column), db::ColumnType::Integer);
+    }
+    const db::Rowset state = db.query(QStringLiteral("SELECT PayrollDate, PayrollDate2, %1 FROM tbcCompanySetup WHERE Code = ?")
+                                          .arg(columns.join(QStringLiteral(", "))),
+                                      {first}, types);
+    if (state.isEmpty() || !state.date(0, 0).isValid())
+        return {};
+    const QDate half = state.date(0, 0);
+    const QDate half2 = state.date(0, 1);
+    const db::Rowset to = db.query(
+        QStringLiteral("SELECT s.Code FROM tbcCompanySetup s WHERE s.Code <> ? AND ((s.PayrollDate IS NULL AND "
+                       "s.PayrollDate2 IS NULL) OR (s.PayrollDate = ? AND s.PayrollDate2 = ?)) AND (EXISTS (SELECT 1 "
+                       "FROM tbcMaster m WHERE m.CompanyCode = s.Code) OR EXISTS (SELECT 1 FROM tbpDataMonth l WHERE "
+                       "l.CompanyCode = s.Code AND l.PeriodDate IN (?, ?))) ORDER BY s.Code"),
+        {first, half, half2, half, half2}, {col(QStringLiteral("Code"))});
+    QStringList sets;
+    db::Values values;
+    for (int i = 0; i < columns.size(); ++i) {
+        sets << columns.at(i) + QStringLiteral(" = ?");
+        values << state.integer(0, 2 + i);
+    }
+    QStringList carried;
+    for (int i = 0; i < to.size(); ++i) {
+        db.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1 WHERE Code = ?").arg(sets.join(QStringLiteral(", "))),
+                   db::Values(values) << to.text(i, 0));
+        carried << to.text(i, 0);
+    }
+    return carried;
+}
+
 } // namespace
 
 QStringList moveSingleCompanyRows(db::Db &db)
@@ -436,10 +480,16 @@ QStringList moveSingleCompanyRows(db::Db &db)
                        "t.IsUploaded, t.UpdatedBy FROM tbcCompanySetup s JOIN tbcTimekeepingSettings t ON "
                        "t.CompanyCode = '' WHERE NOT EXISTS (SELECT 1 FROM tbcTimekeepingSettings o WHERE "
                        "o.CompanyCode = s.Code)"));
+    const QStringList carried = carryOpenHalfState(db, company);
     QStringList report;
     if (!moved.isEmpty())
         report << QStringLiteral("moved the rows stored under no company to their companies (rows by table and company): %1")
                       .arg(moved.text());
+    if (!carried.isEmpty())
+        report << QStringLiteral("gave %1 the state of the open half of company %2 (entered, processed, accumulated)")
+                      .arg(carried.size() == 1 ? QStringLiteral("company %1").arg(carried.first())
+                                               : QStringLiteral("companies %1").arg(carried.join(QStringLiteral(", "))),
+                           company);
     if (timekeeping > 0)
         report << QStringLiteral("made the time-keeping period of %1 %2 from the site's")
                       .arg(timekeeping)

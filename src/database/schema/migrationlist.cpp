@@ -4,6 +4,7 @@
 #include "database/schema/companymode.h"
 #include "database/schema/firststart.h"
 #include "database/schema/payinputchanges.h"
+#include "database/schema/schemaguards.h"
 #include "database/schema/schemaobjects.h"
 #include "database/schema/textlengthchecks.h"
 #include "database/schema/yearlinetotals.h"
@@ -42,6 +43,8 @@ constexpr int kComputedPayStaleStep = 238;
 constexpr int kYearLineTotalsByKeyStep = 253;
 // The digest of the year lines, kept by the same triggers as their totals.
 constexpr int kYearLineDigestStep = 294;
+// The record of changes read by the columns' names, and the events of a save beside it.
+constexpr int kPayInputChangesByColumnStep = 328;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -57,7 +60,8 @@ QList<db::Migration> payrollMigrations()
                                      textLengthChecksMigration(kTextLengthChecksStep),
                                      computedPayStaleMigration(kComputedPayStaleStep),
                                      yearLineTotalsByKeyMigration(kYearLineTotalsByKeyStep),
-                                     yearLineDigestMigration(kYearLineDigestStep)};
+                                     yearLineDigestMigration(kYearLineDigestStep),
+                                     payInputChangesByColumnMigration(kPayInputChangesByColumnStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)
@@ -77,6 +81,8 @@ QList<db::Migration> passwordMigrations()
 
 db::MigrationReport prepareDatabases(db::Db &db)
 {
+    // A setting of the server that switches a guard off for the other sessions refuses the start.
+    refuseSettingsThatSwitchGuardsOff(db);
     db::MigrationReport report;
     report.created = db::appliedVersion(db, db::Target::Payroll) == 0;
     report.applied = db::applyMigrations(db, db::Target::Password, passwordMigrations()).applied;
@@ -89,6 +95,8 @@ db::MigrationReport prepareDatabases(db::Db &db)
     report.made += moveSingleCompanyRows(db);
     report.made += completeNewCompanies(db, core::today());
     db::purgeStaleRows(db);
+    // What the postings compare the guards with (requireGuardsAsStarted).
+    rememberGuards(db);
     return report;
 }
 

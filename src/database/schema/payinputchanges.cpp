@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace database {
 
 namespace {
@@ -25,17 +27,44 @@ QString payInputOfRow(const QString &expression, const QString &row)
     return expression.contains(QLatin1String("%1")) ? expression.arg(row) : expression;
 }
 
-// The row's image: its columns as text, a null told from an empty text; then, where the run reads
-// some of the rows only, whether it reads this one (`standing` false leaves that out: a trigger's
-// condition cannot look beyond the row).
-QString payInputImage(const RunInput &t, const QString &row, bool standing = true)
+// The row's image: its watched columns by name, each as text (a null kept as null), as one JSON
+// object: a value holds any character and shifts no other. Read back by the columns' names
+// (payinputs.cpp). SQLite takes a function's arguments up to a limit: a longer list is inserted into
+// the first part's object part by part, in the same order.
+QString payInputImage(const RunInput &t, const QString &row, bool sqlite)
 {
-    QStringList parts;
-    for (const QString &c : t.watched())
-        parts << QStringLiteral("COALESCE(CAST(%1.%2 AS TEXT), '~')").arg(row, c);
-    if (standing && !t.runRows.isEmpty())
-        parts << QStringLiteral("CASE WHEN %1 THEN '1' ELSE '0' END").arg(payInputOfRow(t.runRows, row));
-    return parts.join(QStringLiteral(" || '|' || "));
+    const QStringList columns = t.watched();
+    const auto value = [&](const QString &c) { return QStringLiteral("CAST(%1.%2 AS TEXT)").arg(row, c); };
+    if (!sqlite) {
+        QStringList names;
+        QStringList values;
+        for (const QString &c : columns) {
+            names << QStringLiteral("'%1'").arg(c);
+            values << value(c);
+        }
+        return QStringLiteral("CAST(json_object(CAST(ARRAY[%1] AS TEXT[]), CAST(ARRAY[%2] AS TEXT[])) AS TEXT)")
+            .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    }
+    constexpr qsizetype kPairsAtOnce = 50;
+    QString image;
+    for (qsizetype at = 0; at < columns.size() || at == 0; at += kPairsAtOnce) {
+        QStringList pairs;
+        for (qsizetype i = at; i < std::min(columns.size(), at + kPairsAtOnce); ++i)
+            pairs << (image.isEmpty() ? QStringLiteral("'%1', %2") : QStringLiteral("'$.%1', %2")).arg(columns.at(i), value(columns.at(i)));
+        image = image.isEmpty() ? QStringLiteral("json_object(%1)").arg(pairs.join(QStringLiteral(", ")))
+                                : QStringLiteral("json_insert(%1, %2)").arg(image, pairs.join(QStringLiteral(", ")));
+    }
+    return image;
+}
+
+// Where the run reads some of the table's rows only: whether it reads this one (1 or 0); NULL where it
+// reads every row the record keeps. A trigger's condition cannot look beyond the row: the record's
+// own rows keep it apart from the image.
+QString payInputRunReads(const RunInput &t, const QString &row)
+{
+    if (t.runRows.isEmpty())
+        return QStringLiteral("NULL");
+    return QStringLiteral("CASE WHEN %1 THEN 1 ELSE 0 END").arg(payInputOfRow(t.runRows, row));
 }
 
 QString payInputDate(const RunInput &t, const QString &row, bool sqlite)
@@ -67,14 +96,14 @@ QString payInputChangeSelect(const RunInput &t, const QString &row, int sign, bo
     const auto typed = [sqlite](const QString &value, const char *type) {
         return sqlite ? value : QStringLiteral("CAST(%1 AS %2)").arg(value, QLatin1String(type));
     };
-    return QStringLiteral("SELECT %1, %2, '%3', '%4', %5, %6, %7, %8")
+    return QStringLiteral("SELECT %1, %2, '%3', '%4', %5, %6, %7, %8, %9")
         .arg(payInputOfRow(t.owner, row), typed(payInputDate(t, row, sqlite), "DATE"), QString(QLatin1Char(t.scope)),
-             t.table, payInputImage(t, row), QString::number(sign), typed(payInputOrNull(t.until, row), "DATE"),
-             typed(payInputOrNull(t.scheme, row), "TEXT"));
+             t.table, payInputImage(t, row, sqlite), typed(payInputRunReads(t, row), "INTEGER"), QString::number(sign),
+             typed(payInputOrNull(t.until, row), "DATE"), typed(payInputOrNull(t.scheme, row), "TEXT"));
 }
 
 const QString kPayInputChangeInsert = QStringLiteral(
-    "INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign, UntilDate, PayScheme) ");
+    "INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, RunReads, Sign, UntilDate, PayScheme) ");
 
 // The row's own columns that its record depends on: the watched ones and those its owner, date,
 // standing, end and scheme are made of.
@@ -155,9 +184,9 @@ QStringList postgresPayInputTriggers(const RunInput &t)
                            + QStringLiteral(" FROM old_rows o WHERE ") + payInputFilter(t, QStringLiteral("o"));
     const QString function = payInputFunction(table);
     QStringList out;
-    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 "
+    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql %5 AS $body$ BEGIN %2 "
                           "IF TG_OP = 'INSERT' THEN %3; ELSE %4; END IF; RETURN NULL; END $body$")
-               .arg(function, quiet, inNew, outOld);
+               .arg(function, quiet, inNew, outOld, fixedSearchPath());
     // An update once per statement too: the records of the rows as they were against those of the
     // rows as they are. A record in both (a row the statement left as the record sees it, or wrote
     // back as it was) cancels out before anything is kept; the others go out and in. A posting of
@@ -170,9 +199,9 @@ QStringList postgresPayInputTriggers(const RunInput &t)
                                + QStringLiteral(" EXCEPT ALL ") + records(QStringLiteral("new_rows"), QStringLiteral("n"), -1);
     const QString inChanged = kPayInputChangeInsert + records(QStringLiteral("new_rows"), QStringLiteral("n"), 1)
                               + QStringLiteral(" EXCEPT ALL ") + records(QStringLiteral("old_rows"), QStringLiteral("o"), 1);
-    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 %3; %4; RETURN NULL; "
-                          "END $body$")
-               .arg(payInputUpdateFunction(table), quiet, outChanged, inChanged);
+    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql %5 AS $body$ BEGIN %2 %3; %4; RETURN "
+                          "NULL; END $body$")
+               .arg(payInputUpdateFunction(table), quiet, outChanged, inChanged, fixedSearchPath());
     out << statementTriggerSql(table, {QStringLiteral("pay"), function + QStringLiteral("()"), function + QStringLiteral("()"),
                                        payInputUpdateFunction(table) + QStringLiteral("()"), QStringLiteral("old_rows"),
                                        QStringLiteral("new_rows")});
@@ -250,6 +279,42 @@ CREATE TABLE tbhPayInputChange (
 );
 )sql";
 
+// The record as it is read now: each row's image one JSON object of its watched columns by name,
+// whether the run reads the row in a column of its own; and beside it, what a transaction's procedures
+// tell its commit check that is no row of an input (tbhPaySaveEvent): a figure computed or marked out
+// of date by them, a run that processed a company's half. The old record goes with what it held (it
+// is emptied at every commit).
+const char *const kPayInputChangeByColumnSql = R"sql(
+DROP TABLE tbhPayInputChange;
+CREATE TABLE tbhPayInputChange (
+    ChangeId {{ID}},
+    Empnum TEXT NOT NULL,
+    PayrollDate {{DATE}} {{DATECHECK(PayrollDate)}},
+    Scope TEXT NOT NULL CHECK (Scope IN ('H', 'W', 'Y', 'A', 'R', 'C', 'G')),
+    TableName TEXT NOT NULL,
+    Image TEXT NOT NULL,
+    RunReads INTEGER CHECK (RunReads IN (0, 1)),
+    Sign INTEGER NOT NULL,
+    UntilDate {{DATE}} {{DATECHECK(UntilDate)}},
+    PayScheme TEXT
+);
+CREATE TABLE tbhPaySaveEvent (
+    EventId {{ID}},
+    Event TEXT NOT NULL CHECK (Event IN ('FIGURE_COMPUTED', 'FIGURE_MARKED', 'FIGURE_MOVED_BY_RUN', 'HALF_PROCESSED')),
+    Empnum TEXT NOT NULL DEFAULT '',
+    CompanyKey TEXT NOT NULL DEFAULT '',
+    Role TEXT NOT NULL DEFAULT ''
+);
+)sql";
+
+// The record's table alone, as the triggers are made again with it.
+QString payInputChangeTableSql()
+{
+    const QString all = QString::fromLatin1(kPayInputChangeByColumnSql);
+    const qsizetype from = all.indexOf(QLatin1String("CREATE TABLE tbhPayInputChange"));
+    return all.mid(from, all.indexOf(QLatin1String("CREATE TABLE tbhPaySaveEvent")) - from);
+}
+
 // A list of employees marked per company and period (%1 the table): tbhPayrollStale, the employees
 // whose pay changed after their half was processed, until a run processes them again;
 // tbhThirteenthMonthStale, those whose computed 13th month a change has reached since, until the 13th
@@ -278,12 +343,19 @@ QString payInputRowsInsert(const RunInput &t, const QString &alias, int sign, bo
            + QStringLiteral(" FROM %1 %2 WHERE %3").arg(t.table, alias, payInputFilter(t, alias));
 }
 
-QString payInputRowsRead(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite)
+QString rowValuesText(const QStringList &columns, const QString &alias)
 {
+    // '\' and '|' escaped with a '\', a null as "\N", which no escaped text holds.
     QStringList parts;
     for (const QString &c : columns)
-        parts << QStringLiteral("COALESCE(CAST(%1.%2 AS TEXT), '~')").arg(alias, c);
-    const QString image = parts.isEmpty() ? QStringLiteral("''") : parts.join(QStringLiteral(" || '|' || "));
+        parts << QStringLiteral("COALESCE(replace(replace(CAST(%1.%2 AS TEXT), '\\', '\\\\'), '|', '\\|'), '\\N')")
+                     .arg(alias, c);
+    return parts.isEmpty() ? QStringLiteral("''") : parts.join(QStringLiteral(" || '|' || "));
+}
+
+QString payInputRowsRead(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite)
+{
+    const QString image = rowValuesText(columns, alias);
     return QStringLiteral("SELECT %1 AS RowOwner, %2 AS RowDate, %3 AS RowUntil, %4 AS RowScheme, %5 AS RowImage FROM %6 %7 "
                           "WHERE %8")
         .arg(payInputOfRow(t.owner, alias), payInputDate(t, alias, sqlite), payInputOrNull(t.until, alias),
@@ -292,12 +364,12 @@ QString payInputRowsRead(const RunInput &t, const QStringList &columns, const QS
 
 QString rowHashValues(const QStringList &columns, const QString &alias, bool sqlite)
 {
+    if (!sqlite)
+        return rowValuesText(columns, alias);
     QStringList parts;
     for (const QString &c : columns)
-        parts << (sqlite ? QStringLiteral("%1.%2") : QStringLiteral("COALESCE(CAST(%1.%2 AS TEXT), '~')")).arg(alias, c);
-    if (parts.isEmpty())
-        return QStringLiteral("''");
-    return parts.join(sqlite ? QStringLiteral(", ") : QStringLiteral(" || '|' || "));
+        parts << QStringLiteral("%1.%2").arg(alias, c);
+    return parts.isEmpty() ? QStringLiteral("''") : parts.join(QStringLiteral(", "));
 }
 
 QString payInputRowsSummed(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite)
@@ -367,6 +439,20 @@ db::Migration computedPayStaleMigration(int number)
     return m;
 }
 
+db::Migration payInputChangesByColumnMigration(int number)
+{
+    db::Migration m;
+    m.number = number;
+    m.name = QStringLiteral("pay_input_changes_by_column");
+    m.tables = QString::fromLatin1(kPayInputChangeByColumnSql);
+    m.step = [](db::Db &db) {
+        payInputMigrationText(db, QString::fromLatin1(kPayInputChangeByColumnSql));
+        makeTextLengthChecks(db, QStringLiteral("tbhPayInputChange"));
+        makeTextLengthChecks(db, QStringLiteral("tbhPaySaveEvent"));
+    };
+    return m;
+}
+
 db::Migration rebuildPayInputTriggers(int number)
 {
     db::Migration m;
@@ -394,7 +480,7 @@ void makePayInputTriggers(db::Db &db, const QList<RunInput> &list)
         }
     }
     db.execute(QStringLiteral("DROP TABLE tbhPayInputChange"));
-    payInputMigrationText(db, QString::fromLatin1(kPayInputChangeSql));
+    payInputMigrationText(db, payInputChangeTableSql());
     makeTextLengthChecks(db, QStringLiteral("tbhPayInputChange"));
     for (const RunInput &t : list) {
         if (t.byWriters)
@@ -426,8 +512,29 @@ QStringList listedPayInputTriggers(db::Db &db)
     return payInputTriggersOfList(runInputs(), !db.isPostgres()).keys();
 }
 
+namespace {
+thread_local int schemaComparedOnlyDepth = 0;
+} // namespace
+
+SchemaComparedOnly::SchemaComparedOnly()
+{
+    ++schemaComparedOnlyDepth;
+}
+
+SchemaComparedOnly::~SchemaComparedOnly()
+{
+    --schemaComparedOnlyDepth;
+}
+
+bool SchemaComparedOnly::active()
+{
+    return schemaComparedOnlyDepth > 0;
+}
+
 void changeSchemaAtStart(db::Db &db, const std::function<void()> &change)
 {
+    if (SchemaComparedOnly::active())
+        return;
     if (db.readOnly())
         throw db::DbError("The databases need an upgrade by this program, which cannot be made while another "
                           "program works in the data folder: close the other program, then start this one again.");

@@ -12,10 +12,11 @@ namespace database {
 // an employee's time-keeping and data entry, standing items, allowances, service record, receivables,
 // holds, special payrolls, year lines, tax adjustments and employee record; a company's pay settings;
 // the site's build file and government tables), kept by triggers on those tables so that every
-// writer records its changes without knowing. Each row is one row image of a table (the
-// columns that matter to the pay, as text) counted in (+1) or out (-1): a row deleted and written
-// again as it was, or updated to what it held, adds up to nothing. The commit check reads and
-// empties it before each commit (payinputcheck.h).
+// writer records its changes without knowing. Each row is one row of a table counted in (+1) or out
+// (-1): its owner, dates and scope, its image (Image: the columns that matter to the pay by name, as
+// text, one JSON object) and, where the run reads some rows of the table only, whether it reads this
+// one (RunReads): a row deleted and written again as it was, or updated to what it held, adds up to
+// nothing. The commit check reads and empties it before each commit (payinputs.h).
 //
 // tbhPayrollStale: the employees whose pay changed after their half was processed, per company and
 // period, until a run processes them again.
@@ -32,6 +33,14 @@ db::Migration thirteenthMonthStaleMigration(int number);
 // month's moved into it.
 db::Migration computedPayStaleMigration(int number);
 
+// A later step: the record's image read by the columns' names (one JSON object of the watched
+// columns), whether the run reads the row a column of its own, and tbhPaySaveEvent, what the
+// procedures of a transaction tell its commit check that is no row of an input: a figure computed
+// (FIGURE_COMPUTED) or marked out of date (FIGURE_MARKED, or FIGURE_MOVED_BY_RUN where a run moved
+// it) for an employee by role, a run that processed a company's half (HALF_PROCESSED, CompanyKey
+// the company's key). Emptied with the record before each commit.
+db::Migration payInputChangesByColumnMigration(int number);
+
 struct RunInput;
 
 // The statement that records the rows of `t` that count, as the alias `alias`, counted `sign`, as its
@@ -39,10 +48,14 @@ struct RunInput;
 // appends " AND " and its own condition on the rows.
 QString payInputRowsInsert(const RunInput &t, const QString &alias, int sign, bool sqlite);
 
+// The values of `columns` of the row `alias` as one text that no other values give (rowValuesText):
+// each as text, '\' and '|' escaped with a '\', a null as "\N", joined by '|'.
+QString rowValuesText(const QStringList &columns, const QString &alias);
+
 // The rows of `t` that count, as the alias `alias`, as the record of changes reads each one: its
-// owner, its date, the last date it can be paid on, its pay scheme, and its image of `columns` (each
-// as text, a null told from an empty text, joined by '|'), named RowOwner, RowDate, RowUntil,
-// RowScheme and RowImage. The caller appends " AND " and its own condition on the rows.
+// owner, its date, the last date it can be paid on, its pay scheme, and the values of `columns`
+// (rowValuesText), named RowOwner, RowDate, RowUntil, RowScheme and RowImage. The caller appends
+// " AND " and its own condition on the rows.
 QString payInputRowsRead(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite);
 
 // The rows of `t` that count, as the alias `alias`, summed by their owner: the owner (RowOwner) and a
@@ -74,6 +87,17 @@ QStringList listedPayInputTriggers(db::Db &db);
 // record of changes, the text checks): one program at a time, as the migrations, in one transaction.
 // Refused on a database opened read-only (another program works in the data folder).
 void changeSchemaAtStart(db::Db &db, const std::function<void()> &change);
+
+// While one lives (on this thread), the starts' comparisons change nothing: changeSchemaAtStart runs
+// no change, and each family tells only what differs (a posting's check of the guards).
+class SchemaComparedOnly {
+public:
+    SchemaComparedOnly();
+    ~SchemaComparedOnly();
+    SchemaComparedOnly(const SchemaComparedOnly &) = delete;
+    SchemaComparedOnly &operator=(const SchemaComparedOnly &) = delete;
+    static bool active();
+};
 
 // One family of the schema's objects at a start: when the database holds them otherwise than
 // `listed` (what `stored` reads), `makeAgain` makes them all again through changeSchemaAtStart,

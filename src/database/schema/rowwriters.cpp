@@ -3,6 +3,7 @@
 #include "database/schema/payinputchanges.h"
 #include "database/schema/schemamarks.h"
 #include "database/schema/schemaobjects.h"
+#include "platform/lookup/memberdefinition.h"
 
 #include <QMap>
 
@@ -29,14 +30,14 @@ QString sqliteTrigger(const VersionedTable &t)
 }
 
 // The server stamps the row before it is written, for the rows whose version the update raises.
-QStringList postgresStatements()
+QStringList rowWriterStatements()
 {
     QStringList out;
-    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ DECLARE clerk TEXT := "
+    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql %2 AS $body$ DECLARE clerk TEXT := "
                           "COALESCE(current_setting('quorvel.clerk', true), ''); BEGIN IF clerk = '' THEN RETURN NEW; "
                           "END IF; NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], clerk, TG_ARGV[1], "
                           "CURRENT_TIMESTAMP)); RETURN NEW; END $body$")
-               .arg(kFunction);
+               .arg(kFunction, fixedSearchPath());
     for (const VersionedTable &t : versionedTables())
         out << QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 FOR EACH ROW WHEN (OLD.RowVersion IS DISTINCT FROM "
                               "NEW.RowVersion) EXECUTE FUNCTION %3('%4', '%5')")
@@ -54,7 +55,7 @@ QMap<QString, QString> listedStamps(bool sqlite)
                        sqliteTrigger(t));
         return out;
     }
-    const QString digest = statementsDigest(postgresStatements());
+    const QString digest = statementsDigest(rowWriterStatements());
     out.insert(schemaObjectKey(SchemaObjectKind::Function, QString(), QString(), kFunction), digest);
     for (const VersionedTable &t : versionedTables())
         out.insert(schemaObjectKey(SchemaObjectKind::Trigger, QString(), QLatin1String(t.table), triggerName(t)), digest);
@@ -87,7 +88,7 @@ void makeStampsAgain(db::Db &db)
         return;
     }
     db.execute(QStringLiteral("DROP FUNCTION IF EXISTS payroll.%1() CASCADE").arg(kFunction));
-    const QStringList statements = postgresStatements();
+    const QStringList statements = rowWriterStatements();
     for (const QString &statement : statements)
         db.execute(statement);
     const QString digest = statementsDigest(statements);
@@ -100,7 +101,8 @@ void makeStampsAgain(db::Db &db)
 
 const QList<VersionedTable> &versionedTables()
 {
-    static const QList<VersionedTable> tables{
+    static const QList<VersionedTable> tables = [] {
+        QList<VersionedTable> list{
         {"tbcMaster", "EncodedBy", "UpdatedAt", "Empnum"},
         {"tbcCompanySetup", "UpdatedBy", "UpdatedAt", "Code"},
         {"tbpEmployeeStore", "UserID", "UpdatedAt", "SequenceNum"},
@@ -113,7 +115,19 @@ const QList<VersionedTable> &versionedTables()
         {"tbpSpecialPayroll", "EncodedBy", "EncodedAt", nullptr},
         {"tbpSpecialProjects", "EncodedBy", "EncodedAt", nullptr},
         {"tbhSalaryDeduction", "EncodedBy", "EncodedAt", "DeductionId"},
-    };
+        {"tbpBuildPayroll", "UpdatedBy", "UpdatedAt", "Code"},
+        {"tbcEditedSet", "UpdatedBy", "UpdatedAt", nullptr},
+        };
+        // Every code table the look-up lists maintain, by its code.
+        static QList<QByteArray> names;
+        for (const lookup::MemberDefinition &d : lookup::memberDefinitions()) {
+            if (!d.maintainable())
+                continue;
+            names << d.table.toLatin1();
+            list.append({names.constLast().constData(), "UpdatedBy", "UpdatedAt", "Code"});
+        }
+        return list;
+    }();
     return tables;
 }
 

@@ -25,6 +25,11 @@ QString quoted(const QString &text)
 
 } // namespace
 
+QString fixedSearchPath()
+{
+    return QStringLiteral("SET search_path = pg_catalog, payroll, password, pg_temp");
+}
+
 QString triggerDefinitionSql(const QString &alias)
 {
     return QStringLiteral("pg_get_triggerdef(%1.oid) || CASE WHEN %1.tgenabled = 'O' THEN '' ELSE ' (disabled)' END")

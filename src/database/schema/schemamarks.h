@@ -15,6 +15,12 @@ namespace database {
 // after (pg_get_functiondef, pg_get_triggerdef, and whether the trigger is enabled); a later start
 // reads the mark back only while the definition is still that one.
 
+// What every function the program makes runs with: a search path of its own, so that a path given to
+// a session (a setting of the database or of a role, or the session's own) cannot put another
+// schema's function or table in place of the one its body names. Written into the CREATE FUNCTION
+// statement, after the language.
+QString fixedSearchPath();
+
 // The definition of the trigger of pg_trigger alias `alias` as the server shows it, with its state
 // (a disabled trigger reads apart from an enabled one).
 QString triggerDefinitionSql(const QString &alias);

@@ -3,14 +3,20 @@
 #include "database/schema/migrationlist.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/rowwriters.h"
+#include "database/schema/schemaguards.h"
 #include "database/schema/schemamarks.h"
 #include "database/schema/textlengthchecks.h"
 #include "database/schema/yearlinetotals.h"
 #include "platform/db/migrations.h"
 
 #include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <functional>
+#include <optional>
 
 namespace database {
 
@@ -25,6 +31,12 @@ QString kindWord(SchemaObjectKind kind)
         return QStringLiteral("function");
     case SchemaObjectKind::Check:
         return QStringLiteral("check");
+    case SchemaObjectKind::Rule:
+        return QStringLiteral("rule");
+    case SchemaObjectKind::Policy:
+        return QStringLiteral("policy");
+    case SchemaObjectKind::RowSecurity:
+        return QStringLiteral("rowsecurity");
     }
     return {};
 }
@@ -105,7 +117,7 @@ qsizetype closingOf(const QString &masked, qsizetype open)
 }
 
 // A name as written, its quotes taken off.
-QString unquotedName(const QString &name)
+QString unquotedSqlName(const QString &name)
 {
     if (name.size() >= 2 && (name.front() == u'"' || name.front() == u'`' || name.front() == u'['))
         return name.mid(1, name.size() - 2);
@@ -172,7 +184,7 @@ QList<CheckSpan> checkSpans(const QString &statement)
         const bool ofTable = tableConstraint.contains(first.toUpper());
         QString constraintName;
         if (first.compare(QLatin1String("CONSTRAINT"), Qt::CaseInsensitive) == 0)
-            constraintName = unquotedName(firstWord(statement, masked, at));
+            constraintName = unquotedSqlName(firstWord(statement, masked, at));
         for (qsizetype i = from; i + 5 <= to; ++i) {
             if (masked.mid(i, 5).compare(QLatin1String("CHECK"), Qt::CaseInsensitive) != 0)
                 continue;
@@ -189,7 +201,7 @@ QList<CheckSpan> checkSpans(const QString &statement)
             CheckSpan span;
             span.begin = ofTable ? from : i;
             span.end = ofTable ? to : q + 1;
-            span.column = ofTable ? QString() : unquotedName(first);
+            span.column = ofTable ? QString() : unquotedSqlName(first);
             span.name = ofTable ? constraintName : QString();
             span.expression = statement.mid(p + 1, q - p - 1).simplified();
             out << span;
@@ -230,9 +242,19 @@ QStringList referenceStatements(const db::Migration &m, db::Backend backend)
 }
 
 // PostgreSQL: the upgrade steps' tables made in the session's own temporary schema, inside a
-// transaction that is rolled back: the checks as the server shows them.
+// transaction that is rolled back: the checks as the server shows them. The same steps on a server
+// of the same version show the same checks: made once per version in a program.
 QMap<QString, QString> postgresReference(db::Db &db)
 {
+    static QMutex mutex;
+    static QHash<QString, QMap<QString, QString>> byVersion;
+    const QString version =
+        db.query(QStringLiteral("SELECT current_setting('server_version_num')"), {}, {db::col("Version")}).text(0, 0);
+    {
+        const QMutexLocker lock(&mutex);
+        if (byVersion.contains(version))
+            return byVersion.value(version);
+    }
     QMap<QString, QString> out;
     db::Transaction tx(db);
     // The session's own temporary tables, if any, are none of the steps'.
@@ -259,11 +281,25 @@ QMap<QString, QString> postgresReference(db::Db &db)
         target.rollback();
     }
     tx.rollback();
+    const QMutexLocker lock(&mutex);
+    byVersion.insert(version, out);
     return out;
 }
 
 // SQLite: the upgrade steps' tables made in a private database in memory: each table's statement.
+// The same for every database: made once in a program.
+QMap<QString, QString> madeSqliteReferenceTables();
 QMap<QString, QString> sqliteReferenceTables()
+{
+    static QMutex mutex;
+    static std::optional<QMap<QString, QString>> made;
+    const QMutexLocker lock(&mutex);
+    if (!made)
+        made = madeSqliteReferenceTables();
+    return *made;
+}
+
+QMap<QString, QString> madeSqliteReferenceTables()
 {
     db::ConnectionSettings settings;
     settings.backend = db::Backend::SQLite;
@@ -342,15 +378,11 @@ QMap<QString, QString> storedChecks(db::Db &db)
     return out;
 }
 
-// The listed checks the database holds otherwise or not at all (one it holds beside them is left).
+// The listed checks the database holds otherwise or not at all, and those it holds that the list does
+// not make.
 QStringList differingChecks(const QMap<QString, QString> &listed, const QMap<QString, QString> &stored)
 {
-    QStringList out;
-    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
-        if (stored.value(it.key()) != it.value() || !stored.contains(it.key()))
-            out << it.key();
-    }
-    return out;
+    return differingObjects(listed, stored);
 }
 
 QString checkRefused(const QString &key, const QString &why)
@@ -366,6 +398,18 @@ void makePostgresChecks(db::Db &db, const QStringList &differing, const QMap<QSt
     for (const QString &key : differing) {
         const SchemaObjectName object = schemaObjectOfKey(key);
         const QString table = QStringLiteral("%1.\"%2\"").arg(object.schema, object.table);
+        if (!listed.contains(key)) {
+            // One the list does not make goes, under the name the catalogue holds.
+            const db::Rowset named = db.query(
+                QStringLiteral("SELECT n.nspname, c.relname, k.conname FROM pg_constraint k JOIN pg_class c ON c.oid = "
+                               "k.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE k.contype = 'c' AND "
+                               "n.nspname = ? AND lower(c.relname) = ? AND lower(k.conname) = ?"),
+                {object.schema, object.table, object.name}, {db::col("Schema"), db::col("Table"), db::col("Name")});
+            for (int i = 0; i < named.size(); ++i)
+                db.execute(QStringLiteral("ALTER TABLE %1.%2 DROP CONSTRAINT %3")
+                               .arg(quotedSqlName(named.text(i, 0)), quotedSqlName(named.text(i, 1)), quotedSqlName(named.text(i, 2))));
+            continue;
+        }
         db.execute(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS \"%2\"").arg(table, object.name));
         try {
             db.execute(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT \"%2\" %3").arg(table, object.name, listed.value(key)));
@@ -385,8 +429,9 @@ void makeSqliteChecks(db::Db &db, const QStringList &differing, const QMap<QStri
         if (done.contains(table))
             continue;
         done << table;
-        const QString made = referenceTables.value(table);
         const QString stored = tables.value(table);
+        // A table the steps do not make holds no check of theirs: its statement without the checks.
+        const QString made = referenceTables.contains(table) ? referenceTables.value(table) : sqliteStatementWithoutChecks(stored);
         if (tableWithoutChecks(made) != tableWithoutChecks(stored))
             throw db::DbError(checkRefused(key, QStringLiteral("the table differs from what the upgrade steps make in more "
                                                                "than its checks."))
@@ -433,8 +478,11 @@ SchemaObjectName schemaObjectOfKey(const QString &key)
     SchemaObjectName out;
     const QString kind = key.section(u' ', 0, 0);
     const QString rest = key.section(u' ', 1);
-    out.kind = kind == u"function" ? SchemaObjectKind::Function
-                                   : (kind == u"check" ? SchemaObjectKind::Check : SchemaObjectKind::Trigger);
+    out.kind = SchemaObjectKind::Trigger;
+    for (const SchemaObjectKind k : {SchemaObjectKind::Function, SchemaObjectKind::Check, SchemaObjectKind::Rule,
+                                     SchemaObjectKind::Policy, SchemaObjectKind::RowSecurity})
+        if (kind == kindWord(k))
+            out.kind = k;
     out.schema = rest.section(u'.', 0, 0);
     if (out.kind == SchemaObjectKind::Function) {
         out.name = rest.section(u'.', 1);
@@ -448,7 +496,23 @@ SchemaObjectName schemaObjectOfKey(const QString &key)
 QString schemaObjectShownName(const QString &key)
 {
     const SchemaObjectName object = schemaObjectOfKey(key);
-    return object.kind == SchemaObjectKind::Function ? object.name + QStringLiteral("()") : object.name;
+    switch (object.kind) {
+    case SchemaObjectKind::Function:
+        return object.name.contains(u'(') ? object.name : object.name + QStringLiteral("()");
+    case SchemaObjectKind::Rule:
+        return QStringLiteral("the rule %1 of %2").arg(object.name, object.table);
+    case SchemaObjectKind::Policy:
+        return QStringLiteral("the policy %1 of %2").arg(object.name, object.table);
+    case SchemaObjectKind::RowSecurity:
+        return QStringLiteral("the row security of %1").arg(object.table);
+    default:
+        return object.name;
+    }
+}
+
+QString quotedSqlName(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 QString statementsDigest(const QStringList &statements)
@@ -534,35 +598,74 @@ QStringList syncTableChecks(db::Db &db)
     return differing;
 }
 
-QMap<QString, QString> catalogueObjects(db::Db &db)
+QList<HeldObject> heldObjects(db::Db &db)
 {
-    QMap<QString, QString> out = storedChecks(db);
+    QList<HeldObject> out;
+    const auto add = [&](SchemaObjectKind kind, const QString &schema, const QString &table, const QString &name,
+                         const QString &arguments, const QString &definition) {
+        const QString keyName = arguments.isEmpty() ? name : QStringLiteral("%1(%2)").arg(name, arguments);
+        out.append({schemaObjectKey(kind, schema, table, keyName), kind, schema, table, name, arguments, definition});
+    };
     if (!db.isPostgres()) {
         const db::Rowset triggers = db.query(
             overSqliteSchemas(db, QStringLiteral("SELECT '%1', tbl_name, name, sql FROM %1.sqlite_master WHERE type = 'trigger'")),
             {}, {db::col("Schema"), db::col("Table"), db::col("Name"), db::col("Definition")});
         for (int i = 0; i < triggers.size(); ++i)
-            out.insert(schemaObjectKey(SchemaObjectKind::Trigger, triggers.text(i, 0), triggers.text(i, 1), triggers.text(i, 2)),
-                       triggers.text(i, 3));
+            add(SchemaObjectKind::Trigger, triggers.text(i, 0), triggers.text(i, 1), triggers.text(i, 2), QString(),
+                triggers.text(i, 3));
         return out;
     }
+    const QString ours = QStringLiteral("n.nspname IN ('payroll', 'password')");
     const db::Rowset triggers = db.query(
         QStringLiteral("SELECT n.nspname, c.relname, t.tgname, %1 FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                       "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE NOT t.tgisinternal AND n.nspname IN "
-                       "('payroll', 'password')")
-            .arg(triggerDefinitionSql(QStringLiteral("t"))),
+                       "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE NOT t.tgisinternal AND %2")
+            .arg(triggerDefinitionSql(QStringLiteral("t")), ours),
         {}, {db::col("Schema"), db::col("Table"), db::col("Name"), db::col("Definition")});
     for (int i = 0; i < triggers.size(); ++i)
-        out.insert(schemaObjectKey(SchemaObjectKind::Trigger, triggers.text(i, 0), triggers.text(i, 1), triggers.text(i, 2)),
-                   triggers.text(i, 3));
+        add(SchemaObjectKind::Trigger, triggers.text(i, 0), triggers.text(i, 1), triggers.text(i, 2), QString(), triggers.text(i, 3));
     const db::Rowset functions = db.query(
-        QStringLiteral("SELECT n.nspname, p.proname, %1 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                       "WHERE n.nspname IN ('payroll', 'password') AND p.prokind IN ('f', 'p')")
-            .arg(functionDefinitionSql(QStringLiteral("p"))),
-        {}, {db::col("Schema"), db::col("Name"), db::col("Definition")});
+        QStringLiteral("SELECT n.nspname, p.proname, pg_get_function_identity_arguments(p.oid), %1 FROM pg_proc p JOIN "
+                       "pg_namespace n ON n.oid = p.pronamespace WHERE %2 AND p.prokind IN ('f', 'p')")
+            .arg(functionDefinitionSql(QStringLiteral("p")), ours),
+        {}, {db::col("Schema"), db::col("Name"), db::col("Arguments"), db::col("Definition")});
     for (int i = 0; i < functions.size(); ++i)
-        out.insert(schemaObjectKey(SchemaObjectKind::Function, functions.text(i, 0), QString(), functions.text(i, 1)),
-                   functions.text(i, 2));
+        add(SchemaObjectKind::Function, functions.text(i, 0), QString(), functions.text(i, 1), functions.text(i, 2),
+            functions.text(i, 3));
+    // A view's own rule (_RETURN) is the view.
+    const db::Rowset rules = db.query(
+        QStringLiteral("SELECT n.nspname, c.relname, r.rulename, pg_get_ruledef(r.oid) || CASE WHEN r.ev_enabled = 'O' THEN "
+                       "'' ELSE ' (disabled)' END FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class JOIN pg_namespace "
+                       "n ON n.oid = c.relnamespace WHERE r.rulename <> '_RETURN' AND %1")
+            .arg(ours),
+        {}, {db::col("Schema"), db::col("Table"), db::col("Name"), db::col("Definition")});
+    for (int i = 0; i < rules.size(); ++i)
+        add(SchemaObjectKind::Rule, rules.text(i, 0), rules.text(i, 1), rules.text(i, 2), QString(), rules.text(i, 3));
+    const db::Rowset policies = db.query(
+        QStringLiteral("SELECT n.nspname, c.relname, p.polname, CAST(p.polcmd AS TEXT) || ' ' || COALESCE(pg_get_expr(p.polqual, "
+                       "p.polrelid), '') || ' ' || COALESCE(pg_get_expr(p.polwithcheck, p.polrelid), '') FROM pg_policy p "
+                       "JOIN pg_class c ON c.oid = p.polrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE %1")
+            .arg(ours),
+        {}, {db::col("Schema"), db::col("Table"), db::col("Name"), db::col("Definition")});
+    for (int i = 0; i < policies.size(); ++i)
+        add(SchemaObjectKind::Policy, policies.text(i, 0), policies.text(i, 1), policies.text(i, 2), QString(),
+            policies.text(i, 3));
+    const db::Rowset secured = db.query(
+        QStringLiteral("SELECT n.nspname, c.relname, CASE WHEN c.relforcerowsecurity THEN 'forced' ELSE 'enabled' END FROM "
+                       "pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE (c.relrowsecurity OR "
+                       "c.relforcerowsecurity) AND %1")
+            .arg(ours),
+        {}, {db::col("Schema"), db::col("Table"), db::col("Definition")});
+    for (int i = 0; i < secured.size(); ++i)
+        add(SchemaObjectKind::RowSecurity, secured.text(i, 0), secured.text(i, 1), QStringLiteral("row_security"), QString(),
+            secured.text(i, 2));
+    return out;
+}
+
+QMap<QString, QString> catalogueObjects(db::Db &db)
+{
+    QMap<QString, QString> out = storedChecks(db);
+    for (const HeldObject &object : heldObjects(db))
+        out.insert(object.key, object.definition);
     return out;
 }
 
@@ -572,45 +675,84 @@ QStringList listedSchemaObjects(db::Db &db)
     out += listedTextLengthChecks(db);
     out += listedYearLineTotals(db);
     out += listedRowWriterStamps(db);
+    out += listedTruncateGuards(db);
     out += listedTableChecks(db).keys();
     out.removeDuplicates();
     out.sort();
     return out;
 }
 
+namespace {
+
+// The families of the schema's objects, in the order a start makes them: each compares what the
+// database holds with what it makes and makes again what differs (nothing while the schema is
+// compared only), returning the keys that differed; and what the start says of it.
+struct SchemaFamily {
+    QString said; // %1 the names
+    std::function<QStringList(db::Db &, const QStringList &listed)> sync;
+};
+
+const QList<SchemaFamily> &schemaFamilies()
+{
+    static const QList<SchemaFamily> families{
+        // The checks first: the record of changes makes its own table again with its checks, which
+        // would leave a check or a text check of that table made again without a word.
+        {QStringLiteral("made again the checks of the tables, as the upgrade steps make them, and removed those they do "
+                        "not make (those the database held differed: %1)"),
+         [](db::Db &db, const QStringList &) { return syncTableChecks(db); }},
+        {QStringLiteral("made again the text length checks, as the list of lengths makes them (those the database held "
+                        "differed: %1)"),
+         [](db::Db &db, const QStringList &) { return syncTextLengthChecks(db); }},
+        {QStringLiteral("made again the triggers of the record of changes, as the run's list of inputs makes them (those "
+                        "the database held differed: %1)"),
+         [](db::Db &db, const QStringList &) { return syncPayInputTriggers(db); }},
+        {QStringLiteral("made again the triggers of the year lines' totals and counted the totals again from the lines "
+                        "(those the database held differed: %1)"),
+         [](db::Db &db, const QStringList &) { return syncYearLineTotals(db); }},
+        {QStringLiteral("made again the triggers that name who last changed a row kept by version (those the database "
+                        "held differed: %1)"),
+         [](db::Db &db, const QStringList &) { return syncRowWriterStamps(db); }},
+        {QStringLiteral("made again the triggers that refuse a TRUNCATE of the tables whose deletes are kept (those the "
+                        "database held differed: %1)"),
+         [](db::Db &db, const QStringList &) { return syncTruncateGuards(db); }},
+        // Last, what none of them makes: an object that takes a name of a family's is that family's to
+        // make again.
+        {QStringLiteral("removed the triggers, functions, rules and policies the database held on the program's tables "
+                        "that the program does not make (those the database held differed: %1)"),
+         [](db::Db &db, const QStringList &listed) { return removeUnknownObjects(db, listed); }},
+    };
+    return families;
+}
+
+} // namespace
+
 QStringList syncSchemaObjects(db::Db &db)
 {
-    const auto named = [](QStringList keys) {
+    const auto named = [](const QStringList &keys) {
         QStringList names;
         for (const QString &key : keys)
             names << schemaObjectShownName(key);
         names.removeDuplicates();
         return names.join(QStringLiteral(", "));
     };
-    // The checks first: the record of changes makes its own table again with its checks, which
-    // would leave a check or a text check of that table made again without a word.
+    const QStringList listed = listedSchemaObjects(db);
     QStringList lines;
-    if (const QStringList made = syncTableChecks(db); !made.isEmpty())
-        lines << QStringLiteral("made again the checks of the tables, as the upgrade steps make them (those the database "
-                                "held differed: %1)")
-                     .arg(named(made));
-    if (const QStringList made = syncTextLengthChecks(db); !made.isEmpty())
-        lines << QStringLiteral("made again the text length checks, as the list of lengths makes them (those the database "
-                                "held differed: %1)")
-                     .arg(named(made));
-    if (const QStringList made = syncPayInputTriggers(db); !made.isEmpty())
-        lines << QStringLiteral("made again the triggers of the record of changes, as the run's list of inputs makes them "
-                                "(those the database held differed: %1)")
-                     .arg(named(made));
-    if (const QStringList made = syncYearLineTotals(db); !made.isEmpty())
-        lines << QStringLiteral("made again the triggers of the year lines' totals and counted the totals again from the "
-                                "lines (those the database held differed: %1)")
-                     .arg(named(made));
-    if (const QStringList made = syncRowWriterStamps(db); !made.isEmpty())
-        lines << QStringLiteral("made again the triggers that name who last changed a row kept by version (those the "
-                                "database held differed: %1)")
-                     .arg(named(made));
+    for (const SchemaFamily &family : schemaFamilies()) {
+        if (const QStringList made = family.sync(db, listed); !made.isEmpty())
+            lines << family.said.arg(named(made));
+    }
     return lines;
+}
+
+QStringList differingSchemaObjects(db::Db &db)
+{
+    const SchemaComparedOnly comparedOnly;
+    const QStringList listed = listedSchemaObjects(db);
+    QStringList keys;
+    for (const SchemaFamily &family : schemaFamilies())
+        keys += family.sync(db, listed);
+    keys.removeDuplicates();
+    return keys;
 }
 
 } // namespace database

@@ -184,9 +184,9 @@ END
 
 QString postgresRefusalFunction()
 {
-    return QStringLiteral("CREATE OR REPLACE FUNCTION payroll.text_length_refusal() RETURNS trigger LANGUAGE plpgsql "
+    return QStringLiteral("CREATE OR REPLACE FUNCTION payroll.text_length_refusal() RETURNS trigger LANGUAGE plpgsql %2 "
                           "AS $body$%1$body$")
-        .arg(QString::fromLatin1(kPostgresRefusalBody));
+        .arg(QString::fromLatin1(kPostgresRefusalBody), fixedSearchPath());
 }
 
 Checks postgresChecks(const HeldTable &t)
@@ -269,13 +269,16 @@ void makeTrigger(db::Db &db, const HeldTable &t, const QString &name, const QStr
         markTriggerMade(db, t.schema + u'.' + t.name, name, statement);
 }
 
+// The function as made: its body, and its settings (the search path it runs with) alone.
 bool refusalFunctionCurrent(db::Db &db)
 {
     const db::Rowset body = db.query(
-        QStringLiteral("SELECT p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                       "WHERE n.nspname = 'payroll' AND p.proname = 'text_length_refusal'"),
-        {}, {db::col(QStringLiteral("Body"))});
-    return body.size() == 1 && body.text(0, 0) == QString::fromLatin1(kPostgresRefusalBody);
+        QStringLiteral("SELECT p.prosrc, COALESCE(array_to_string(p.proconfig, ';'), '') FROM pg_proc p JOIN pg_namespace n "
+                       "ON n.oid = p.pronamespace WHERE n.nspname = 'payroll' AND p.proname = 'text_length_refusal'"),
+        {}, {db::col(QStringLiteral("Body")), db::col(QStringLiteral("Settings"))});
+    QString settings = fixedSearchPath();
+    settings.remove(QStringLiteral("SET ")).replace(QStringLiteral(" = "), QStringLiteral("="));
+    return body.size() == 1 && body.text(0, 0) == QString::fromLatin1(kPostgresRefusalBody) && body.text(0, 1) == settings;
 }
 
 const QString kRefusalFunction = QStringLiteral("text_length_refusal");

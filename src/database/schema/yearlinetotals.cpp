@@ -211,7 +211,7 @@ QStringList postgresStatements()
     };
     const auto function = [&](const QString &name, const QString &rows, const QString &digestRows,
                               const QString &changedRows) {
-        return QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN INSERT INTO "
+        return QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql %7 AS $body$ BEGIN INSERT INTO "
                               "tbpYearLineTotals (%2, Units) SELECT Empnum, TaxYear, Code, December, "
                               "CAST(TG_ARGV[0] AS INTEGER), SUM(Units) FROM (%3) t GROUP BY Empnum, TaxYear, Code, "
                               "December ON CONFLICT (%2) DO UPDATE SET Units = tbpYearLineTotals.Units + excluded.Units; "
@@ -222,7 +222,7 @@ QStringList postgresStatements()
                               "tbpYearLineDigest.High + excluded.High; INSERT INTO tbhYearLineChange (Empnum, TaxYear) "
                               "SELECT DISTINCT Empnum, TaxYear FROM (%6) c ON CONFLICT (Empnum, TaxYear) DO NOTHING; "
                               "RETURN NULL; END $body$")
-            .arg(name, kKey, rows, kDigestKey, digestRows, changedRows);
+            .arg(name, kKey, rows, kDigestKey, digestRows, changedRows, fixedSearchPath());
     };
     const QString minus = QStringLiteral("-");
     QStringList out;
@@ -386,6 +386,21 @@ QStringList syncYearLineTotals(db::Db &db)
 QStringList listedYearLineTotals(db::Db &db)
 {
     return listedTotals(!db.isPostgres()).keys();
+}
+
+QStringList yearLineTotalsTables()
+{
+    QStringList out{QStringLiteral("tbpyearlinetotals"), QStringLiteral("tbpyearlinedigest")};
+    for (const YearTable &t : kTables)
+        out << QString::fromLatin1(t.name).toLower();
+    return out;
+}
+
+void countYearLineTotalsAgain(db::Db &db)
+{
+    db.execute(QStringLiteral("DELETE FROM tbpYearLineTotals"));
+    db.execute(QStringLiteral("DELETE FROM tbpYearLineDigest"));
+    fillTotals(db);
 }
 
 db::Migration yearLineTotalsByKeyMigration(int number)

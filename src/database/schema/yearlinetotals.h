@@ -31,6 +31,13 @@ QStringList syncYearLineTotals(db::Db &db);
 // Their keys.
 QStringList listedYearLineTotals(db::Db &db);
 
+// The tables the totals and the digest are kept from and in (lower case): an object the list does
+// not make found on one of them leaves them to be counted again.
+QStringList yearLineTotalsTables();
+// The totals and the digest counted again from the lines as they stand (in the caller's change of the
+// schema).
+void countYearLineTotalsAgain(db::Db &db);
+
 // An amount (an SQL expression) in the ten-thousandths of a peso the totals keep, as each database
 // writes it: whole numbers, which sum exactly.
 QString amountUnitsOf(bool sqlite, const QString &amount);

@@ -40,6 +40,8 @@ public:
     qint64 version(qint64 key) const { return m_rows.value(idKey(key)).version; }
     // 0 for a key the sheet loaded no row under.
     qint64 version(const QString &key) const { return m_rows.value(key).version; }
+    // The cells of record `key` as loaded or last saved (none for a key not remembered).
+    QStringList cells(qint64 key) const { return m_rows.value(idKey(key)).cells; }
     // Every key remembered (the rows a save removes are those no longer on the sheet).
     QStringList keys() const { return m_rows.keys(); }
 

@@ -67,6 +67,11 @@ QString workstationName()
     return name.isEmpty() ? QStringLiteral("localhost") : name;
 }
 
+QStringList workTables()
+{
+    return {QStringLiteral("tbcDiskTemp"), QStringLiteral("tbpReportWork")};
+}
+
 void purgeStaleRows(Db &db, int days)
 {
     if (db.readOnly())
@@ -74,7 +79,7 @@ void purgeStaleRows(Db &db, int days)
     const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-days);
     const QString prefix = workKeyPrefix();
     Transaction tx(db);
-    for (const QString &table : {QStringLiteral("tbcDiskTemp"), QStringLiteral("tbpReportWork")}) {
+    for (const QString &table : workTables()) {
         db.execute(QStringLiteral("DELETE FROM %1 WHERE CreatedAt < ?").arg(table), {before});
         // The rows of this workstation's programs that have ended (killed during an export): the
         // process of the key is gone. A running program's rows, and other workstations', stay.

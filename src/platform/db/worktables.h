@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -14,6 +15,9 @@ namespace db {
 // per program start of the workstation's name, the process id and a random 128-bit text, so that
 // one workstation's file never mixes with, or wipes, another's.
 QString workKey();
+// The shared work tables: each row is one program's own, under its work key.
+QStringList workTables();
+
 // The start every work key of this workstation has: "<workstation>|".
 QString workKeyPrefix();
 

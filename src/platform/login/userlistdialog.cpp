@@ -274,6 +274,13 @@ void UserListDialog::newUser()
 bool UserListDialog::save()
 {
     UserRecord u;
+    // The user as the list read him: his save is held to it.
+    if (!m_isNew) {
+        const auto shown = std::find_if(m_users.cbegin(), m_users.cend(),
+                                        [this](const UserRecord &r) { return r.code == m_shownCode; });
+        if (shown != m_users.cend())
+            u.version = shown->version;
+    }
     u.code = core::codeKey(m_txtCode->text());
     u.lastname = m_txtLastname->text();
     u.firstname = m_txtFirstname->text();
@@ -292,7 +299,7 @@ bool UserListDialog::save()
                 UserStore::checkNewPassword(password, again);
             // The changes and the new password together, or neither.
             db::Transaction tx(m_db);
-            m_store.updateUser(u);
+            m_store.updateUser(u, m_actingUser);
             if (!password.isEmpty())
                 m_store.resetPassword(u.code, password);
             tx.commit();

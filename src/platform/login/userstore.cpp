@@ -1,5 +1,7 @@
 #include "platform/login/userstore.h"
 
+#include "core/dates.h"
+
 #include "core/formats.h"
 #include "core/typedtext.h"
 #include "platform/db/db.h"
@@ -21,12 +23,13 @@ const QList<Column> userColumns = {
     {QStringLiteral("DepartmentID"), ColumnType::Text}, {QStringLiteral("Right_Code1"), ColumnType::Text},
     {QStringLiteral("Right_Code2"), ColumnType::Text},  {QStringLiteral("IsActive"), ColumnType::Integer},
     {QStringLiteral("Password"), ColumnType::Text},     {QStringLiteral("LegacyPassword"), ColumnType::Text},
-    {QStringLiteral("LegacyForm"), ColumnType::Text},
+    {QStringLiteral("LegacyForm"), ColumnType::Text},   {QStringLiteral("RowVersion"), ColumnType::Integer},
+    {QStringLiteral("UpdatedBy"), ColumnType::Text},    {QStringLiteral("UpdatedAt"), ColumnType::Timestamp},
 };
 
 const QString selectUsers = QStringLiteral(
     "SELECT EmployeeID, Lastname, Firstname, Middlename, DepartmentID, Right_Code1, Right_Code2, IsActive, "
-    "Password, LegacyPassword, LegacyForm FROM password.tbPasswordMain");
+    "Password, LegacyPassword, LegacyForm, RowVersion, UpdatedBy, UpdatedAt FROM password.tbPasswordMain");
 
 UserRecord recordOf(const db::Rowset &rows, int row)
 {
@@ -39,6 +42,7 @@ UserRecord recordOf(const db::Rowset &rows, int row)
     u.rightsCode = rows.text(row, 5) + rows.text(row, 6);
     u.active = rows.integer(row, 7) != 0;
     u.heldPlain = rows.text(row, 10) == u"P";
+    u.version = rows.integer(row, 11);
     return u;
 }
 
@@ -227,7 +231,7 @@ int UserStore::activeFullRightsUsers(const QString &exceptCode)
     return static_cast<int>(rows.integer(0, 0));
 }
 
-void UserStore::updateUser(const UserRecord &user)
+void UserStore::updateUser(const UserRecord &user, const QString &actingUser)
 {
     checkRecord(user);
     const QString code = core::codeKey(user.code);
@@ -241,10 +245,32 @@ void UserStore::updateUser(const UserRecord &user)
     changed.rightsCode = rights;
     if (!(changed.active && changed.hasFullRights()) && activeFullRightsUsers(code) == 0)
         throw UserError(QStringLiteral("At least one active user with full rights (AS) must remain."));
-    m_db.execute(QStringLiteral("UPDATE password.tbPasswordMain SET Lastname = ?, Firstname = ?, Middlename = ?, "
-                                "DepartmentID = ?, Right_Code1 = ?, Right_Code2 = ?, IsActive = ? WHERE EmployeeID = ?"),
-                 {core::savedText(user.lastname, stored->lastname), core::savedText(user.firstname, stored->firstname),
-                  core::savedText(user.middlename, stored->middlename), core::codeKey(user.departmentCode), rights.left(1), rights.mid(1, 1), user.active ? 1 : 0, code});
+    // Written only at the version the Users window read: another administrator's save since is named.
+    const int written = m_db.execute(
+        QStringLiteral("UPDATE password.tbPasswordMain SET Lastname = ?, Firstname = ?, Middlename = ?, DepartmentID = ?, "
+                       "Right_Code1 = ?, Right_Code2 = ?, IsActive = ?, RowVersion = RowVersion + 1, UpdatedBy = ?, "
+                       "UpdatedAt = CURRENT_TIMESTAMP WHERE EmployeeID = ? AND (? = 0 OR RowVersion = ?)"),
+        {core::savedText(user.lastname, stored->lastname), core::savedText(user.firstname, stored->firstname),
+         core::savedText(user.middlename, stored->middlename), core::codeKey(user.departmentCode), rights.left(1),
+         rights.mid(1, 1), user.active ? 1 : 0, core::codeKey(actingUser.isEmpty() ? m_db.context().userCode : actingUser),
+         code, user.version, user.version});
+    if (written == 0) {
+        const db::Rowset by = m_db.query(QStringLiteral("SELECT u.UpdatedBy, u.UpdatedAt, COALESCE(w.Lastname, '') || ', ' || "
+                                                        "COALESCE(w.Firstname, '') FROM password.tbPasswordMain u LEFT JOIN "
+                                                        "password.tbPasswordMain w ON w.EmployeeID = u.UpdatedBy WHERE "
+                                                        "u.EmployeeID = ?"),
+                                         {code}, {{QStringLiteral("By"), ColumnType::Text},
+                                                  {QStringLiteral("At"), ColumnType::Timestamp},
+                                                  {QStringLiteral("Name"), ColumnType::Text}});
+        QString writer = by.isEmpty() || by.text(0, 0).isEmpty() ? QStringLiteral("another user") : by.text(0, 0);
+        if (!by.isEmpty() && by.text(0, 2).trimmed() != u",")
+            writer += QStringLiteral(" (%1)").arg(by.text(0, 2).trimmed());
+        if (!by.isEmpty() && by.value(0, 1).toDateTime().isValid())
+            writer += QStringLiteral(" on %1").arg(core::formatInstant(by.value(0, 1).toDateTime()));
+        throw UserError(QStringLiteral("The user %1 was changed by %2 after it was shown. Nothing was saved: choose the "
+                                       "user again to see the change, then enter yours again.")
+                            .arg(code, writer));
+    }
     tx.commit();
 }
 

@@ -36,6 +36,8 @@ struct UserRecord {
     // The account's password was held as plain text in the login database before this program
     // replaced it by its hash (tbPasswordMain.LegacyForm 'P').
     bool heldPlain = false;
+    // The record's version as read, what a save of it is held to (0: written whatever it stands at).
+    qint64 version = 0;
 
     // "Lastname, Firstname M." ("Lastname, Firstname" without a middle name).
     QString displayName() const;
@@ -79,7 +81,9 @@ public:
     // Names, rights code, department code and the active switch of an existing user. At least one
     // active full-rights user always remains. A department code is changed only to one the login
     // lets in; a user of another system of the suite keeps his own.
-    void updateUser(const UserRecord &user);
+    // `actingUser` names who saves it (the call context's user when empty). Refused (UserError)
+    // naming who changed the user and when, where he changed since `user.version` was read.
+    void updateUser(const UserRecord &user, const QString &actingUser = QString());
     // A new password for an existing user (the old one is not needed: a full-rights user resets it).
     void resetPassword(const QString &code, const QString &password);
 

@@ -390,7 +390,7 @@ std::optional<QString> CodeList::editItem(QWidget *parent, const QString &code)
     return dialog.savedCode();
 }
 
-bool CodeList::deleteItem(QWidget *parent, const QString &code)
+bool CodeList::deleteItem(QWidget *parent, const QString &code, qint64 version)
 {
     Q_UNUSED(parent);
     const QString description = GetItem(code);
@@ -399,7 +399,7 @@ bool CodeList::deleteItem(QWidget *parent, const QString &code)
         != ui::vbYes)
         return false;
     try {
-        CodeTable(m_definition, db::calls()).remove(code);
+        CodeTable(m_definition, db::calls()).remove(code, version);
     } catch (const CodeTableError &e) {
         ui::ShowMessage(e.text(), ui::vbExclamation, Title);
         return false;

@@ -55,7 +55,7 @@ private:
 
     std::optional<QString> addItem(QWidget *parent) override;
     std::optional<QString> editItem(QWidget *parent, const QString &code) override;
-    bool deleteItem(QWidget *parent, const QString &code) override;
+    bool deleteItem(QWidget *parent, const QString &code, qint64 version) override;
     QList<PickRow> reloadRows() override;
 
     QList<PickRow> employeeRows(const EmployeeScope *scope);

@@ -4,6 +4,8 @@
 #include "core/typedtext.h"
 
 #include "platform/db/calls.h"
+#include "platform/db/loadedrows.h"
+#include "platform/db/versionedwrite.h"
 
 #include <QDate>
 
@@ -58,9 +60,10 @@ QList<PickRow> CodeTable::rows()
                              {QStringLiteral("Status"), ColumnType::Flag}};
     for (const ExtraField &f : m_definition.extras)
         columns << Column{f.column, columnType(f.kind)};
+    columns << Column{QStringLiteral("RowVersion"), ColumnType::Integer};
     // The table name and columns are the program's own constants (MemberDefinition), never input.
     const db::Rowset set = m_calls.query(
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY Code").arg(columnList(), m_definition.table), {}, columns);
+        QStringLiteral("SELECT %1, RowVersion FROM %2 ORDER BY Code").arg(columnList(), m_definition.table), {}, columns);
     QList<PickRow> list;
     list.reserve(set.size());
     for (int i = 0; i < set.size(); ++i) {
@@ -70,6 +73,7 @@ QList<PickRow> CodeTable::rows()
         r.active = set.text(i, 2) == u"1";
         for (int c = 0; c < m_definition.extras.size(); ++c)
             r.extras.insert(m_definition.extras.at(c).column, set.value(i, 3 + c));
+        r.version = set.integer(i, 3 + static_cast<int>(m_definition.extras.size()));
         if (!m_definition.descriptionSuffix.isEmpty()) {
             const QString suffix = r.extras.value(m_definition.descriptionSuffix).toString().trimmed();
             if (!suffix.isEmpty())
@@ -164,10 +168,8 @@ QString CodeTable::insert(const PickRow &row)
 void CodeTable::update(const PickRow &row)
 {
     PickRow r = normalised(row, false);
-    QString assignments;
     QStringList texts{QStringLiteral("Description")};
     for (const ExtraField &f : m_definition.extras) {
-        assignments += QStringLiteral(", %1 = ?").arg(f.column);
         if (f.kind == Kind::Text)
             texts << f.column;
     }
@@ -184,11 +186,29 @@ void CodeTable::update(const PickRow &row)
     r.description = core::savedText(r.description, stored.text(0, 0));
     for (int i = 1; i < texts.size(); ++i)
         r.extras[texts.at(i)] = core::savedText(r.extras.value(texts.at(i)).toString(), stored.text(0, i));
-    m_calls.query(QStringLiteral("UPDATE %1 SET Description = ?, Status = ?%2, UpdatedBy = ?, "
-                                 "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
-                      .arg(m_definition.table, assignments),
-                  QVariantList{r.description, r.active ? 1 : 0} + values(r) + QVariantList{userCode(), r.code});
+    // Written only where it changes, and only at the version the clerk's window read.
+    QStringList sets{QStringLiteral("Description = ?"), QStringLiteral("Status = ?")};
+    for (const ExtraField &f : m_definition.extras)
+        sets << QStringLiteral("%1 = ?").arg(f.column);
+    const db::VersionedWrite w{m_definition.table, QStringLiteral("UpdatedBy"), QStringLiteral("UpdatedAt"), sets,
+                               QVariantList{r.description, r.active ? 1 : 0} + values(r), QStringLiteral("Code = ?"),
+                               {r.code}, r.version};
+    switch (db::writeVersioned(m_calls, w)) {
+    case db::WriteOutcome::Stale:
+        throw CodeTableError(changedText(r.code));
+    case db::WriteOutcome::Missing:
+        throw CodeTableError(QStringLiteral("The code %1 does not exist any more.").arg(r.code));
+    case db::WriteOutcome::Written:
+    case db::WriteOutcome::Unchanged:
+        break;
+    }
     tx.commit();
+}
+
+QString CodeTable::changedText(const QString &code)
+{
+    return db::changedSinceShownText(QStringLiteral("The code %1 of %2").arg(code, m_definition.caption),
+                                     db::lastWriter(m_calls, m_definition.table, code));
 }
 
 QString CodeTable::whereUsed(const QString &code)
@@ -203,14 +223,23 @@ QString CodeTable::whereUsed(const QString &code)
     return {};
 }
 
-void CodeTable::remove(const QString &code)
+void CodeTable::remove(const QString &code, qint64 version)
 {
     const QString wanted = core::codeKey(code);
     db::Transaction tx(m_calls);
     const QString where = whereUsed(wanted);
     if (!where.isEmpty())
         throw CodeTableError(QStringLiteral("The code %1 cannot be deleted: it is used in %2.").arg(wanted, where));
-    m_calls.query(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(m_definition.table), {wanted});
+    if (version <= 0) {
+        m_calls.query(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(m_definition.table), {wanted});
+    } else if (m_calls
+                   .query(QStringLiteral("DELETE FROM %1 WHERE Code = ? AND RowVersion = ? RETURNING 1").arg(m_definition.table),
+                          {wanted, version}, {Column{QStringLiteral("x"), ColumnType::Integer}})
+                   .isEmpty()) {
+        // Changed since the list showed it (or removed: nothing to refuse then).
+        if (db::storedVersion(m_calls, m_definition.table, QStringLiteral("Code = ?"), {wanted}) != 0)
+            throw CodeTableError(changedText(wanted));
+    }
     tx.commit();
 }
 

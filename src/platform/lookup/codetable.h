@@ -38,10 +38,13 @@ public:
     // A new code (a holiday's code is made from its date). Throws CodeTableError when the code or description is missing or the code exists.
     // Returns the code stored.
     QString insert(const PickRow &row);
-    // The description, the active switch and the extra columns of an existing code.
+    // The description, the active switch and the extra columns of an existing code, at the version
+    // the row was read (PickRow::version; 0 whatever it stands at): written only where they change;
+    // throws CodeTableError naming who changed the code and when since it was read.
     void update(const PickRow &row);
-    // Deletes a code; throws CodeTableError naming where the code is used when it is.
-    void remove(const QString &code);
+    // Deletes a code as it was read at `version` (0: as it stands); throws CodeTableError naming
+    // where the code is used when it is, or who changed it and when since it was read.
+    void remove(const QString &code, qint64 version = 0);
     // Where the code is used ("the employee file"), or "" when nowhere.
     QString whereUsed(const QString &code);
 
@@ -53,6 +56,8 @@ private:
     QVariantList values(const PickRow &row) const;
     PickRow normalised(const PickRow &row, bool inserting) const;
     QString userCode() const;
+    // The refusal of an edit of code `code` that another clerk changed since it was read.
+    QString changedText(const QString &code);
 
     const MemberDefinition &m_definition;
     db::Calls &m_calls;

@@ -245,7 +245,7 @@ void PickListDialog::deleteItem()
     if (code.isEmpty())
         return;
     const int row = m_grid->currentIndex().row();
-    if (m_maintenance->deleteItem(this, code)) {
+    if (m_maintenance->deleteItem(this, code, m_model->shownRow(row).version)) {
         m_model->setRows(m_maintenance->reloadRows());
         standOn(qMin(row, m_model->rowCount() - 1));
     }

@@ -20,7 +20,8 @@ public:
     virtual ~PickListMaintenance() = default;
     virtual std::optional<QString> addItem(QWidget *parent) = 0;
     virtual std::optional<QString> editItem(QWidget *parent, const QString &code) = 0;
-    virtual bool deleteItem(QWidget *parent, const QString &code) = 0;
+    // `version`: the row's version as the list shows it (PickRow::version), what the deletion is held to.
+    virtual bool deleteItem(QWidget *parent, const QString &code, qint64 version) = 0;
     // The rows again, after a change.
     virtual QList<PickRow> reloadRows() = 0;
 };

@@ -19,6 +19,8 @@ struct PickRow {
     QString middlename;
     // Code tables: the other columns, by column name (the maintenance list edits them).
     QVariantMap extras;
+    // Code tables: the row's version as read (what an edit or a deletion of it is held to).
+    qint64 version = 0;
 };
 
 // The search key of a text: letter case folded (so "ñ" finds "Ñ" and "Dela Cruz" finds "DELA CRUZ").

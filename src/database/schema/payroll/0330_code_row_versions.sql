@@ -1,0 +1,52 @@
+-- The payroll codes and the code tables get a row version, as the employee master has: the window
+-- that edits a code writes it back only at the version it read, so that two clerks editing one code
+-- are told of each other (naming who changed it and when) instead of the later save winning unseen.
+ALTER TABLE tbpBuildPayroll ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcDepartment ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcPosition ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcPayCycle ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcReportGroup ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcGender ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcCivilStatus ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcZipCode ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcEmployeeStatus ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcEmploymentType ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcEmploymentMode ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcServiceRemarks ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcLeaveCode ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcSection ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcBloodType ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcReligion ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcNationality ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcIQRating ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcSkill ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcOffense ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcRelationship ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcBank ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcHoliday ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcContactType ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
+
+ALTER TABLE tbcSchool ADD COLUMN RowVersion INTEGER NOT NULL DEFAULT 1;
