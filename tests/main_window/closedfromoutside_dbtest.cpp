@@ -126,6 +126,25 @@ QList<QPointer<QLineEdit>> boxesToChange(const ui::Form *form)
     return boxes;
 }
 
+// Whether a box shows what was typed into it: the same text, or the same figure shown in the
+// box's own format once it lost the keyboard ("1" as "1.00").
+bool sameEntry(QString shown, QString typed)
+{
+    if (shown == typed)
+        return true;
+    bool shownIsFigure = false;
+    bool typedIsFigure = false;
+    const double a = shown.remove(u',').toDouble(&shownIsFigure);
+    const double b = typed.remove(u',').toDouble(&typedIsFigure);
+    return shownIsFigure && typedIsFigure && a == b;
+}
+
+// Whether a message box waits for the clerk (a dialog form's own modal show does not count).
+bool boxOnView()
+{
+    return qobject_cast<const QMessageBox *>(QApplication::activeModalWidget()) != nullptr;
+}
+
 // The answer that keeps a form at its leave question (Cancel where offered, else No), and the one
 // that lets it go.
 QMessageBox::StandardButton keepingAnswer(const QMessageBox &box)
@@ -228,10 +247,10 @@ class ClosedFromOutsideDbTest : public QObject {
         }
         if (!alive || changed.isEmpty())
             return false;
-        // Whether a close by the clerk asks: his No keeps the form.
+        // Whether the program's exit asks of it: his No keeps the form.
         {
             formwalk::KeepingAnswers probe;
-            const bool kept = !host().unload(name, ui::UnloadMode::ControlBox) && host().isLoaded(name);
+            const bool kept = !host().unload(name, ui::UnloadMode::AllForms) && host().isLoaded(name);
             if (!kept || probe.questions.isEmpty())
                 return false;
         }
@@ -251,7 +270,7 @@ class ClosedFromOutsideDbTest : public QObject {
             modal::MessageBoxAnswers no(keepingAnswer);
             modal::destroyFromOutside(window);
             const bool back = QTest::qWaitFor([&] { return window && window->isVisible() && window->internalWinId()
-                                                         && !no.shown().isEmpty() && !QApplication::activeModalWidget(); },
+                                                         && !no.shown().isEmpty() && !boxOnView(); },
                                               5000);
             QTest::qWait(300); // room for a second question, were one put
             if (!back || no.shown().size() != 1 || !alive || !host().isLoaded(name) || unloaded)
@@ -259,8 +278,10 @@ class ClosedFromOutsideDbTest : public QObject {
                               .arg(name, no.shown().join(QStringLiteral("\" then \"")))
                               .arg(back).arg(alive && host().isLoaded(name)).arg(unloaded);
             for (qsizetype i = 0; i < changed.size(); ++i) {
-                if (!changed.at(i) || changed.at(i)->text() != texts.at(i))
-                    faults << QStringLiteral("%1, answered No: the change in %2 is lost").arg(name, texts.at(i));
+                if (!changed.at(i) || !sameEntry(changed.at(i)->text(), texts.at(i)))
+                    faults << QStringLiteral("%1, answered No: the change in %2 (\"%3\") is lost: \"%4\"")
+                                  .arg(name, changed.at(i) ? changed.at(i)->objectName() : QString(), texts.at(i),
+                                       changed.at(i) ? changed.at(i)->text() : QStringLiteral("gone"));
             }
         }
         if (!alive || !window)
@@ -268,7 +289,7 @@ class ClosedFromOutsideDbTest : public QObject {
         {
             modal::MessageBoxAnswers yes(goingAnswer);
             modal::destroyFromOutside(window);
-            const bool ended = QTest::qWaitFor([&] { return unloaded && !QApplication::activeModalWidget(); }, 5000);
+            const bool ended = QTest::qWaitFor([&] { return unloaded && !boxOnView(); }, 5000);
             if (!ended || yes.shown().size() != 1 || !window || window->isVisible() || !host().loadedForms().isEmpty()
                 || yes.shown().contains(QStringLiteral("Are you sure you want to exit?")))
                 faults << QStringLiteral("%1, answered Yes: asked \"%2\"; the program ended %3")
@@ -308,9 +329,13 @@ private slots:
             openForm(name, [&](ui::Form *form) { asks = leaveQuestionOnce(name, form, faults); });
             if (asks) {
                 asking << name;
-                // The program has ended: the clerk starts it again.
+                // The program has ended: once it has let its session's parts go (after its
+                // windows), the clerk starts it again.
                 m_window.reset();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY2(QTest::qWaitFor([] { return !gPayrollBuild; }, 5000), qPrintable(name));
+                gPayrollSetup->PayrollSetup();
+                gCompanySetup->RefreshCompany();
                 QVERIFY(mainwindow::show(m_window, m_lookup));
             } else if (host().isLoaded(name)) {
                 answers.mayGo = true;
