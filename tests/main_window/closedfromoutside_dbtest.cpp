@@ -126,6 +126,15 @@ QList<QPointer<QLineEdit>> boxesToChange(const ui::Form *form)
     return boxes;
 }
 
+// While it lives, the program's own message boxes are shown (the walk's answers set aside).
+struct RealBoxes {
+    ui::MessageService *walked = ui::setMessageService(nullptr);
+    RealBoxes() = default;
+    RealBoxes(const RealBoxes &) = delete;
+    RealBoxes &operator=(const RealBoxes &) = delete;
+    ~RealBoxes() { ui::setMessageService(walked); }
+};
+
 // Whether a box shows what was typed into it: the same text, or the same figure shown in the
 // box's own format once it lost the keyboard ("1" as "1.00").
 bool sameEntry(QString shown, QString typed)
@@ -259,10 +268,7 @@ class ClosedFromOutsideDbTest : public QObject {
             texts << (box ? box->text() : QString());
 
         // The leave question is the real box from here on.
-        struct RealBoxes {
-            ui::MessageService *walked = ui::setMessageService(nullptr);
-            ~RealBoxes() { ui::setMessageService(walked); }
-        } realBoxes;
+        const RealBoxes realBoxes;
         QPointer<frmMainMDIPersonnel> window(m_window.get());
         bool unloaded = false;
         connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });
@@ -387,10 +393,7 @@ private slots:
         if (c.processed)
             m_lookup->member(QStringLiteral("objEmployee")).pick(m_empnum);
         // The leave question is the real box from here on.
-        struct RealBoxes {
-            ui::MessageService *walked = ui::setMessageService(nullptr);
-            ~RealBoxes() { ui::setMessageService(walked); }
-        } realBoxes;
+        const RealBoxes realBoxes;
         QPointer<frmMainMDIPersonnel> window(m_window.get());
         bool unloaded = false;
         connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });
