@@ -20,6 +20,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "support/demosession.h"
 #include "support/fakelookup.h"
+#include "support/formwalk.h"
 #include "support/mainwindow.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
@@ -27,6 +28,9 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -106,6 +110,64 @@ private:
     Case m_case;
 };
 
+// The boxes of `form` the clerk can type into now, in the order the form made them (not a box of a
+// grid's, a spin box's or a list's own).
+QList<QPointer<QLineEdit>> boxesToChange(const ui::Form *form)
+{
+    QList<QPointer<QLineEdit>> boxes;
+    for (QLineEdit *edit : form->findChildren<QLineEdit *>()) {
+        bool inside = false;
+        for (const QWidget *p = edit->parentWidget(); p && p != form && !inside; p = p->parentWidget())
+            inside = qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
+                     || qobject_cast<const QComboBox *>(p);
+        if (!inside && edit->isVisible() && edit->isEnabled() && !edit->isReadOnly() && edit->inputMask().isEmpty())
+            boxes << edit;
+    }
+    return boxes;
+}
+
+// While it lives, the program's own message boxes are shown (the walk's answers set aside).
+struct RealBoxes {
+    ui::MessageService *walked = ui::setMessageService(nullptr);
+    RealBoxes() = default;
+    RealBoxes(const RealBoxes &) = delete;
+    RealBoxes &operator=(const RealBoxes &) = delete;
+    ~RealBoxes() { ui::setMessageService(walked); }
+};
+
+// Whether a box shows what was typed into it: the same text, or the same figure shown in the
+// box's own format once it lost the keyboard ("1" as "1.00").
+bool sameEntry(QString shown, QString typed)
+{
+    if (shown == typed)
+        return true;
+    bool shownIsFigure = false;
+    bool typedIsFigure = false;
+    const double a = shown.remove(u',').toDouble(&shownIsFigure);
+    const double b = typed.remove(u',').toDouble(&typedIsFigure);
+    return shownIsFigure && typedIsFigure && a == b;
+}
+
+// Whether a message box waits for the clerk (a dialog form's own modal show does not count).
+bool boxOnView()
+{
+    return qobject_cast<const QMessageBox *>(QApplication::activeModalWidget()) != nullptr;
+}
+
+// The answer that keeps a form at its leave question (Cancel where offered, else No), and the one
+// that lets it go.
+QMessageBox::StandardButton keepingAnswer(const QMessageBox &box)
+{
+    if (box.button(QMessageBox::Cancel))
+        return QMessageBox::Cancel;
+    return box.button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton goingAnswer(const QMessageBox &box)
+{
+    return box.button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
@@ -155,6 +217,93 @@ class ClosedFromOutsideDbTest : public QObject {
         }
     }
 
+    // The form `name` opened as a menu command opens it, on the clerk's employee, with `act` run on
+    // it once on view (inside the modal show of a dialog form, which is closed after it where it is
+    // still on view).
+    void openForm(const QString &name, const std::function<void(ui::Form *)> &act)
+    {
+        host().properties(name).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host().properties(name).set(QStringLiteral("ModeKey"), m_empnum);
+        if (host().kindOf(name) == ui::FormKind::Dialog)
+            modal::showModalWith(host(), name, act);
+        else
+            act(host().show(name));
+    }
+
+    // With the form `name` on view and a change typed into it: whether it asks a leave question
+    // (kept by the clerk's No); when it does, the main window is closed from outside and the
+    // question, answered No, is asked once and the program runs on with the form and its change;
+    // closed again and answered Yes, the program ends. What went wrong, in `faults`.
+    bool leaveQuestionOnce(const QString &name, ui::Form *form, QStringList &faults)
+    {
+        if (!form || !form->frame() || !form->frame()->isVisible())
+            return false;
+        QPointer<ui::Form> alive(form);
+        QList<QPointer<QLineEdit>> changed;
+        {
+            formwalk::ClosesWhatOpens closing(form->frame()->window());
+            for (const QPointer<QLineEdit> &box : boxesToChange(form)) {
+                if (!alive || changed.size() == 3)
+                    break;
+                if (!box || !box->isVisible())
+                    continue;
+                box->setFocus();
+                box->end(false);
+                QTest::keyClicks(box, QStringLiteral("1"));
+                if (box)
+                    changed << box;
+            }
+        }
+        if (!alive || changed.isEmpty())
+            return false;
+        // Whether the program's exit asks of it: his No keeps the form.
+        {
+            formwalk::KeepingAnswers probe;
+            const bool kept = !host().unload(name, ui::UnloadMode::AllForms) && host().isLoaded(name);
+            if (!kept || probe.questions.isEmpty())
+                return false;
+        }
+        QStringList texts;
+        for (const QPointer<QLineEdit> &box : std::as_const(changed))
+            texts << (box ? box->text() : QString());
+
+        // The leave question is the real box from here on.
+        const RealBoxes realBoxes;
+        QPointer<frmMainMDIPersonnel> window(m_window.get());
+        bool unloaded = false;
+        connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });
+        {
+            modal::MessageBoxAnswers no(keepingAnswer);
+            modal::destroyFromOutside(window);
+            const bool back = QTest::qWaitFor([&] { return window && window->isVisible() && window->internalWinId()
+                                                         && !no.shown().isEmpty() && !boxOnView(); },
+                                              5000);
+            QTest::qWait(300); // room for a second question, were one put
+            if (!back || no.shown().size() != 1 || !alive || !host().isLoaded(name) || unloaded)
+                faults << QStringLiteral("%1, answered No: asked \"%2\"; main window back %3, form kept %4, program ended %5")
+                              .arg(name, no.shown().join(QStringLiteral("\" then \"")))
+                              .arg(back).arg(alive && host().isLoaded(name)).arg(unloaded);
+            for (qsizetype i = 0; i < changed.size(); ++i) {
+                if (!changed.at(i) || !sameEntry(changed.at(i)->text(), texts.at(i)))
+                    faults << QStringLiteral("%1, answered No: the change in %2 (\"%3\") is lost: \"%4\"")
+                                  .arg(name, changed.at(i) ? changed.at(i)->objectName() : QString(), texts.at(i),
+                                       changed.at(i) ? changed.at(i)->text() : QStringLiteral("gone"));
+            }
+        }
+        if (!alive || !window)
+            return true;
+        {
+            modal::MessageBoxAnswers yes(goingAnswer);
+            modal::destroyFromOutside(window);
+            const bool ended = QTest::qWaitFor([&] { return unloaded && !boxOnView(); }, 5000);
+            if (!ended || yes.shown().size() != 1 || !window || window->isVisible() || !host().loadedForms().isEmpty()
+                || yes.shown().contains(QStringLiteral("Are you sure you want to exit?")))
+                faults << QStringLiteral("%1, answered Yes: asked \"%2\"; the program ended %3")
+                              .arg(name, yes.shown().join(QStringLiteral("\" then \""))).arg(ended);
+        }
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -166,6 +315,44 @@ private slots:
     void cleanup()
     {
         mainwindow::close(m_window, m_lookup, m_db);
+    }
+
+    // Every registered form that asks before it leaves with a change unsaved: the main window closed
+    // from outside puts its question once, and the clerk's answer is the answer to the close.
+    void everyLeaveQuestionAskedOnceAtACloseFromOutside()
+    {
+        m_db = openDemoSession(12, kToday);
+        m_empnum = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbpDataMonth WHERE PayrollDate = ?"), {kHalf},
+                             {db::col("e")})
+                       .text(0, 0);
+        QVERIFY(mainwindow::show(m_window, m_lookup));
+        QStringList asking;
+        QStringList faults;
+        for (const QString &name : host().registeredForms()) {
+            bool asks = false;
+            // What the forms say as they open is answered as the walk of the windows answers it.
+            formwalk::KeepingAnswers answers;
+            openForm(name, [&](ui::Form *form) { asks = leaveQuestionOnce(name, form, faults); });
+            if (asks) {
+                asking << name;
+                // The program has ended: once it has let its session's parts go (after its
+                // windows), the clerk starts it again.
+                m_window.reset();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY2(QTest::qWaitFor([] { return !gPayrollBuild; }, 5000), qPrintable(name));
+                gPayrollSetup->PayrollSetup();
+                gCompanySetup->RefreshCompany();
+                QVERIFY(mainwindow::show(m_window, m_lookup));
+            } else if (host().isLoaded(name)) {
+                answers.mayGo = true;
+                host().unload(name, ui::UnloadMode::Code);
+            }
+        }
+        qInfo().noquote() << "Forms that ask before they leave: " + asking.join(QStringLiteral(", "));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // The walk reaches the questions at all.
+        for (const QString &known : {QStringLiteral("frmProjectedTaxSettings"), QStringLiteral("frmPayrollDataEntry")})
+            QVERIFY2(asking.contains(known), qPrintable(known));
     }
 
     void theMainWindowClosedFromOutsideUnderAWindowsWait_data()
@@ -205,6 +392,8 @@ private slots:
         QVERIFY(mainwindow::show(m_window, m_lookup));
         if (c.processed)
             m_lookup->member(QStringLiteral("objEmployee")).pick(m_empnum);
+        // The leave question is the real box from here on.
+        const RealBoxes realBoxes;
         QPointer<frmMainMDIPersonnel> window(m_window.get());
         bool unloaded = false;
         connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });

@@ -33,10 +33,15 @@
 #include <QDoubleValidator>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
+
+#include <functional>
 
 namespace {
 
@@ -195,6 +200,7 @@ class FigureBoxesTest : public formwalk::WalkTest {
 
     QStringList m_faults;
     QStringList m_found;
+    QStringList m_opened; // "form>window it opened", walked once
 
     void walkBoxes(const QString &name, ui::Form *form)
     {
@@ -250,13 +256,115 @@ class FigureBoxesTest : public formwalk::WalkTest {
         }
     }
 
+    // Clicks each button and list of `form` in turn and walks the boxes of every window a click opens (the
+    // editor of an allowance, a receivable from its list, the address from the employee's file),
+    // as it is opened there: with what the form gave it. The windows are found, not listed: a form
+    // the click loads. Other windows a click opens (a pick list, a file dialog, a button's menu)
+    // are closed.
+    void walkOpenedWindows(formwalk::FormsWindow &window, const QString &name, ui::Form *form)
+    {
+        QPointer<ui::Form> alive = form;
+        QWidget *own = form->frame()->window();
+        QList<QPointer<QAbstractButton>> buttons;
+        for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+            if ((qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)) && !button->isCheckable()
+                && !hiddenForGood(button, form) && !isGridEditor(button))
+                buttons << button;
+        }
+        // What the clerk clicks: the first row of each list (a double click opens the row's own
+        // window), then each button (the last may close the form).
+        QList<std::function<bool()>> clicks;
+        for (QAbstractItemView *list : form->findChildren<QAbstractItemView *>()) {
+            clicks << [list = QPointer<QAbstractItemView>(list), form] {
+                if (!list || hiddenForGood(list, form) || !bringForward(list) || !list->isEnabled() || !list->model()
+                    || list->model()->rowCount() == 0)
+                    return false;
+                QModelIndex first;
+                for (int column = 0; column < list->model()->columnCount() && !first.isValid(); ++column) {
+                    const QModelIndex cell = list->model()->index(0, column);
+                    if (!list->visualRect(cell).isEmpty())
+                        first = cell;
+                }
+                if (!first.isValid())
+                    return false;
+                list->setCurrentIndex(first);
+                const QPoint at = list->visualRect(first).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                if (list)
+                    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                return true;
+            };
+        }
+        for (const QPointer<QAbstractButton> &button : std::as_const(buttons)) {
+            clicks << [button] {
+                if (!button || !bringForward(button) || !button->isEnabled())
+                    return false;
+                button->click();
+                return true;
+            };
+        }
+        for (const std::function<bool()> &click : std::as_const(clicks)) {
+            if (!alive)
+                return;
+            const QStringList before = window.host.loadedForms();
+            bool busy = false;
+            // The window a click opens, walked where it opens; what it opens in turn, closed.
+            const auto walkWhatOpened = [&] {
+                if (busy)
+                    return;
+                const QScopedValueRollback inside(busy, true);
+                for (const QString &opened : window.host.loadedForms()) {
+                    QPointer<ui::Form> other = window.host.form(opened);
+                    if (before.contains(opened) || !other || !other->frame() || !other->frame()->isVisible())
+                        continue;
+                    const QString path = name + u'>' + opened;
+                    if (!m_opened.contains(path)) {
+                        m_opened << path;
+                        QWidget *onView = other->frame()->window();
+                        if (!onView->isActiveWindow())
+                            onView->activateWindow();
+                        if (modal::waitUntilActive(onView) && other) {
+                            formwalk::ClosesWhatOpens closing(onView);
+                            walkBoxes(path, other);
+                            if (other)
+                                walkGrids(path, other);
+                        }
+                    }
+                    formwalk::KeepingAnswers letGo;
+                    letGo.mayGo = true;
+                    if (window.host.isLoaded(opened))
+                        window.host.unload(opened, ui::UnloadMode::Code);
+                }
+                if (QWidget *popup = QApplication::activePopupWidget())
+                    popup->close();
+                QWidget *modalNow = QApplication::activeModalWidget();
+                if (modalNow && modalNow != own && !ui::isFormWindow(modalNow)) {
+                    if (auto *dialog = qobject_cast<QDialog *>(modalNow))
+                        dialog->reject();
+                    else
+                        modalNow->close();
+                }
+            };
+            QTimer watch;
+            watch.setInterval(20);
+            connect(&watch, &QTimer::timeout, this, walkWhatOpened);
+            watch.start();
+            const bool clicked = click();
+            watch.stop();
+            if (!clicked)
+                continue;
+            walkWhatOpened();
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
     void walk(formwalk::FormsWindow &window, const QString &name)
     {
         formwalk::KeepingAnswers answers;
         window.openForm(name, m_employee, [&](ui::Form *form) {
             if (!form || !form->frame()->isVisible())
                 return;
-            formwalk::ClosesWhatOpens closing(form->frame()->window());
             QPointer<ui::Form> alive = form;
             // The window settles before the first key, as the clerk meets it: the activation its
             // opening and the last window's closing set off comes from the window system a moment
@@ -268,9 +376,14 @@ class FigureBoxesTest : public formwalk::WalkTest {
                 onView->activateWindow();
             if (!modal::waitUntilActive(onView) || !alive)
                 return;
-            walkBoxes(name, form);
+            {
+                formwalk::ClosesWhatOpens closing(onView);
+                walkBoxes(name, form);
+                if (alive)
+                    walkGrids(name, form);
+            }
             if (alive)
-                walkGrids(name, form);
+                walkOpenedWindows(window, name, form);
         });
         answers.mayGo = true;
         window.closeForm(name);
@@ -288,13 +401,15 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         }
+        qInfo().noquote() << "Windows the forms open:\n  " + m_opened.join(QStringLiteral("\n  "));
         qInfo().noquote() << "Figure boxes:\n  " + m_found.join(QStringLiteral("\n  "));
         if (!m_faults.isEmpty())
             qInfo().noquote() << "Figure boxes that do not hold:\n  " + m_faults.join(QStringLiteral("\n  "));
         QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("%1 figure boxes do not hold a figure's length").arg(m_faults.size())));
         // The walk reaches the figure boxes at all: the employee's rates on their tab, a sheet's
-        // figure columns.
-        for (const QString &known : {QStringLiteral("frmEmployeeFile.txtFileValue_35"), QStringLiteral("frmOvertimeTabular.")})
+        // figure columns, the amount of an allowance in the editor its list opens.
+        for (const QString &known : {QStringLiteral("frmEmployeeFile.txtFileValue_35"), QStringLiteral("frmOvertimeTabular."),
+                                     QStringLiteral("frmAllowance>frmAllowanceFile.")})
             QVERIFY2(!m_found.filter(known).isEmpty(), qPrintable(known));
     }
 };

@@ -59,9 +59,11 @@ QList<PickRow> twoColumnRows(const db::Rowset &set)
     return list;
 }
 
+// A pick list stands over the window a message box would (never over a window hidden as its form
+// was unloaded, which is destroyed once its form's work is over and would take the list with it).
 QWidget *dialogParent()
 {
-    return QApplication::activeWindow();
+    return ui::messageOwner();
 }
 
 } // namespace

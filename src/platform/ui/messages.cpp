@@ -170,7 +170,13 @@ QWidget *messageOwner()
     QWidget *front = frontWindow();
     if (front && front->isVisible())
         return front;
-    return QApplication::activeWindow();
+    // A window hidden as its form was unloaded can stay the active one (no window manager moves
+    // the activation on), and it is destroyed once its form's work is over: a box it owned would be
+    // destroyed with it while still asking. The box stands over the window it was opened from.
+    QWidget *active = QApplication::activeWindow();
+    while (active && !active->isVisible())
+        active = active->parentWidget() ? active->parentWidget()->window() : nullptr;
+    return active;
 }
 
 QList<int> MessageStyle::answers() const
