@@ -344,6 +344,51 @@ private slots:
         QCOMPARE(countOf(d, QStringLiteral("SELECT COUNT(*) FROM tbhYearLinesInBulk")), 0);
     }
 
+    // SQLite: the lines one statement writes in bulk enter the record of changes as their insert trigger
+    // enters them one by one: a line of a period before the company's open one is recorded, one of the
+    // open period is not; the same in either year line table.
+    void aBulkWriteRecordsItsLinesAsTheirTriggerWould()
+    {
+        TestDatabase database;
+        database.migrate();
+        db::Db &d = database.db();
+        if (d.isPostgres())
+            QSKIP("the server records a statement's lines in its own triggers");
+        const db::Rowset open = d.query(QStringLiteral("SELECT CASE WHEN IsSameHalf = 1 OR IsFirstHalf = 1 THEN PayrollDate "
+                                                       "ELSE PayrollDate2 END FROM tbcCompanySetup WHERE Code = '01'"),
+                                        {}, {db::col("Open", db::ColumnType::Date)});
+        QCOMPARE(open.size(), 1);
+        const QDate openPeriod = open.date(0, 0);
+        const QDate earlier = openPeriod.addDays(-15);
+        const auto recorded = [&](const QString &table, bool inBulk) {
+            db::Transaction tx(d);
+            const auto write = [&] {
+                d.execute(QStringLiteral("INSERT INTO %1 (Empnum, CompanyCode, PayrollDate, PeriodDate, Code, Amount) VALUES "
+                                         "('T001', '01', ?, ?, 'BASIC', 100), ('T001', '01', ?, ?, 'BASIC', 250.5), "
+                                         "('T002', '01', ?, ?, 'OT', 10)")
+                              .arg(table),
+                          {openPeriod, openPeriod, earlier, earlier, earlier, earlier});
+            };
+            if (inBulk)
+                database::writeYearLinesInBulk(d, table, write);
+            else
+                write();
+            const db::Rowset r = d.query(QStringLiteral("SELECT Empnum || ' ' || PayrollDate || ' ' || Scope || ' ' || TableName "
+                                                        "|| ' ' || Image || ' ' || COALESCE(RunReads, '-') || ' ' || Sign FROM "
+                                                        "tbhPayInputChange ORDER BY 1"),
+                                         {}, {db::col("Row")});
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << r.text(i, 0);
+            return out;
+        };
+        for (const QString &table : {QStringLiteral("tbpDataYear"), QStringLiteral("tbpDataYear_Cash")}) {
+            const QStringList oneByOne = recorded(table, false);
+            QCOMPARE(oneByOne.size(), 2);
+            QCOMPARE(recorded(table, true), oneByOne);
+        }
+    }
+
     // A check replaced by a looser one under its own name: made again, named, and it refuses again.
     void aLooserCheckIsMadeAgain()
     {
