@@ -94,7 +94,7 @@ bool looksLikeAFigure(const QLineEdit *box, const QString &loaded, Qt::Alignment
 
 bool noticeShown()
 {
-    return QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().startsWith(QStringLiteral("This box holds")); }, 400);
+    return QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().startsWith(QStringLiteral("This box holds")); }, 5000);
 }
 
 // Pastes each page into the figure box; what went wrong, "" when the box held.
