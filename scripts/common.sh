@@ -3,7 +3,8 @@
 # the project folder.
 
 # libminizip-dev: the workbook export is completed through it, and the tests read it back through it.
-PACKAGES=(g++ cmake ninja-build qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
+# clang: the compiler of a new build/ (see build_project).
+PACKAGES=(g++ clang cmake ninja-build qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
           libsodium-dev libxlsxwriter-dev libshp-dev libfreexl-dev libsqlite3-dev libpq-dev fonts-dejavu-core
           libminizip-dev)
 
@@ -44,10 +45,14 @@ install_missing_packages() {
   fi
 }
 
+# A new build/ is compiled with clang++: it compiles the test programs in far less time than GCC
+# (most of a test's compile is the toolkit's headers, which clang's precompiled header loads lazily).
+# Any C++20 compiler builds the program: configure build/ yourself to use another.
 build_project() {
   local build="$ROOT/build"
   if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || return 1
+    cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ >/dev/null \
+      || return 1
   fi
   cmake --build "$build" -- -j"$(nproc)" "$@"
 }

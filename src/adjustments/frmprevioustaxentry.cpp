@@ -164,7 +164,7 @@ frmPreviousTaxEntry::frmPreviousTaxEntry(QWidget *parent)
     // The focus order: the Current items, then the Computed, Adjustment and New items in the order
     // of the save (item 2 first), then the Save button; item 7 last of all.
     QWidget *previous = nullptr;
-    const auto chain = [&previous, this](QWidget *w) {
+    const auto chain = [&previous](QWidget *w) {
         if (previous)
             setTabOrder(previous, w);
         previous = w;

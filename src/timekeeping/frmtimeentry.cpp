@@ -92,7 +92,7 @@ TimeEntryForm::TimeEntryForm(Kind kind, QWidget *parent)
     : EntryFrame(spec(kind), parent), m_kind(kind)
 {
     const bool overtime = kind == Kind::Overtime;
-    const auto row = [this](QGridLayout *grid, int r, const QString &caption, QWidget *box, QCheckBox *lock) {
+    const auto row = [](QGridLayout *grid, int r, const QString &caption, QWidget *box, QCheckBox *lock) {
         grid->addWidget(new QLabel(caption), r, 0);
         grid->addWidget(box, r, 1);
         if (lock)

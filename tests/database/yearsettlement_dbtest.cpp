@@ -312,7 +312,9 @@ private slots:
                         [&] { exec(QStringLiteral("DELETE FROM %1 WHERE LineId = ?").arg(table), {lineId}); }, restore);
             if (QTest::currentTestFailed())
                 return;
-            for (const auto &[column, type] : columnsOf(table)) {
+            for (const auto &columnAndType : columnsOf(table)) {
+                const auto &column = columnAndType.first;
+                const auto &type = columnAndType.second;
                 if (column.compare(QLatin1String("LineId"), Qt::CaseInsensitive) == 0)
                     continue;
                 const QVariant value = line.value(0, column);

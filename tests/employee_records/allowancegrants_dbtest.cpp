@@ -164,7 +164,9 @@ private slots:
     // and the run pays one line of the new amount, twice what the old grant paid.
     void editedGrantIsPaidOnceAtItsNewAmount()
     {
-        const auto [empnum, amount] = laundryGrant();
+        const auto grant = laundryGrant();
+        const QString &empnum = grant.first;
+        const Decimal &amount = grant.second;
         QVERIFY(!empnum.isEmpty());
         const auto [linesBefore, paidBefore] = processLaundry(empnum);
         QCOMPARE(linesBefore, 1);
@@ -205,7 +207,9 @@ private slots:
     // Made inactive first, the held grant lets the new one in, and the run pays the new one alone.
     void addingAHeldCodeIsRefusedNamingTheGrant()
     {
-        const auto [empnum, amount] = laundryGrant();
+        const auto grant = laundryGrant();
+        const QString &empnum = grant.first;
+        const Decimal &amount = grant.second;
         QVERIFY(!empnum.isEmpty());
         const QDate held = d().query(QStringLiteral("SELECT DateGranted FROM tbpEmployeeAllowance WHERE Empnum = ? AND "
                                                     "AllowCode = ? AND Status = 1"),
@@ -306,7 +310,9 @@ private slots:
     // an empty amount is refused; No writes nothing and keeps the dialog, Yes writes the grant of each.
     void saveForAllEmployeesAsksFirst()
     {
-        const auto [empnum, amount] = laundryGrant();
+        const auto grant = laundryGrant();
+        const QString &empnum = grant.first;
+        const Decimal &amount = grant.second;
         QVERIFY(!empnum.isEmpty());
         const auto [linesBefore, paidBefore] = processLaundry(empnum);
         QCOMPARE(linesBefore, 1);

@@ -227,7 +227,7 @@ private slots:
 
         QStringList failures;
         for (const database::RunInput &input : database::runInputs()) {
-            const auto [key, owner] = runInputRowRead(d(), input, kMarksHalf);
+            const QString key = runInputRowRead(d(), input, kMarksHalf).first;
             // The annual figures as adjusted are read in the year's last half alone.
             if (key.isEmpty() && input.date == u"@yearEnd")
                 continue;

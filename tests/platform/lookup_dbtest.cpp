@@ -415,7 +415,7 @@ private slots:
                         ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kLookupTitle, ui::vbYes);
         onModal<PickListDialog>(this, [this](PickListDialog *d) {
             // New: a code typed in lower case with blanks; first a code that exists.
-            onModal<lookup::CodeEditDialog>(this, [this](lookup::CodeEditDialog *edit) {
+            onModal<lookup::CodeEditDialog>(this, [](lookup::CodeEditDialog *edit) {
                 edit->codeBox()->setText(QStringLiteral("lab"));
                 edit->descriptionBox()->setText(QStringLiteral("Intensive Care"));
                 QTest::keyClick(edit->descriptionBox(), Qt::Key_Return);

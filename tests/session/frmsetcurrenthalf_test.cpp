@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(saved.value(saveArgument("IsFirstHalf")).toString(), toFirst ? QString("1") : QString("0"));
         QCOMPARE(saved.value(saveArgument("AttendanceDate")).toString(), attendance);
         QCOMPARE(saved.value(saveArgument("AccumulationStatus")).toString(), accumulated); // the flags stay
-        QCOMPARE(m_calls->callsOf("sp_UpdateComputeStatus").value(0).args, db::Values({toFirst ? 1 : 0}));
+        QCOMPARE(m_calls->callsOf("sp_UpdateComputeStatus").value(0).args, db::Values{toFirst ? 1 : 0});
     }
 
     void aRefusedUpdateUndoesTheSave()

@@ -140,14 +140,15 @@ class TimekeepingBoundsTest : public QObject {
         if (table == u"tbpAttendance_Buffer")
             return write(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, "
                                         "Source, MonthText, DayText, WOPDays, WOPHours) VALUES (?, ?, ?, ?, '12', ?, ?, ?)"),
-                         {empnum, kBoundsHalf, kBoundsHalf, source, QString::number(day), *Decimal::parse(days),
-                          *Decimal::parse(hours)});
+                         {empnum, kBoundsHalf, kBoundsHalf, source, QString::number(day),
+                          Decimal::parse(days).value_or(Decimal()), Decimal::parse(hours).value_or(Decimal())});
         const QStringList &codes = table == u"tbpNightDiff_Buffer" ? m_nightCodes : m_overtimeCodes;
         const QString code = codes.at(n);
         return write(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, ApplicablePayrollDate, Source, Code, MonthText, "
                                     "DayText, WPHours, TimeStart, TimeEnd) VALUES (?, ?, ?, ?, ?, '12', ?, ?, ?, ?)")
                          .arg(table),
-                     {empnum, kBoundsHalf, kBoundsHalf, source, code, QString::number(day), *Decimal::parse(hours), from, to});
+                     {empnum, kBoundsHalf, kBoundsHalf, source, code, QString::number(day),
+                      Decimal::parse(hours).value_or(Decimal()), from, to});
     }
 
     // Moves the employee's rows of one day of December to another: the refusal, or "".

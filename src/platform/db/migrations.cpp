@@ -154,20 +154,20 @@ QStringList expandMigration(const QString &sql, Backend backend)
         throw DbError("Unknown token in a migration: " + leftover.match(text).captured(0).toStdString());
 
     QStringList statements;
-    QString current;
+    QString pending;
     for (const QString &line : text.split(u'\n')) {
-        current += line;
-        current += u'\n';
+        pending += line;
+        pending += u'\n';
         if (line.trimmed().endsWith(u';')) {
-            QString statement = current.trimmed();
+            QString statement = pending.trimmed();
             statement.chop(1);
             if (!statement.trimmed().isEmpty())
                 statements << statement;
-            current.clear();
+            pending.clear();
         }
     }
-    if (!current.trimmed().isEmpty())
-        statements << current.trimmed();
+    if (!pending.trimmed().isEmpty())
+        statements << pending.trimmed();
     return statements;
 }
 
