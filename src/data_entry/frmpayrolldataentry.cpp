@@ -61,13 +61,29 @@ const QString kTitle = QStringLiteral("Employee PayrollDataEntry");
 const QString kNotSaved = QStringLiteral("Record is not yet saved. Do you wish to continue?");
 const QString kEmptyList = QStringLiteral("There are no items in this view.");
 
-// Switch captions in the order of the save; the index of "PERAA" is 6.
-const char *const kSwitchCaptions[12] = {"Withholding Tax", "SSS",        "PHIC",      "PAG-IBIG",
-                                         "13th Month",      "Union",      "PERAA",     "Skip this date",
-                                         "Cash Basis",      "Longevity",  "Retirement Plan", "Agency Union"};
+// A control's caption and its place in its frame's grid (the box stands in the column after its caption).
+struct EntryPlace {
+    const char *caption;
+    int row;
+    int column;
+};
 
-const char *const kInfoCaptions[9] = {"Employee # ",  "Name ",        "Tax Status ", "Department ", "Position ",
-                                      "Sal. Scheme ", "Gender ",      "Month Rate ", "Day Rate "};
+// The switches in the order of the save (the index of "PERAA" is 6): five down the first column,
+// five down the second, the rest beside "Hold Salary" in the third.
+const EntryPlace kSwitches[12] = {
+    {"Withholding Tax", 0, 0}, {"SSS", 1, 0},        {"PHIC", 2, 0},           {"PAG-IBIG", 3, 0},
+    {"13th Month", 4, 0},      {"Union", 0, 1},      {"PERAA", 1, 1},          {"Skip this date", 4, 1},
+    {"Cash Basis", 2, 1},      {"Longevity", 3, 1},  {"Retirement Plan", 2, 2}, {"Agency Union", 0, 2},
+};
+
+// The employee's lines: two columns of four, the number (with the gender beside it), the name, the
+// department and the position on the left; the tax status, the salary scheme and the two rates on
+// the right.
+const EntryPlace kInfoBoxes[9] = {
+    {"Employee # ", 0, 0}, {"Name ", 1, 0},         {"Tax Status ", 0, 2}, {"Department ", 2, 0}, {"Position ", 3, 0},
+    {"Sal. Scheme ", 1, 2}, {"Gender ", 0, 1},      {"Month Rate ", 2, 2}, {"Day Rate ", 3, 2},
+};
+const int kGenderBox = 6; // beside the employee number, with its caption
 
 struct PopupItem {
     const char *key;
@@ -166,34 +182,7 @@ void frmPayrollDataEntry::buildLayout()
     // navigator, the remarks and the buttons below them stay on view.
     auto *body = new QVBoxLayout(ui::addScrollingBody(main));
     body->setContentsMargins(0, 0, 0, 0);
-
-    auto *info = new QGroupBox(QStringLiteral(" Employee Info "), this);
-    auto *infoGrid = new QGridLayout(info);
-    infoGrid->setVerticalSpacing(2);
-    // Two columns of four lines: the employee number (with the gender beside it), the name, the
-    // department and the position on the left; the tax status, the salary scheme and the two rates
-    // on the right.
-    struct Place {
-        int row;
-        int column;
-    };
-    const Place places[9] = {{0, 0}, {1, 0}, {0, 2}, {2, 0}, {3, 0}, {1, 2}, {0, 1}, {2, 2}, {3, 2}};
-    for (int i = 0; i < 9; ++i) {
-        m_info[i] = new QLineEdit(info);
-        m_info[i]->setReadOnly(true);
-        m_info[i]->setObjectName(QStringLiteral("txtInfo_%1").arg(i));
-        // Gender stands beside the employee number (below), with its caption.
-        if (i == 6)
-            continue;
-        infoGrid->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[i]), info), places[i].row, places[i].column);
-        infoGrid->addWidget(m_info[i], places[i].row, places[i].column + 1);
-    }
-    auto *numberLine = new QHBoxLayout;
-    numberLine->addWidget(m_info[0]);
-    numberLine->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[6]), info));
-    numberLine->addWidget(m_info[6]);
-    infoGrid->addLayout(numberLine, 0, 1);
-    body->addWidget(info);
+    body->addWidget(buildInfoFrame());
 
     auto *middle = new QHBoxLayout;
     m_tabs = new QTabWidget(this);
@@ -202,66 +191,107 @@ void frmPayrollDataEntry::buildLayout()
         m_tabs->addTab(buildTab(t), QLatin1StringView(dataentry::kTabCaptions[t]));
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmPayrollDataEntry::focusFirstBoxOf);
     middle->addWidget(m_tabs, 1);
-
     auto *right = new QVBoxLayout;
+    right->addWidget(buildStatusFrame());
+    right->addLayout(buildListsPlace(), 1);
+    middle->addLayout(right, 1);
+    body->addLayout(middle);
+
+    main->addLayout(buildHintLine());
+    main->addLayout(buildRemarksLine());
+    main->addLayout(buildButtonLine());
+    buildPopupMenu();
+}
+
+QGroupBox *frmPayrollDataEntry::buildInfoFrame()
+{
+    auto *info = new QGroupBox(QStringLiteral(" Employee Info "), this);
+    auto *infoGrid = new QGridLayout(info);
+    infoGrid->setVerticalSpacing(2);
+    for (int i = 0; i < 9; ++i) {
+        m_info[i] = new QLineEdit(info);
+        m_info[i]->setReadOnly(true);
+        m_info[i]->setObjectName(QStringLiteral("txtInfo_%1").arg(i));
+        if (i == kGenderBox)
+            continue;
+        const EntryPlace &place = kInfoBoxes[i];
+        infoGrid->addWidget(new QLabel(QLatin1StringView(place.caption), info), place.row, place.column);
+        infoGrid->addWidget(m_info[i], place.row, place.column + 1);
+    }
+    auto *numberLine = new QHBoxLayout;
+    numberLine->addWidget(m_info[0]);
+    numberLine->addWidget(new QLabel(QLatin1StringView(kInfoBoxes[kGenderBox].caption), info));
+    numberLine->addWidget(m_info[kGenderBox]);
+    infoGrid->addLayout(numberLine, kInfoBoxes[0].row, kInfoBoxes[0].column + 1);
+    return info;
+}
+
+QGroupBox *frmPayrollDataEntry::buildStatusFrame()
+{
     auto *status = new QGroupBox(QStringLiteral(" Payroll Computation Status "), this);
     auto *statusGrid = new QGridLayout(status);
     statusGrid->setVerticalSpacing(2);
     for (int i = 0; i < 12; ++i) {
-        m_switch[i] = new QCheckBox(QLatin1StringView(kSwitchCaptions[i]), status);
+        m_switch[i] = new QCheckBox(QLatin1StringView(kSwitches[i].caption), status);
         m_switch[i]->setObjectName(QStringLiteral("chkFileValue_%1").arg(i));
         connect(m_switch[i], &QCheckBox::clicked, this, [this, i] { switchClicked(i); });
     }
     m_chkHold = new QCheckBox(QStringLiteral("Hold Salary"), status);
     m_chkHold->setObjectName(QStringLiteral("chkHoldSalary"));
     connect(m_chkHold, &QCheckBox::clicked, this, &frmPayrollDataEntry::markDirty);
-    const int left[5] = {0, 1, 2, 3, 4};
-    for (int r = 0; r < 5; ++r)
-        statusGrid->addWidget(m_switch[left[r]], r, 0);
-    const int mid[5] = {5, 6, 8, 9, 7};
-    for (int r = 0; r < 5; ++r)
-        statusGrid->addWidget(m_switch[mid[r]], r, 1);
-    statusGrid->addWidget(m_switch[11], 0, 2);
+    for (int i = 0; i < 12; ++i)
+        statusGrid->addWidget(m_switch[i], kSwitches[i].row, kSwitches[i].column);
     statusGrid->addWidget(m_chkHold, 1, 2);
-    statusGrid->addWidget(m_switch[10], 2, 2);
-    right->addWidget(status);
+    return status;
+}
 
+QGridLayout *frmPayrollDataEntry::buildListsPlace()
+{
     // The two lists share their place with the other rates, which F5 lays over them. They stand
     // side by side below the switches: so both show their items beside the longest tab.
     auto *listsPlace = new QGridLayout;
     auto *lists = new QHBoxLayout;
     lists->setContentsMargins(0, 0, 0, 0);
     const QString listCaptions[2] = {QStringLiteral(" List of Other Earnings "), QStringLiteral(" List of Other Deductions ")};
-    for (int i = 0; i < 2; ++i) {
-        auto *frame = new QGroupBox(listCaptions[i], this);
-        auto *v = new QVBoxLayout(frame);
-        m_list[i] = new QTableWidget(frame);
-        m_list[i]->setObjectName(QStringLiteral("mshList_%1").arg(i));
-        m_list[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        m_list[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_list[i]->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_list[i]->verticalHeader()->hide();
-        m_list[i]->setWordWrap(false);
-        // One line of text a row, as the other lists of the program show their items.
-        m_list[i]->verticalHeader()->setMinimumSectionSize(m_list[i]->fontMetrics().height() + 4);
-        m_list[i]->verticalHeader()->setDefaultSectionSize(m_list[i]->fontMetrics().height() + 4);
-        m_list[i]->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(m_list[i], &QTableWidget::cellDoubleClicked, this, [this, i] { mshList_DblClick(i); });
-        connect(m_list[i], &QWidget::customContextMenuRequested, this,
-                [this, i](const QPoint &p) { m_popup->popup(m_list[i]->viewport()->mapToGlobal(p)); });
-        v->addWidget(m_list[i]);
-        auto *totalLine = new QHBoxLayout;
-        totalLine->addStretch();
-        totalLine->addWidget(new QLabel(QStringLiteral("Total "), frame));
-        m_total[i] = new QLineEdit(frame);
-        m_total[i]->setReadOnly(true);
-        m_total[i]->setAlignment(Qt::AlignRight);
-        totalLine->addWidget(m_total[i]);
-        v->addLayout(totalLine);
-        lists->addWidget(frame, 1);
-    }
+    for (int i = 0; i < 2; ++i)
+        lists->addWidget(buildItemList(i, listCaptions[i]), 1);
     listsPlace->addLayout(lists, 0, 0);
+    listsPlace->addWidget(buildOtherRates(), 0, 0, Qt::AlignTop);
+    return listsPlace;
+}
 
+QGroupBox *frmPayrollDataEntry::buildItemList(int i, const QString &caption)
+{
+    auto *frame = new QGroupBox(caption, this);
+    auto *v = new QVBoxLayout(frame);
+    m_list[i] = new QTableWidget(frame);
+    m_list[i]->setObjectName(QStringLiteral("mshList_%1").arg(i));
+    m_list[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list[i]->verticalHeader()->hide();
+    m_list[i]->setWordWrap(false);
+    // One line of text a row, as the other lists of the program show their items.
+    m_list[i]->verticalHeader()->setMinimumSectionSize(m_list[i]->fontMetrics().height() + 4);
+    m_list[i]->verticalHeader()->setDefaultSectionSize(m_list[i]->fontMetrics().height() + 4);
+    m_list[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list[i], &QTableWidget::cellDoubleClicked, this, [this, i] { mshList_DblClick(i); });
+    connect(m_list[i], &QWidget::customContextMenuRequested, this,
+            [this, i](const QPoint &p) { m_popup->popup(m_list[i]->viewport()->mapToGlobal(p)); });
+    v->addWidget(m_list[i]);
+    auto *totalLine = new QHBoxLayout;
+    totalLine->addStretch();
+    totalLine->addWidget(new QLabel(QStringLiteral("Total "), frame));
+    m_total[i] = new QLineEdit(frame);
+    m_total[i]->setReadOnly(true);
+    m_total[i]->setAlignment(Qt::AlignRight);
+    totalLine->addWidget(m_total[i]);
+    v->addLayout(totalLine);
+    return frame;
+}
+
+QFrame *frmPayrollDataEntry::buildOtherRates()
+{
     m_otherRates = new QFrame(this);
     m_otherRates->setFrameShape(QFrame::Box);
     auto *ratesGrid = new QGridLayout(m_otherRates);
@@ -279,6 +309,7 @@ void frmPayrollDataEntry::buildLayout()
         }
     }
     auto *hide = new QPushButton(QStringLiteral("Hide"), m_otherRates);
+    hide->setAutoDefault(false);
     connect(hide, &QPushButton::clicked, this, [this] {
         m_otherRatesShown = false;
         m_otherRates->hide();
@@ -286,11 +317,11 @@ void frmPayrollDataEntry::buildLayout()
     ratesGrid->addWidget(hide, 5, 3);
     m_otherRates->hide();
     m_otherRates->setAutoFillBackground(true);
-    listsPlace->addWidget(m_otherRates, 0, 0, Qt::AlignTop);
-    right->addLayout(listsPlace, 1);
-    middle->addLayout(right, 1);
-    body->addLayout(middle);
+    return m_otherRates;
+}
 
+QHBoxLayout *frmPayrollDataEntry::buildHintLine()
+{
     auto *hintLine = new QHBoxLayout;
     hintLine->addWidget(new QLabel(QStringLiteral("Press F6 to switch tab"), this));
     m_cmdOtherDept = new QPushButton(QStringLiteral("Other Dept. Workload"), this);
@@ -300,6 +331,12 @@ void frmPayrollDataEntry::buildLayout()
     m_cmdJump = new QPushButton(QStringLiteral("F12 - Emp. Jump"), this);
     connect(m_cmdJump, &QPushButton::clicked, this, &frmPayrollDataEntry::cmdJump_Click);
     hintLine->addWidget(m_cmdJump);
+    hintLine->addWidget(buildNavigator());
+    return hintLine;
+}
+
+QWidget *frmPayrollDataEntry::buildNavigator()
+{
     m_navigator = new QWidget(this);
     auto *nav = new QHBoxLayout(m_navigator);
     nav->setContentsMargins(0, 0, 0, 0);
@@ -313,12 +350,16 @@ void frmPayrollDataEntry::buildLayout()
     auto *next = new QPushButton(QStringLiteral(">"), m_navigator);
     next->setToolTip(QStringLiteral("Next (Ctrl-PgDn)"));
     connect(next, &QPushButton::clicked, this, &frmPayrollDataEntry::cmdNext_Click);
+    for (QPushButton *b : {previous, next})
+        b->setAutoDefault(false);
     nav->addWidget(previous);
     nav->addWidget(m_txtPointer);
     nav->addWidget(next);
-    hintLine->addWidget(m_navigator);
-    main->addLayout(hintLine);
+    return m_navigator;
+}
 
+QHBoxLayout *frmPayrollDataEntry::buildRemarksLine()
+{
     auto *remarksLine = new QHBoxLayout;
     m_lblRemarks = new QLabel(QStringLiteral("Remarks"), this);
     m_remarks = new QLineEdit(this);
@@ -327,8 +368,11 @@ void frmPayrollDataEntry::buildLayout()
     connect(m_remarks, &QLineEdit::textEdited, this, &frmPayrollDataEntry::markDirty);
     remarksLine->addWidget(m_lblRemarks);
     remarksLine->addWidget(m_remarks);
-    main->addLayout(remarksLine);
+    return remarksLine;
+}
 
+QHBoxLayout *frmPayrollDataEntry::buildButtonLine()
+{
     auto *bottom = new QHBoxLayout;
     auto *f9 = new QPushButton(QStringLiteral("F9"), this);
     f9->setToolTip(QStringLiteral("Employee List"));
@@ -340,15 +384,18 @@ void frmPayrollDataEntry::buildLayout()
     connect(m_cmdSave, &QPushButton::clicked, this, &frmPayrollDataEntry::cmdSave_Click);
     m_cmdExit = new QPushButton(QStringLiteral(" ESC - Close"), this);
     connect(m_cmdExit, &QPushButton::clicked, this, &frmPayrollDataEntry::CloseDataEntry);
-    for (QPushButton *b : {f9, f10, m_cmdSave, m_cmdExit, m_cmdJump, m_cmdOtherDept, previous, next, hide})
+    for (QPushButton *b : {f9, f10, m_cmdSave, m_cmdExit, m_cmdJump, m_cmdOtherDept})
         b->setAutoDefault(false);
     bottom->addWidget(f9);
     bottom->addWidget(f10);
     bottom->addStretch();
     bottom->addWidget(m_cmdSave);
     bottom->addWidget(m_cmdExit);
-    main->addLayout(bottom);
+    return bottom;
+}
 
+void frmPayrollDataEntry::buildPopupMenu()
+{
     m_popup = new QMenu(QStringLiteral("&PopUp"), this);
     for (const PopupItem &item : kPopup) {
         if (!item.key) {

@@ -13,6 +13,9 @@
 
 class QCheckBox;
 class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
@@ -91,8 +94,20 @@ private:
         std::array<QLineEdit *, 3> box{};
     };
 
+    // The window, part by part: the employee's lines, the tabs, the switches, the two lists (with
+    // the other rates over them), the hint and navigator line, the remarks, the buttons, the pop-up.
     void buildLayout();
+    QGroupBox *buildInfoFrame();
     QWidget *buildTab(int tab);
+    QGroupBox *buildStatusFrame();
+    QGridLayout *buildListsPlace();
+    QGroupBox *buildItemList(int i, const QString &caption);
+    QFrame *buildOtherRates();
+    QHBoxLayout *buildHintLine();
+    QWidget *buildNavigator();
+    QHBoxLayout *buildRemarksLine();
+    QHBoxLayout *buildButtonLine();
+    void buildPopupMenu();
     void applyOptions();
     void LoadDataEntry(const QString &empNum);
     QHash<QString, dataentry::RowAmounts> currentAmounts() const;

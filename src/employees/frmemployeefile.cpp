@@ -279,83 +279,17 @@ frmEmployeeFile::frmEmployeeFile(QWidget *parent) : ui::Form(parent)
 
 void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int column, const Field &f)
 {
+    // The caption, the box, then (as the field has them) its look-up button, its code's
+    // description and its rate's "=" button.
     auto *caption = new QLabel(QStringLiteral(" ") + trimmedCaption(f.caption), parent);
     grid->addWidget(caption, row, column);
-    QWidget *box = nullptr;
-    if (f.control == 'D') {
-        auto *date = new ui::DateBox(parent);
-        date->setObjectName(QStringLiteral("dtpFileValue_%1").arg(f.index));
-        date->lineEdit()->setStyleSheet(kFieldColours);
-        m_dtp.insert(f.index, date);
-        box = date;
-        const int index = f.index;
-        connect(date, &ui::DateBox::textChanged, this, [this, index](const QString &text) {
-            if (index == 0)
-                showAge(text, m_age[0], m_age[1], m_age[2]);
-            if (m_displaying)
-                return;
-            if (index == 4) {
-                enableDetailSave(5);
-                showAge(text, m_txt.value(64), m_txt.value(70), m_txt.value(69));
-            } else if (index == 5 || index == 6) {
-                enableDetailSave(8);
-            } else if (index == 10 || index == 11) {
-                enableDetailSave(6);
-            } else if (m_dtp.value(index) && m_dtp.value(index)->lineEdit()->hasFocus()) {
-                markChanged(-1);
-            }
-        });
-        connect(date, &ui::DateBox::editingFinished, this, [this, index] {
-            if (index == 8)
-                m_chk[1]->setEnabled(core::isValidDateText(m_dtp.value(8)->text()));
-        });
-        m_pageOf.insert(date, tabOfGroup(f.page));
-        m_pageOf.insert(date->lineEdit(), tabOfGroup(f.page));
-    } else {
-        QLineEdit *edit = controls::makeTextBox(QString::fromLatin1(f.property), parent);
-        edit->setObjectName(QStringLiteral("txtFileValue_%1").arg(f.index));
-        edit->setStyleSheet(kFieldColours);
-        m_txt.insert(f.index, edit);
-        m_indexOf.insert(edit, f.index);
-        m_pageOf.insert(edit, tabOfGroup(f.page));
-        box = edit;
-        const int index = f.index;
-        connect(edit, &QLineEdit::textEdited, this, [this, index] { textEdited(index); });
-        ui::whenBoxLeft(edit, [this, index] { fieldLeft(index); });
-        if (kReadOnly.contains(index))
-            edit->setReadOnly(true);
-        // Every field selects its whole text on the focus, a click into a filled name or place too:
-        // what is typed then replaces it.
-        ui::selectAllOnFocus(edit);
-        if (f.format == Format::Rate || f.format == Format::Rate00 || f.format == Format::Number)
-            ui::holdFigureLength(edit);
-    }
+    QWidget *box = f.control == 'D' ? addDateField(parent, f) : addTextField(parent, f);
     m_captions.insert(f.control == 'D' ? 1000 + f.index : f.index, caption);
     grid->addWidget(box, row, column + 1);
     const bool hasButton = f.format == Format::Code || f.index == 35 || f.index == 72 || f.index == 75
                            || f.index == 79 || f.index == 83;
-    if (hasButton) {
-        auto *button = new QPushButton(QStringLiteral("..."), parent);
-        button->setObjectName(QStringLiteral("cmdShowList_%1").arg(f.index));
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setMaximumWidth(28);
-        m_showList.insert(f.index, button);
-        grid->addWidget(button, row, column + 2);
-        const int index = f.index;
-        connect(button, &QPushButton::clicked, this, [this, index] {
-            if (index == 35)
-                salaryPick(false);
-            else if (index == 72)
-                salaryPick(true);
-            else if (index == 83)
-                linkPick();
-            else if (index == 75 || index == 79)
-                m_txt.value(index)->setFocus();
-            else
-                codeLookup(index);
-        });
-    }
+    if (hasButton)
+        grid->addWidget(addListButton(parent, f.index), row, column + 2);
     if (f.format == Format::Code) {
         auto *description = new QLineEdit(parent);
         description->setObjectName(QStringLiteral("lblDescription_%1").arg(f.index));
@@ -364,18 +298,98 @@ void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int 
         m_desc.insert(f.index, description);
         grid->addWidget(description, row, column + 3);
     }
-    if (f.format == Format::Rate) {
-        const int computeIndex = f.index <= 35 ? f.index : f.index - 75;
-        auto *compute = new QPushButton(QStringLiteral("="), parent);
-        compute->setObjectName(QStringLiteral("cmdCompute_%1").arg(computeIndex));
-        compute->setAutoDefault(false);
-        compute->setFocusPolicy(Qt::NoFocus);
-        compute->setMaximumWidth(28);
-        m_compute.insert(computeIndex, compute);
-        // In a column of their own, beside the Monthly rate's look-up button, never on top of it.
-        grid->addWidget(compute, row, column + 3);
-        connect(compute, &QPushButton::clicked, this, [this, computeIndex] { computeClicked(computeIndex); });
-    }
+    // In a column of their own, beside the Monthly rate's look-up button, never on top of it.
+    if (f.format == Format::Rate)
+        grid->addWidget(addComputeButton(parent, f.index), row, column + 3);
+}
+
+QWidget *frmEmployeeFile::addDateField(QWidget *parent, const Field &f)
+{
+    auto *date = new ui::DateBox(parent);
+    date->setObjectName(QStringLiteral("dtpFileValue_%1").arg(f.index));
+    date->lineEdit()->setStyleSheet(kFieldColours);
+    m_dtp.insert(f.index, date);
+    const int index = f.index;
+    connect(date, &ui::DateBox::textChanged, this, [this, index](const QString &text) {
+        if (index == 0)
+            showAge(text, m_age[0], m_age[1], m_age[2]);
+        if (m_displaying)
+            return;
+        if (index == 4) {
+            enableDetailSave(5);
+            showAge(text, m_txt.value(64), m_txt.value(70), m_txt.value(69));
+        } else if (index == 5 || index == 6) {
+            enableDetailSave(8);
+        } else if (index == 10 || index == 11) {
+            enableDetailSave(6);
+        } else if (m_dtp.value(index) && m_dtp.value(index)->lineEdit()->hasFocus()) {
+            markChanged(-1);
+        }
+    });
+    connect(date, &ui::DateBox::editingFinished, this, [this, index] {
+        if (index == 8)
+            m_chk[1]->setEnabled(core::isValidDateText(m_dtp.value(8)->text()));
+    });
+    m_pageOf.insert(date, tabOfGroup(f.page));
+    m_pageOf.insert(date->lineEdit(), tabOfGroup(f.page));
+    return date;
+}
+
+QWidget *frmEmployeeFile::addTextField(QWidget *parent, const Field &f)
+{
+    QLineEdit *edit = controls::makeTextBox(QString::fromLatin1(f.property), parent);
+    edit->setObjectName(QStringLiteral("txtFileValue_%1").arg(f.index));
+    edit->setStyleSheet(kFieldColours);
+    m_txt.insert(f.index, edit);
+    m_indexOf.insert(edit, f.index);
+    m_pageOf.insert(edit, tabOfGroup(f.page));
+    const int index = f.index;
+    connect(edit, &QLineEdit::textEdited, this, [this, index] { textEdited(index); });
+    ui::whenBoxLeft(edit, [this, index] { fieldLeft(index); });
+    if (kReadOnly.contains(index))
+        edit->setReadOnly(true);
+    // Every field selects its whole text on the focus, a click into a filled name or place too:
+    // what is typed then replaces it.
+    ui::selectAllOnFocus(edit);
+    if (f.format == Format::Rate || f.format == Format::Rate00 || f.format == Format::Number)
+        ui::holdFigureLength(edit);
+    return edit;
+}
+
+QPushButton *frmEmployeeFile::addListButton(QWidget *parent, int index)
+{
+    auto *button = new QPushButton(QStringLiteral("..."), parent);
+    button->setObjectName(QStringLiteral("cmdShowList_%1").arg(index));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMaximumWidth(28);
+    m_showList.insert(index, button);
+    connect(button, &QPushButton::clicked, this, [this, index] {
+        if (index == 35)
+            salaryPick(false);
+        else if (index == 72)
+            salaryPick(true);
+        else if (index == 83)
+            linkPick();
+        else if (index == 75 || index == 79)
+            m_txt.value(index)->setFocus();
+        else
+            codeLookup(index);
+    });
+    return button;
+}
+
+QPushButton *frmEmployeeFile::addComputeButton(QWidget *parent, int index)
+{
+    const int computeIndex = index <= 35 ? index : index - 75;
+    auto *compute = new QPushButton(QStringLiteral("="), parent);
+    compute->setObjectName(QStringLiteral("cmdCompute_%1").arg(computeIndex));
+    compute->setAutoDefault(false);
+    compute->setFocusPolicy(Qt::NoFocus);
+    compute->setMaximumWidth(28);
+    m_compute.insert(computeIndex, compute);
+    connect(compute, &QPushButton::clicked, this, [this, computeIndex] { computeClicked(computeIndex); });
+    return compute;
 }
 
 QWidget *frmEmployeeFile::buildPage(int group)
@@ -396,7 +410,28 @@ QWidget *frmEmployeeFile::buildPage(int group)
 
 void frmEmployeeFile::buildWindow()
 {
-    // Header: number, link and machine numbers side by side, the names.
+    QWidget *header = buildHeader();
+    buildTabs();
+    QVBoxLayout *left = buildFileButtons();
+    QHBoxLayout *commands = buildCommandLine();
+    QHBoxLayout *bottom = buildSaveLine();
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(commands);
+    // The header and the pages scroll in a small work area; the commands and Save stay on view.
+    auto *body = new QVBoxLayout(ui::addScrollingBody(right));
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(header);
+    body->addWidget(m_tabs, 1);
+    right->addLayout(bottom);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+}
+
+QWidget *frmEmployeeFile::buildHeader()
+{
+    // Number, link and machine numbers side by side, the names.
     auto *header = new QWidget;
     auto *headerGrid = new QGridLayout(header);
     int k = 0;
@@ -407,7 +442,11 @@ void frmEmployeeFile::buildWindow()
         ++k;
     }
     m_machineCaption = m_captions.value(91);
+    return header;
+}
 
+void frmEmployeeFile::buildTabs()
+{
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabFile"));
     // Every tab shows its caption whole: the window is as wide as the ten tabs need, none
@@ -418,90 +457,21 @@ void frmEmployeeFile::buildWindow()
     m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 7px; }"));
     for (int page = 0; page < 10; ++page) {
         QWidget *w = nullptr;
-        if (page == 2) {
-            w = buildPage(2);
-            auto *frame = new QGroupBox(QStringLiteral(" Employment Dates "));
-            auto *frameLayout = new QVBoxLayout(frame);
-            // The tallest page: narrow margins around its dates leave the file room to open without
-            // scrolling where the work area is a line shorter (a company's name in two lines below).
-            frameLayout->setContentsMargins(6, 2, 6, 2);
-            m_dateTabs = new QTabWidget;
-            m_dateTabs->addTab(buildPage(kDates1), QStringLiteral("Dates 1"));
-            m_dateTabs->addTab(buildPage(kDates2), QStringLiteral("Dates 2"));
-            frameLayout->addWidget(m_dateTabs);
-            static_cast<QGridLayout *>(w->layout())->addWidget(frame, 20, 0, 1, 8);
+        if (page == 0) {
+            w = buildIdentificationPage();
+        } else if (page == 2) {
+            w = buildEmploymentPage();
         } else if (page == 3) {
-            w = buildPage(3);
-            m_rateTabs = new QTabWidget;
-            m_rateTabs->setObjectName(QStringLiteral("tabRates"));
-            m_rateTabs->addTab(buildPage(kBasic), QStringLiteral("Basic Rate"));
-            m_rateTabs->addTab(buildPage(kLecture), QStringLiteral("Lecture"));
-            m_rateTabs->addTab(buildPage(kLaboratory), QStringLiteral("Laboratory"));
-            m_chk[1] = new QCheckBox(QStringLiteral("Additional Rate for Masteral"));
-            m_chk[1]->setObjectName(QStringLiteral("chkFileValue_1"));
-            m_chk[1]->setEnabled(false);
-            connect(m_chk[1], &QCheckBox::clicked, this, [this](bool checked) {
-                ComputeMasteral(checked ? 1 : 0);
-                markChanged(35);
-            });
-            auto *numbers = new QGroupBox(QStringLiteral(" Personal/Employment Numbers "));
-            auto *numbersLayout = new QVBoxLayout(numbers);
-            numbersLayout->addWidget(buildPage(kNumbers));
-            auto *grid = static_cast<QGridLayout *>(w->layout());
-            grid->addWidget(m_chk[1], 20, 0, 1, 4);
-            grid->addWidget(m_rateTabs, 21, 0, 1, 4);
-            grid->addWidget(numbers, 21, 4, 1, 4);
+            w = buildWageAndTaxPage();
         } else if (page == 4) {
-            w = new QWidget;
-            auto *layout = new QVBoxLayout(w);
-            auto *address = new QGroupBox(QStringLiteral(" Address Information (City)"));
-            auto *addressLayout = new QVBoxLayout(address);
-            addressLayout->addWidget(buildPage(kAddress));
-            m_cmdProvAddress = new QPushButton(QStringLiteral("Provincial Address"));
-            m_cmdProvAddress->setObjectName(QStringLiteral("cmdProvAddress"));
-            m_cmdProvAddress->setAutoDefault(false);
-            connect(m_cmdProvAddress, &QPushButton::clicked, this, &frmEmployeeFile::cmdProvAddress_Click);
-            addressLayout->addWidget(m_cmdProvAddress, 0, Qt::AlignRight);
-            auto *numbers = new QGroupBox(QStringLiteral(" Contact Numbers / Persons"));
-            auto *numbersLayout = new QVBoxLayout(numbers);
-            numbersLayout->addWidget(buildPage(kContactNumbers));
-            layout->addWidget(address);
-            layout->addWidget(numbers);
+            w = buildContactsPage();
         } else if (page >= 5 && page <= 8) {
             w = new QWidget;
             buildDetailPage(page, w);
         } else if (page == 9) {
-            w = new QWidget;
-            auto *layout = new QVBoxLayout(w);
-            auto *scroll = new QScrollArea;
-            m_imgPhoto = new QLabel;
-            m_imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
-            m_imgPhoto->setAlignment(Qt::AlignCenter);
-            scroll->setWidget(m_imgPhoto);
-            scroll->setWidgetResizable(true);
-            m_cmdAddPicture = new QPushButton(QStringLiteral("Add Picture..."));
-            m_cmdAddPicture->setObjectName(QStringLiteral("cmdAddPicture"));
-            m_cmdAddPicture->setAutoDefault(false);
-            connect(m_cmdAddPicture, &QPushButton::clicked, this, &frmEmployeeFile::cmdAddPicture_Click);
-            layout->addWidget(scroll, 1);
-            layout->addWidget(m_cmdAddPicture, 0, Qt::AlignLeft);
+            w = buildPhotoPage();
         } else {
             w = buildPage(page);
-            if (page == 0) {
-                auto *grid = static_cast<QGridLayout *>(w->layout());
-                auto *age = new QHBoxLayout;
-                const char *ageCaptions[] = {"Yr ", "Mn ", "Dy "};
-                for (int i = 0; i < 3; ++i) {
-                    m_age[i] = new QLineEdit;
-                    m_age[i]->setObjectName(QStringLiteral("txtAge_%1").arg(i));
-                    m_age[i]->setReadOnly(true);
-                    m_age[i]->setFocusPolicy(Qt::NoFocus);
-                    m_age[i]->setMaximumWidth(40);
-                    age->addWidget(new QLabel(QString::fromLatin1(ageCaptions[i])));
-                    age->addWidget(m_age[i]);
-                }
-                grid->addLayout(age, 20, 0, 1, 8);
-            }
         }
         m_tabs->addTab(w, QString::fromLatin1(kTabCaptions[page]));
     }
@@ -511,8 +481,111 @@ void frmEmployeeFile::buildWindow()
     ui::holdColumnLength(m_txt.value(88), QStringLiteral("tbpEmployeeLeave"), QStringLiteral("Remarks"));
     ui::holdColumnLength(m_txt.value(67), QStringLiteral("tbpEmployeeOffense"), QStringLiteral("Penalty"));
     m_tabs->tabBar()->installEventFilter(this);
+}
 
-    // Left panel: add/cancel and the sub-file buttons.
+QWidget *frmEmployeeFile::buildIdentificationPage()
+{
+    QWidget *w = buildPage(0);
+    // The age, read from the birth date, below the fields.
+    auto *grid = static_cast<QGridLayout *>(w->layout());
+    auto *age = new QHBoxLayout;
+    const char *ageCaptions[] = {"Yr ", "Mn ", "Dy "};
+    for (int i = 0; i < 3; ++i) {
+        m_age[i] = new QLineEdit;
+        m_age[i]->setObjectName(QStringLiteral("txtAge_%1").arg(i));
+        m_age[i]->setReadOnly(true);
+        m_age[i]->setFocusPolicy(Qt::NoFocus);
+        m_age[i]->setMaximumWidth(40);
+        age->addWidget(new QLabel(QString::fromLatin1(ageCaptions[i])));
+        age->addWidget(m_age[i]);
+    }
+    grid->addLayout(age, 20, 0, 1, 8);
+    return w;
+}
+
+QWidget *frmEmployeeFile::buildEmploymentPage()
+{
+    QWidget *w = buildPage(2);
+    auto *frame = new QGroupBox(QStringLiteral(" Employment Dates "));
+    auto *frameLayout = new QVBoxLayout(frame);
+    // The tallest page: narrow margins around its dates leave the file room to open without
+    // scrolling where the work area is a line shorter (a company's name in two lines below).
+    frameLayout->setContentsMargins(6, 2, 6, 2);
+    m_dateTabs = new QTabWidget;
+    m_dateTabs->addTab(buildPage(kDates1), QStringLiteral("Dates 1"));
+    m_dateTabs->addTab(buildPage(kDates2), QStringLiteral("Dates 2"));
+    frameLayout->addWidget(m_dateTabs);
+    static_cast<QGridLayout *>(w->layout())->addWidget(frame, 20, 0, 1, 8);
+    return w;
+}
+
+QWidget *frmEmployeeFile::buildWageAndTaxPage()
+{
+    QWidget *w = buildPage(3);
+    m_rateTabs = new QTabWidget;
+    m_rateTabs->setObjectName(QStringLiteral("tabRates"));
+    m_rateTabs->addTab(buildPage(kBasic), QStringLiteral("Basic Rate"));
+    m_rateTabs->addTab(buildPage(kLecture), QStringLiteral("Lecture"));
+    m_rateTabs->addTab(buildPage(kLaboratory), QStringLiteral("Laboratory"));
+    m_chk[1] = new QCheckBox(QStringLiteral("Additional Rate for Masteral"));
+    m_chk[1]->setObjectName(QStringLiteral("chkFileValue_1"));
+    m_chk[1]->setEnabled(false);
+    connect(m_chk[1], &QCheckBox::clicked, this, [this](bool checked) {
+        ComputeMasteral(checked ? 1 : 0);
+        markChanged(35);
+    });
+    auto *numbers = new QGroupBox(QStringLiteral(" Personal/Employment Numbers "));
+    auto *numbersLayout = new QVBoxLayout(numbers);
+    numbersLayout->addWidget(buildPage(kNumbers));
+    auto *grid = static_cast<QGridLayout *>(w->layout());
+    grid->addWidget(m_chk[1], 20, 0, 1, 4);
+    grid->addWidget(m_rateTabs, 21, 0, 1, 4);
+    grid->addWidget(numbers, 21, 4, 1, 4);
+    return w;
+}
+
+QWidget *frmEmployeeFile::buildContactsPage()
+{
+    auto *w = new QWidget;
+    auto *layout = new QVBoxLayout(w);
+    auto *address = new QGroupBox(QStringLiteral(" Address Information (City)"));
+    auto *addressLayout = new QVBoxLayout(address);
+    addressLayout->addWidget(buildPage(kAddress));
+    m_cmdProvAddress = new QPushButton(QStringLiteral("Provincial Address"));
+    m_cmdProvAddress->setObjectName(QStringLiteral("cmdProvAddress"));
+    m_cmdProvAddress->setAutoDefault(false);
+    connect(m_cmdProvAddress, &QPushButton::clicked, this, &frmEmployeeFile::cmdProvAddress_Click);
+    addressLayout->addWidget(m_cmdProvAddress, 0, Qt::AlignRight);
+    auto *numbers = new QGroupBox(QStringLiteral(" Contact Numbers / Persons"));
+    auto *numbersLayout = new QVBoxLayout(numbers);
+    numbersLayout->addWidget(buildPage(kContactNumbers));
+    layout->addWidget(address);
+    layout->addWidget(numbers);
+    return w;
+}
+
+QWidget *frmEmployeeFile::buildPhotoPage()
+{
+    auto *w = new QWidget;
+    auto *layout = new QVBoxLayout(w);
+    auto *scroll = new QScrollArea;
+    m_imgPhoto = new QLabel;
+    m_imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    m_imgPhoto->setAlignment(Qt::AlignCenter);
+    scroll->setWidget(m_imgPhoto);
+    scroll->setWidgetResizable(true);
+    m_cmdAddPicture = new QPushButton(QStringLiteral("Add Picture..."));
+    m_cmdAddPicture->setObjectName(QStringLiteral("cmdAddPicture"));
+    m_cmdAddPicture->setAutoDefault(false);
+    connect(m_cmdAddPicture, &QPushButton::clicked, this, &frmEmployeeFile::cmdAddPicture_Click);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(m_cmdAddPicture, 0, Qt::AlignLeft);
+    return w;
+}
+
+QVBoxLayout *frmEmployeeFile::buildFileButtons()
+{
+    // Add/cancel and the sub-file buttons, down the left.
     auto *left = new QVBoxLayout;
     m_cmdAddCancel = new QPushButton(kAddCaption);
     m_cmdAddCancel->setObjectName(QStringLiteral("cmdAddCancel"));
@@ -530,8 +603,12 @@ void frmEmployeeFile::buildWindow()
     }
     connect(m_cmdFile[0], &QPushButton::clicked, this, &frmEmployeeFile::cmdServiceRecord_Click);
     left->addStretch();
+    return left;
+}
 
-    // Header row of commands: F9, F10 and the navigator.
+QHBoxLayout *frmEmployeeFile::buildCommandLine()
+{
+    // F9, F10 and the navigator above the header.
     auto *commands = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         m_cmdDepartment[i] = new QPushButton(i == 0 ? QStringLiteral("F9") : QStringLiteral("F10"));
@@ -542,6 +619,12 @@ void frmEmployeeFile::buildWindow()
         commands->addWidget(m_cmdDepartment[i]);
     }
     commands->addStretch();
+    commands->addWidget(buildNavigator());
+    return commands;
+}
+
+QWidget *frmEmployeeFile::buildNavigator()
+{
     m_navigator = new QWidget;
     auto *nav = new QHBoxLayout(m_navigator);
     nav->setContentsMargins(0, 0, 0, 0);
@@ -563,9 +646,12 @@ void frmEmployeeFile::buildWindow()
     nav->addWidget(m_txtPointer);
     nav->addWidget(m_cmdPosition[0]);
     nav->addWidget(new QLabel(QStringLiteral("F4")));
-    commands->addWidget(m_navigator);
+    return m_navigator;
+}
 
-    // Bottom: Save in its frame, Close.
+QHBoxLayout *frmEmployeeFile::buildSaveLine()
+{
+    // Save in its frame, Close.
     m_saveFrame = new QWidget;
     auto *saveLayout = new QHBoxLayout(m_saveFrame);
     saveLayout->setContentsMargins(0, 0, 0, 0);
@@ -582,18 +668,7 @@ void frmEmployeeFile::buildWindow()
     bottom->addStretch();
     bottom->addWidget(m_saveFrame);
     bottom->addWidget(m_cmdExit);
-
-    auto *right = new QVBoxLayout;
-    right->addLayout(commands);
-    // The header and the pages scroll in a small work area; the commands and Save stay on view.
-    auto *body = new QVBoxLayout(ui::addScrollingBody(right));
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(header);
-    body->addWidget(m_tabs, 1);
-    right->addLayout(bottom);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(right, 1);
+    return bottom;
 }
 
 void frmEmployeeFile::buildFocusOrder()
@@ -1839,6 +1914,15 @@ void frmEmployeeFile::buildDetailPage(int page, QWidget *hostWidget)
         addField(boxes, boxGrid, k / 2, (k % 2) * 4, f);
         ++k;
     }
+    addDetailChecks(page, boxGrid);
+    frameLayout->addWidget(boxes, 1);
+    frameLayout->addLayout(buildDetailButtons(page));
+    layout->addWidget(frame);
+}
+
+void frmEmployeeFile::addDetailChecks(int page, QGridLayout *boxGrid)
+{
+    // A dependent's qualification; a leave's half day and pay, open once its code is known.
     if (page == 5) {
         m_chk[0] = new QCheckBox(QStringLiteral("Qualified Dependent"));
         m_chk[0]->setObjectName(QStringLiteral("chkFileValue_0"));
@@ -1860,7 +1944,10 @@ void frmEmployeeFile::buildDetailPage(int page, QWidget *hostWidget)
             m_chk[3]->setEnabled(known);
         });
     }
-    frameLayout->addWidget(boxes, 1);
+}
+
+QVBoxLayout *frmEmployeeFile::buildDetailButtons(int page)
+{
     auto *buttons = new QVBoxLayout;
     QList<QPushButton *> list;
     const char *names[] = {"Add", "Save", "Remove"};
@@ -1873,14 +1960,13 @@ void frmEmployeeFile::buildDetailPage(int page, QWidget *hostWidget)
         list << b;
     }
     buttons->addStretch();
-    frameLayout->addLayout(buttons);
     m_detailButtons.insert(page, list);
     connect(list[0], &QPushButton::clicked, this, [this, page] { detailAdd(page); });
     connect(list[1], &QPushButton::clicked, this, [this, page] { detailSave(page); });
     connect(list[2], &QPushButton::clicked, this, [this, page] { detailRemove(page); });
     list[1]->setEnabled(false);
     list[2]->setEnabled(false);
-    layout->addWidget(frame);
+    return buttons;
 }
 
 void frmEmployeeFile::fillGrid(int page, const db::Rowset &rows)
@@ -2085,146 +2171,175 @@ void frmEmployeeFile::detailRowClicked(int page)
 
 void frmEmployeeFile::detailSave(int page)
 {
-    const QString E = m_txt.value(0)->text();
-    const QStandardItemModel *model = m_gridModels.value(page);
     const bool editing = !m_addingDetail.value(page) && m_selectedKey.contains(page);
     const int row = editing ? static_cast<int>(m_selectedKey.value(page)) : -1;
-    const auto keyOf = [&](const char *label) -> qint64 {
-        return row >= 0 ? cell(model, row, QString::fromLatin1(label)).toLongLong() : 0;
-    };
-    EmployeeFileEntries::DetailRow detail;
-    QString done;
-    QList<QString> shown; // the row as the list shows it, for an employee not saved yet
-    switch (page) {
-    case 5: {
-        const ui::DateBox *birth = m_dtp.value(4);
-        if (m_txt.value(36)->text().isEmpty() || (!birth->isEmpty() && !core::isValidDateText(birth->text()))) {
-            ui::ShowMessage(QStringLiteral("Please enter the NAME and valid BIRTHDATE of the Dependent."), ui::vbOKOnly,
-                            kTitle);
-            m_txt.value(36)->setFocus();
-            return;
-        }
-        detail = {QStringLiteral("sp_SaveEmployeeDependent"),
-                  {E, m_txt.value(36)->text(), dateText(birth->text()), m_txt.value(62)->text(), m_txt.value(37)->text(),
-                   static_cast<int>(core::leadingNumber(m_txt.value(64)->text()).rounded(0).units() / core::Decimal::Unit),
-                   flag(m_chk[0]), keyOf("DependentId")}};
-        shown = {m_txt.value(36)->text(), m_txt.value(64)->text(), dateText(birth->text()), m_desc.value(62)->text(),
-                 m_desc.value(37)->text(), flag(m_chk[0])};
-        done = QStringLiteral("Dependent has been successfully saved.");
-        break;
-    }
-    case 6: {
-        const ui::DateBox *start = m_dtp.value(10);
-        const ui::DateBox *end = m_dtp.value(11);
-        const QString code = m_txt.value(87)->text();
-        if (code.isEmpty() || !core::isValidDateText(start->text()) || !core::isValidDateText(end->text())) {
-            ui::ShowMessage(QStringLiteral("Please enter the CODE and valid STARTDATE, ENDDATE of the Leave."),
-                            ui::vbOKOnly, kTitle);
-            m_txt.value(87)->setFocus();
-            return;
-        }
-        QList<leavecheck::ListedLeave> listed;
-        if (m_grids.value(6)->isEnabled()) {
-            for (int r = 0; r < model->rowCount(); ++r)
-                listed << leavecheck::ListedLeave{r + 1, cell(model, r, QStringLiteral("Code")),
-                                                  core::parseDateText(cell(model, r, QStringLiteral("Start"))).value_or(QDate()),
-                                                  core::parseDateText(cell(model, r, QStringLiteral("End"))).value_or(QDate()),
-                                                  core::readInteger(cell(model, r, QStringLiteral("Half Day"))).value_or(0) == 1};
-        }
-        const leavecheck::Leave leave{row >= 0 ? row + 1 : 0, code, start->date(), end->date(), m_chk[2]->isChecked()};
-        const QString refusal =
-            leavecheck::refusal(leave, listed, core::leadingNumber(m_txt.value(85)->text()),
-                                core::leadingNumber(m_txt.value(90)->text()), core::leadingNumber(m_txt.value(86)->text()),
-                                core::leadingNumber(m_txt.value(89)->text()));
-        if (!refusal.isEmpty()) {
-            ui::ShowMessage(refusal);
-            return;
-        }
-        detail = {QStringLiteral("sp_SaveEmployeeLeave"),
-                  {E, code, start->text(), end->text(), QStringLiteral("1"), m_txt.value(88)->text(), flag(m_chk[2]),
-                   flag(m_chk[3]), keyOf("LeaveId")}};
-        shown = {code, m_desc.value(87)->text(), start->text(), end->text(),
-                 leavecheck::leaveDays(start->date(), end->date(), m_chk[2]->isChecked()).toPlainText(),
-                 m_txt.value(88)->text(), flag(m_chk[2]), flag(m_chk[3])};
-        done = QStringLiteral("Leave has been successfully saved.");
-        break;
-    }
-    case 7:
-        if (m_txt.value(66)->text().isEmpty()) {
-            ui::ShowMessage(QStringLiteral("Please enter the CODE  of the Skill."), ui::vbOKOnly, kTitle);
-            m_txt.value(66)->setFocus();
-            return;
-        }
-        detail = {QStringLiteral("sp_SaveEmployeeSkill"), {E, m_txt.value(66)->text()}};
-        shown = {m_desc.value(66)->text(), m_txt.value(66)->text()};
-        done = QStringLiteral("Skill has been successfully saved.");
-        break;
-    default: {
-        const auto valid = [](const ui::DateBox *box) {
-            return core::isValidDateText(box->text()) && box->date().year() > 1900;
-        };
-        if (m_txt.value(65)->text().isEmpty() || !valid(m_dtp.value(5)) || !valid(m_dtp.value(6))) {
-            ui::ShowMessage(QStringLiteral("Please enter the CODE and valid STARTDATE, ENDDATE of the Offense."),
-                            ui::vbOKOnly, kTitle);
-            m_txt.value(65)->setFocus();
-            return;
-        }
-        detail = {QStringLiteral("sp_SaveEmployeeOffense"),
-                  {E, m_txt.value(65)->text(), m_txt.value(67)->text(), m_dtp.value(5)->text(), m_dtp.value(6)->text(),
-                   keyOf("OffenseId")}};
-        shown = {m_desc.value(65)->text(), m_txt.value(67)->text(), m_dtp.value(5)->text(), m_dtp.value(6)->text(),
-                 m_txt.value(65)->text()};
-        done = QStringLiteral("Offense has been successfully saved.");
-    }
-    }
+    DetailToSave entry;
+    const bool acceptable = page == 5   ? dependentToSave(row, entry)
+                            : page == 6 ? leaveToSave(row, entry)
+                            : page == 7 ? skillToSave(entry)
+                                        : offenseToSave(row, entry);
+    if (!acceptable)
+        return;
     m_detailButtons.value(page).at(1)->setEnabled(false);
     m_addingDetail[page] = false;
     if (!savedEmployee()) {
-        // Kept in the window until the employee file is saved.
-        QStandardItemModel *pending = m_gridModels.value(page);
-        if (!m_grids.value(page)->isEnabled()) {
-            pending->clear();
-            static const QList<QStringList> headers{
-                {QStringLiteral("Name"), QStringLiteral("Age"), QStringLiteral("Birth Date"), QStringLiteral("Civil Status"),
-                 QStringLiteral("Relationship"), QStringLiteral("Qualified")},
-                {QStringLiteral("Code"), QStringLiteral("Leave"), QStringLiteral("Start"), QStringLiteral("End"),
-                 QStringLiteral("Days"), QStringLiteral("Remarks"), QStringLiteral("Half Day"), QStringLiteral("Without Pay")},
-                {QStringLiteral("Skill"), QStringLiteral("Code")},
-                {QStringLiteral("Offense"), QStringLiteral("Penalty"), QStringLiteral("Start"), QStringLiteral("End"),
-                 QStringLiteral("Code")}};
-            pending->setHorizontalHeaderLabels(headers.at(page - 5));
-            m_grids.value(page)->setEnabled(true);
-        }
-        QList<QStandardItem *> items;
-        for (const QString &text : std::as_const(shown))
-            items << new QStandardItem(text);
-        if (row >= 0 && row < pending->rowCount()) {
-            for (int c = 0; c < items.size(); ++c)
-                pending->setItem(row, c, items.at(c));
-            int at = 0;
-            for (int i = 0; i < m_pendingRows.size(); ++i) {
-                if (m_pendingRows.at(i).procedure != detail.procedure)
-                    continue;
-                if (at++ == row)
-                    m_pendingRows[i] = detail;
-            }
-        } else {
-            pending->appendRow(items);
-            m_pendingRows << detail;
-        }
-        ui::ShowMessage(done, ui::vbOKOnly, kTitle);
+        keepPendingDetail(page, row, entry);
+        ui::ShowMessage(entry.done, ui::vbOKOnly, kTitle);
         return;
     }
     try {
-        db::calls().exec(detail.procedure, detail.args);
+        db::calls().exec(entry.detail.procedure, entry.detail.args);
     } catch (const std::exception &error) {
         ShowSaveError(error);
         m_detailButtons.value(page).at(1)->setEnabled(true);
         return;
     }
-    ui::ShowMessage(done, ui::vbOKOnly, kTitle);
+    ui::ShowMessage(entry.done, ui::vbOKOnly, kTitle);
     refillDetail(page);
     m_grids.value(page)->setFocus();
+}
+
+qint64 frmEmployeeFile::detailKey(int page, int row, const char *label) const
+{
+    // The stored key of the list's row being edited (0 for a new row).
+    return row >= 0 ? cell(m_gridModels.value(page), row, QString::fromLatin1(label)).toLongLong() : 0;
+}
+
+bool frmEmployeeFile::dependentToSave(int row, DetailToSave &entry)
+{
+    const QString E = m_txt.value(0)->text();
+    auto &[detail, shown, done] = entry;
+    const ui::DateBox *birth = m_dtp.value(4);
+    if (m_txt.value(36)->text().isEmpty() || (!birth->isEmpty() && !core::isValidDateText(birth->text()))) {
+        ui::ShowMessage(QStringLiteral("Please enter the NAME and valid BIRTHDATE of the Dependent."), ui::vbOKOnly,
+                        kTitle);
+        m_txt.value(36)->setFocus();
+        return false;
+    }
+    detail = {QStringLiteral("sp_SaveEmployeeDependent"),
+              {E, m_txt.value(36)->text(), dateText(birth->text()), m_txt.value(62)->text(), m_txt.value(37)->text(),
+               static_cast<int>(core::leadingNumber(m_txt.value(64)->text()).rounded(0).units() / core::Decimal::Unit),
+               flag(m_chk[0]), detailKey(5, row, "DependentId")}};
+    shown = {m_txt.value(36)->text(), m_txt.value(64)->text(), dateText(birth->text()), m_desc.value(62)->text(),
+             m_desc.value(37)->text(), flag(m_chk[0])};
+    done = QStringLiteral("Dependent has been successfully saved.");
+    return true;
+}
+
+bool frmEmployeeFile::leaveToSave(int row, DetailToSave &entry)
+{
+    const QString E = m_txt.value(0)->text();
+    const QStandardItemModel *model = m_gridModels.value(6);
+    auto &[detail, shown, done] = entry;
+    const ui::DateBox *start = m_dtp.value(10);
+    const ui::DateBox *end = m_dtp.value(11);
+    const QString code = m_txt.value(87)->text();
+    if (code.isEmpty() || !core::isValidDateText(start->text()) || !core::isValidDateText(end->text())) {
+        ui::ShowMessage(QStringLiteral("Please enter the CODE and valid STARTDATE, ENDDATE of the Leave."),
+                        ui::vbOKOnly, kTitle);
+        m_txt.value(87)->setFocus();
+        return false;
+    }
+    QList<leavecheck::ListedLeave> listed;
+    if (m_grids.value(6)->isEnabled()) {
+        for (int r = 0; r < model->rowCount(); ++r)
+            listed << leavecheck::ListedLeave{r + 1, cell(model, r, QStringLiteral("Code")),
+                                              core::parseDateText(cell(model, r, QStringLiteral("Start"))).value_or(QDate()),
+                                              core::parseDateText(cell(model, r, QStringLiteral("End"))).value_or(QDate()),
+                                              core::readInteger(cell(model, r, QStringLiteral("Half Day"))).value_or(0) == 1};
+    }
+    const leavecheck::Leave leave{row >= 0 ? row + 1 : 0, code, start->date(), end->date(), m_chk[2]->isChecked()};
+    const QString refusal =
+        leavecheck::refusal(leave, listed, core::leadingNumber(m_txt.value(85)->text()),
+                            core::leadingNumber(m_txt.value(90)->text()), core::leadingNumber(m_txt.value(86)->text()),
+                            core::leadingNumber(m_txt.value(89)->text()));
+    if (!refusal.isEmpty()) {
+        ui::ShowMessage(refusal);
+        return false;
+    }
+    detail = {QStringLiteral("sp_SaveEmployeeLeave"),
+              {E, code, start->text(), end->text(), QStringLiteral("1"), m_txt.value(88)->text(), flag(m_chk[2]),
+               flag(m_chk[3]), detailKey(6, row, "LeaveId")}};
+    shown = {code, m_desc.value(87)->text(), start->text(), end->text(),
+             leavecheck::leaveDays(start->date(), end->date(), m_chk[2]->isChecked()).toPlainText(),
+             m_txt.value(88)->text(), flag(m_chk[2]), flag(m_chk[3])};
+    done = QStringLiteral("Leave has been successfully saved.");
+    return true;
+}
+
+bool frmEmployeeFile::skillToSave(DetailToSave &entry)
+{
+    const QString E = m_txt.value(0)->text();
+    auto &[detail, shown, done] = entry;
+    if (m_txt.value(66)->text().isEmpty()) {
+        ui::ShowMessage(QStringLiteral("Please enter the CODE  of the Skill."), ui::vbOKOnly, kTitle);
+        m_txt.value(66)->setFocus();
+        return false;
+    }
+    detail = {QStringLiteral("sp_SaveEmployeeSkill"), {E, m_txt.value(66)->text()}};
+    shown = {m_desc.value(66)->text(), m_txt.value(66)->text()};
+    done = QStringLiteral("Skill has been successfully saved.");
+    return true;
+}
+
+bool frmEmployeeFile::offenseToSave(int row, DetailToSave &entry)
+{
+    const QString E = m_txt.value(0)->text();
+    auto &[detail, shown, done] = entry;
+    const auto valid = [](const ui::DateBox *box) {
+        return core::isValidDateText(box->text()) && box->date().year() > 1900;
+    };
+    if (m_txt.value(65)->text().isEmpty() || !valid(m_dtp.value(5)) || !valid(m_dtp.value(6))) {
+        ui::ShowMessage(QStringLiteral("Please enter the CODE and valid STARTDATE, ENDDATE of the Offense."),
+                        ui::vbOKOnly, kTitle);
+        m_txt.value(65)->setFocus();
+        return false;
+    }
+    detail = {QStringLiteral("sp_SaveEmployeeOffense"),
+              {E, m_txt.value(65)->text(), m_txt.value(67)->text(), m_dtp.value(5)->text(), m_dtp.value(6)->text(),
+               detailKey(8, row, "OffenseId")}};
+    shown = {m_desc.value(65)->text(), m_txt.value(67)->text(), m_dtp.value(5)->text(), m_dtp.value(6)->text(),
+             m_txt.value(65)->text()};
+    done = QStringLiteral("Offense has been successfully saved.");
+    return true;
+}
+
+void frmEmployeeFile::keepPendingDetail(int page, int row, const DetailToSave &entry)
+{
+    const EmployeeFileEntries::DetailRow &detail = entry.detail;
+    const QList<QString> &shown = entry.shown;
+    // Kept in the window until the employee file is saved.
+    QStandardItemModel *pending = m_gridModels.value(page);
+    if (!m_grids.value(page)->isEnabled()) {
+        pending->clear();
+        static const QList<QStringList> headers{
+            {QStringLiteral("Name"), QStringLiteral("Age"), QStringLiteral("Birth Date"), QStringLiteral("Civil Status"),
+             QStringLiteral("Relationship"), QStringLiteral("Qualified")},
+            {QStringLiteral("Code"), QStringLiteral("Leave"), QStringLiteral("Start"), QStringLiteral("End"),
+             QStringLiteral("Days"), QStringLiteral("Remarks"), QStringLiteral("Half Day"), QStringLiteral("Without Pay")},
+            {QStringLiteral("Skill"), QStringLiteral("Code")},
+            {QStringLiteral("Offense"), QStringLiteral("Penalty"), QStringLiteral("Start"), QStringLiteral("End"),
+             QStringLiteral("Code")}};
+        pending->setHorizontalHeaderLabels(headers.at(page - 5));
+        m_grids.value(page)->setEnabled(true);
+    }
+    QList<QStandardItem *> items;
+    for (const QString &text : std::as_const(shown))
+        items << new QStandardItem(text);
+    if (row >= 0 && row < pending->rowCount()) {
+        for (int c = 0; c < items.size(); ++c)
+            pending->setItem(row, c, items.at(c));
+        int at = 0;
+        for (int i = 0; i < m_pendingRows.size(); ++i) {
+            if (m_pendingRows.at(i).procedure != detail.procedure)
+                continue;
+            if (at++ == row)
+                m_pendingRows[i] = detail;
+        }
+    } else {
+        pending->appendRow(items);
+        m_pendingRows << detail;
+    }
 }
 
 void frmEmployeeFile::detailRemove(int page)

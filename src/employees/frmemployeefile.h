@@ -10,6 +10,8 @@
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +19,7 @@ class QScrollArea;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
+class QVBoxLayout;
 namespace ui {
 class DateBox;
 class FormHost;
@@ -110,9 +113,28 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window, part by part: the header's fields, the ten tabs (each special page in its own
+    // step), the sub-file buttons down the left, F9/F10 and the navigator, Save and Close.
     void buildWindow();
+    QWidget *buildHeader();
+    void buildTabs();
+    QWidget *buildIdentificationPage();
+    QWidget *buildEmploymentPage();
+    QWidget *buildWageAndTaxPage();
+    QWidget *buildContactsPage();
+    QWidget *buildPhotoPage();
+    QVBoxLayout *buildFileButtons();
+    QHBoxLayout *buildCommandLine();
+    QWidget *buildNavigator();
+    QHBoxLayout *buildSaveLine();
     QWidget *buildPage(int page);
     void addField(QWidget *parent, class QGridLayout *grid, int row, int column, const Field &field);
+    QWidget *addDateField(QWidget *parent, const Field &field);
+    QWidget *addTextField(QWidget *parent, const Field &field);
+    // The "..." beside a field: its code's list, the salary table, the link, or the box itself.
+    QPushButton *addListButton(QWidget *parent, int index);
+    // The "=" beside a rate that converts it to the others.
+    QPushButton *addComputeButton(QWidget *parent, int index);
     void buildFocusOrder();
     void ApplySetupOptions();
     void SetEditState(int state);
@@ -143,10 +165,27 @@ private:
 
     // ---- detail pages ----
     void buildDetailPage(int page, QWidget *host);
+    void addDetailChecks(int page, QGridLayout *boxGrid);
+    // Add, Save and Remove of a detail page.
+    QVBoxLayout *buildDetailButtons(int page);
     void fillDetails();
     void fillGrid(int page, const db::Rowset &rows);
     void detailAdd(int page);
     void detailSave(int page);
+    // A detail row to save: the call that stores it, the row as its list shows it, what to say after.
+    struct DetailToSave {
+        EmployeeFileEntries::DetailRow detail;
+        QList<QString> shown;
+        QString done;
+    };
+    // Each page's entry read from its boxes; false (the clerk told why) when it cannot be saved.
+    bool dependentToSave(int row, DetailToSave &entry);
+    bool leaveToSave(int row, DetailToSave &entry);
+    bool skillToSave(DetailToSave &entry);
+    bool offenseToSave(int row, DetailToSave &entry);
+    qint64 detailKey(int page, int row, const char *label) const;
+    // Kept in the window (its list and the rows to store) until the employee file is saved.
+    void keepPendingDetail(int page, int row, const DetailToSave &entry);
     void detailRemove(int page);
     void detailRowClicked(int page);
     void ClearDependentEntry();

@@ -155,6 +155,36 @@ frmBuildPayroll::frmBuildPayroll(QWidget *parent)
 
 void frmBuildPayroll::buildControls()
 {
+    setUpFixedControls();
+    buildListFrame();
+    buildRecordPages();
+    buildProjectedPage();
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_fraList, 2);
+    top->addWidget(m_tabs, 3);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    for (QPushButton *b : {m_cmdNew, m_cmdDelete, m_cmdSave, m_cmdClose})
+        bottom->addWidget(b);
+    auto *status = ui::keyStatusBar({QStringLiteral("ADD - Ctrl+A"), QStringLiteral("SAVE - Ctrl+S"),
+                                     QStringLiteral("CLOSE - Esc")},
+                                    this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(bottom);
+    layout->addWidget(status);
+    resize(980, 560);
+
+    setKeyboardOrder();
+    // Every control takes the window's keys first (Ctrl+A would otherwise select a box's text).
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    wireControls();
+}
+
+void frmBuildPayroll::setUpFixedControls()
+{
     m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
     m_grdList->setObjectName(QStringLiteral("grdList"));
     m_cmbSort->setObjectName(QStringLiteral("cmbSort"));
@@ -176,8 +206,11 @@ void frmBuildPayroll::buildControls()
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->verticalHeader()->setVisible(false);
     }
+}
 
-    // Left: the list.
+void frmBuildPayroll::buildListFrame()
+{
+    // The search above the list, Refresh and the sort below it.
     auto *listLayout = new QVBoxLayout(m_fraList);
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("Search :"), this));
@@ -189,97 +222,113 @@ void frmBuildPayroll::buildControls()
     sortRow->addWidget(new QLabel(QStringLiteral("Sort by"), this));
     sortRow->addWidget(m_cmbSort, 1);
     listLayout->addLayout(sortRow);
+}
 
-    // Right: the record.
+void frmBuildPayroll::buildRecordPages()
+{
+    // The record's fields, each on its tab in the order of the field table.
     QWidget *pages[2] = {new QWidget(this), new QWidget(this)};
     QGridLayout *grids[2] = {new QGridLayout(pages[0]), new QGridLayout(pages[1])};
     int rows[2] = {0, 0};
     m_fields.resize(kFieldCount);
     m_descriptions.resize(kFieldCount);
     for (int i = 0; i < kFieldCount; ++i) {
-        const FieldDef &f = kFields[i];
-        const QString name = QLatin1StringView(f.name);
-        QGridLayout *g = grids[f.tab];
-        int &r = rows[f.tab];
-        QWidget *w = nullptr;
-        switch (f.kind) {
-        case Kind::Box:
-        case Kind::Lookup: {
-            auto *edit = new QLineEdit(this);
-            edit->setObjectName(QStringLiteral("txt") + name);
-            if (i == Code)
-                edit->setReadOnly(true);
-            ui::holdColumnLength(edit, QStringLiteral("tbpBuildPayroll"), name);
-            // A box of no stored text holds a figure (the rates, the values).
-            if (f.kind == Kind::Box && !core::textLengthOf(QStringLiteral("tbpBuildPayroll"), name))
-                ui::holdFigureLength(edit);
-            connect(edit, &QLineEdit::textEdited, this, [this] { markChanged(); });
-            w = edit;
-            break;
-        }
-        case Kind::Multi: {
-            auto *edit = new QPlainTextEdit(this);
-            edit->setObjectName(QStringLiteral("txt") + name);
-            edit->setFixedHeight(60);
-            edit->setTabChangesFocus(true);
-            ui::holdColumnLength(edit, QStringLiteral("tbpBuildPayroll"), name);
-            connect(edit, &QPlainTextEdit::textChanged, this, [this] {
-                if (!m_quiet)
-                    markChanged();
-            });
-            w = edit;
-            break;
-        }
-        case Kind::Choice: {
-            auto *box = new QComboBox(this);
-            box->setObjectName(QStringLiteral("cmb") + name);
-            box->setEditable(false);
-            box->addItems(choiceEntries(i));
-            connect(box, &QComboBox::activated, this, [this, i] {
-                markChanged();
-                if (i == ClassType)
-                    renumberIfNew();
-            });
-            w = box;
-            break;
-        }
-        case Kind::Check: {
-            auto *box = new QCheckBox(QLatin1StringView(f.label), this);
-            box->setObjectName(QStringLiteral("chk") + name);
-            connect(box, &QCheckBox::clicked, this, [this] { markChanged(); });
-            w = box;
-            break;
-        }
-        }
-        m_fields[i] = w;
-        if (f.kind == Kind::Check) {
-            g->addWidget(w, r++, 1, 1, 3);
-            continue;
-        }
-        g->addWidget(new QLabel(QStringLiteral(" ") + QString::fromLatin1(f.label).trimmed(), this), r, 0);
-        if (f.kind == Kind::Lookup) {
-            auto *button = new QPushButton(QStringLiteral("..."), this);
-            button->setObjectName(QStringLiteral("cmdLookup") + name);
-            button->setAutoDefault(false);
-            button->setFixedWidth(28);
-            auto *description = new QLineEdit(this);
-            description->setObjectName(QStringLiteral("txtDesc") + name);
-            description->setReadOnly(true);
-            description->setFocusPolicy(Qt::NoFocus);
-            m_descriptions[i] = description;
-            g->addWidget(w, r, 1);
-            g->addWidget(button, r, 2);
-            g->addWidget(description, r++, 3);
-            connect(button, &QPushButton::clicked, this, [this, i] { lookUp(i); });
-            connect(static_cast<QLineEdit *>(w), &QLineEdit::editingFinished, this, [this, i] { showDescription(i); });
-        } else {
-            g->addWidget(w, r++, 1, 1, 3);
-        }
+        m_fields[i] = makeFieldControl(i);
+        placeField(i, grids[kFields[i].tab], rows[kFields[i].tab]);
     }
     for (QGridLayout *g : grids)
         g->setRowStretch(g->rowCount(), 1);
     m_tabs->addTab(pages[0], QStringLiteral("General"));
     m_tabs->addTab(pages[1], QStringLiteral("Others"));
+}
+
+QWidget *frmBuildPayroll::makeFieldControl(int i)
+{
+    const FieldDef &f = kFields[i];
+    const QString name = QLatin1StringView(f.name);
+    switch (f.kind) {
+    case Kind::Box:
+    case Kind::Lookup: {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("txt") + name);
+        if (i == Code)
+            edit->setReadOnly(true);
+        ui::holdColumnLength(edit, QStringLiteral("tbpBuildPayroll"), name);
+        // A box of no stored text holds a figure (the rates, the values).
+        if (f.kind == Kind::Box && !core::textLengthOf(QStringLiteral("tbpBuildPayroll"), name))
+            ui::holdFigureLength(edit);
+        connect(edit, &QLineEdit::textEdited, this, [this] { markChanged(); });
+        return edit;
+    }
+    case Kind::Multi: {
+        auto *edit = new QPlainTextEdit(this);
+        edit->setObjectName(QStringLiteral("txt") + name);
+        edit->setFixedHeight(60);
+        edit->setTabChangesFocus(true);
+        ui::holdColumnLength(edit, QStringLiteral("tbpBuildPayroll"), name);
+        connect(edit, &QPlainTextEdit::textChanged, this, [this] {
+            if (!m_quiet)
+                markChanged();
+        });
+        return edit;
+    }
+    case Kind::Choice: {
+        auto *box = new QComboBox(this);
+        box->setObjectName(QStringLiteral("cmb") + name);
+        box->setEditable(false);
+        box->addItems(choiceEntries(i));
+        connect(box, &QComboBox::activated, this, [this, i] {
+            markChanged();
+            if (i == ClassType)
+                renumberIfNew();
+        });
+        return box;
+    }
+    case Kind::Check: {
+        auto *box = new QCheckBox(QLatin1StringView(f.label), this);
+        box->setObjectName(QStringLiteral("chk") + name);
+        connect(box, &QCheckBox::clicked, this, [this] { markChanged(); });
+        return box;
+    }
+    }
+    return nullptr;
+}
+
+void frmBuildPayroll::placeField(int i, QGridLayout *g, int &r)
+{
+    // A check box alone across the row; the others after their caption, a look-up with its "..."
+    // and its description.
+    const FieldDef &f = kFields[i];
+    QWidget *w = m_fields.at(i);
+    if (f.kind == Kind::Check) {
+        g->addWidget(w, r++, 1, 1, 3);
+        return;
+    }
+    g->addWidget(new QLabel(QStringLiteral(" ") + QString::fromLatin1(f.label).trimmed(), this), r, 0);
+    if (f.kind != Kind::Lookup) {
+        g->addWidget(w, r++, 1, 1, 3);
+        return;
+    }
+    const QString name = QLatin1StringView(f.name);
+    auto *button = new QPushButton(QStringLiteral("..."), this);
+    button->setObjectName(QStringLiteral("cmdLookup") + name);
+    button->setAutoDefault(false);
+    button->setFixedWidth(28);
+    auto *description = new QLineEdit(this);
+    description->setObjectName(QStringLiteral("txtDesc") + name);
+    description->setReadOnly(true);
+    description->setFocusPolicy(Qt::NoFocus);
+    m_descriptions[i] = description;
+    g->addWidget(w, r, 1);
+    g->addWidget(button, r, 2);
+    g->addWidget(description, r++, 3);
+    connect(button, &QPushButton::clicked, this, [this, i] { lookUp(i); });
+    connect(static_cast<QLineEdit *>(w), &QLineEdit::editingFinished, this, [this, i] { showDescription(i); });
+}
+
+void frmBuildPayroll::buildProjectedPage()
+{
+    // The codes the projected tax counts, with Add and Remove beside them.
     auto *projected = new QWidget(this);
     auto *projectedLayout = new QHBoxLayout(projected);
     auto *buttons = new QVBoxLayout;
@@ -292,23 +341,10 @@ void frmBuildPayroll::buildControls()
     codesLayout->addWidget(m_grdProjected);
     projectedLayout->addWidget(codesFrame, 1);
     m_tabs->addTab(projected, QStringLiteral("Projected Tax"));
+}
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_fraList, 2);
-    top->addWidget(m_tabs, 3);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    for (QPushButton *b : {m_cmdNew, m_cmdDelete, m_cmdSave, m_cmdClose})
-        bottom->addWidget(b);
-    auto *status = ui::keyStatusBar({QStringLiteral("ADD - Ctrl+A"), QStringLiteral("SAVE - Ctrl+S"),
-                                     QStringLiteral("CLOSE - Esc")},
-                                    this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(bottom);
-    layout->addWidget(status);
-    resize(980, 560);
-
+void frmBuildPayroll::setKeyboardOrder()
+{
     // The tab order; the Code box and Save are the limits of Up and of Down/Enter.
     const auto f = [this](int column) { return m_fields.at(column); };
     m_tabOrder = {m_txtSearch, f(1), f(6), f(7), f(13), f(8), f(3), f(10), f(4), f(5), f(11), f(2), m_grdList, f(0)};
@@ -323,11 +359,10 @@ void frmBuildPayroll::buildControls()
         setTabOrder(m_tabOrder.at(i - 1), m_tabOrder.at(i));
     m_codeLimit = f(0);
     m_saveLimit = m_cmdSave;
+}
 
-    // Every control takes the window's keys first (Ctrl+A would otherwise select a box's text).
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
-
+void frmBuildPayroll::wireControls()
+{
     connect(m_cmdNew, &QPushButton::clicked, this, &frmBuildPayroll::cmdNew_Click);
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmBuildPayroll::cmdDelete_Click);
     connect(m_cmdSave, &QPushButton::clicked, this, &frmBuildPayroll::cmdSave_Click);

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -54,7 +55,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window, part by part: the fixed controls, the list, the record's fields from the field
+    // table (each made by its kind, then placed on its tab), the projected codes, the keyboard order.
     void buildControls();
+    void setUpFixedControls();
+    void buildListFrame();
+    void buildRecordPages();
+    QWidget *makeFieldControl(int field);
+    void placeField(int field, QGridLayout *grid, int &row);
+    void buildProjectedPage();
+    void setKeyboardOrder();
+    void wireControls();
     // The list refetched in `mode`, on the row of `selectCode` when it is listed (else the first).
     void fillList(int mode, const QString &selectCode);
     void ShowBuildRow(int row);

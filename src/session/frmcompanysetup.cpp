@@ -237,292 +237,318 @@ frmCompanySetup::frmCompanySetup(QWidget *parent)
         b->setAutoDefault(false);
 
     auto *layout = new QVBoxLayout(this);
+    buildNameLine(layout);
+    layout->addWidget(m_sstFileValue);
+    m_sstFileValue->addTab(buildGeneralPage(), QStringLiteral("General"));
+    m_sstFileValue->addTab(buildPayrollProfilePage(), QStringLiteral("Payroll Profile"));
+    m_sstFileValue->addTab(buildPayrollSetupPage(), QStringLiteral("Payroll Setup"));
+    m_sstFileValue->addTab(buildPaymentTransitionsPage(), QStringLiteral("Payment Transitions"));
+    m_sstFileValue->addTab(buildMiscsPage(), QStringLiteral("Miscs "));
+    m_sstFileValue->addTab(buildReportsPage(), QStringLiteral("Reports"));
+    buildButtonLine(layout);
 
-    // Above the tabs: the company name.
+    buildKeyboardOrder();
+    installKeys();
+    m_cmdSave->setEnabled(false);
+}
+
+void frmCompanySetup::addBoxRows(QGridLayout *grid, std::initializer_list<BoxRow> rows)
+{
+    for (const BoxRow &r : rows) {
+        const QString caption = QString::fromLatin1(r.caption);
+        if (r.list >= 0)
+            addRow(grid, caption, addText(r.index, r.property, r.kind, caption), addListButton(r.list),
+                   addDescription(r.list));
+        else if (r.wide)
+            addWideRow(grid, caption, addText(r.index, r.property, r.kind, caption));
+        else
+            addRow(grid, caption, addText(r.index, r.property, r.kind, caption));
+    }
+}
+
+void frmCompanySetup::addDateRows(QGridLayout *grid, std::initializer_list<DateRow> rows)
+{
+    for (const DateRow &r : rows) {
+        const QString caption = QString::fromLatin1(r.caption);
+        addRow(grid, caption, addDate(r.index, r.property, caption));
+    }
+}
+
+void frmCompanySetup::buildNameLine(QVBoxLayout *layout)
+{
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("Name "), this));
     QLineEdit *name = addText(1, "CompanyName", Kind::Text, QStringLiteral("Name "));
     nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
-    layout->addWidget(m_sstFileValue);
+}
 
-    // ---- General ----
-    {
-        auto *page = new QWidget;
-        auto *grid = new QGridLayout(page);
-        addWideRow(grid, QStringLiteral("Street "), addText(40, "Street", Kind::Text, QStringLiteral("Street ")));
-        addWideRow(grid, QStringLiteral("Barangay "), addText(41, "Barangay", Kind::Text, QStringLiteral("Barangay ")));
-        addRow(grid, QStringLiteral("ZIP Code & Address "),
-               addText(42, "ZIPCode", Kind::Code, QStringLiteral("ZIP Code & Address ")), addListButton(42),
-               addDescription(42));
-        addWideRow(grid, QStringLiteral("Country "), addText(0, "Country", Kind::Text, QStringLiteral("Country ")));
-        addWideRow(grid, QStringLiteral("Region (BIR) "), addText(48, "Region", Kind::Text, QStringLiteral("Region (BIR) ")));
-        addRow(grid, QStringLiteral("Bank Code & Name "),
-               addText(19, "BankCode", Kind::Code, QStringLiteral("Bank Code & Name ")), addListButton(0),
-               addDescription(0));
-        addWideRow(grid, QStringLiteral("Address"), addText(18, "BankAddress", Kind::Text, QStringLiteral("Address")));
-        grid->setRowStretch(grid->rowCount(), 1);
-        grid->setColumnStretch(3, 1);
-        m_sstFileValue->addTab(page, QStringLiteral("General"));
+QWidget *frmCompanySetup::buildRowsPage(int widestColumn, std::initializer_list<BoxRow> rows)
+{
+    // A page of rows from the top, the widest column taking the page's width.
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    addBoxRows(grid, rows);
+    grid->setRowStretch(grid->rowCount(), 1);
+    grid->setColumnStretch(widestColumn, 1);
+    return page;
+}
+
+QWidget *frmCompanySetup::buildGeneralPage()
+{
+    return buildRowsPage(3, {
+        {40, "Street", Kind::Text, "Street ", true},
+        {41, "Barangay", Kind::Text, "Barangay ", true},
+        {42, "ZIPCode", Kind::Code, "ZIP Code & Address ", false, 42},
+        {0, "Country", Kind::Text, "Country ", true},
+        {48, "Region", Kind::Text, "Region (BIR) ", true},
+        {19, "BankCode", Kind::Code, "Bank Code & Name ", false, 0},
+        {18, "BankAddress", Kind::Text, "Address", true},
+    });
+}
+
+QWidget *frmCompanySetup::buildPayrollProfilePage()
+{
+    return buildRowsPage(1, {
+        {2, "Administrator", Kind::Text, "Administrator "},
+        {9, "OICPersonnel", Kind::Text, "OIC Personnel "},
+        {8, "PayrollMaster", Kind::Text, "Payroll Master "},
+        {3, "TIN", Kind::Text, "T.I.N. "},
+        {4, "GSIS", Kind::Text, "SSS / GSIS # "},
+        {5, "Pagibig", Kind::Text, "Pag-ibig # "},
+        {6, "BankAccount", Kind::Text, "Bank Account # "},
+        {35, "PHIC", Kind::Text, "PHIC # "},
+        {7, "Others", Kind::Text, "Others "},
+        {33, "ContactNumber1", Kind::Text, "Contact Number 1"},
+        {34, "ContactNumber2", Kind::Text, "Contact Number 2"},
+    });
+}
+
+QWidget *frmCompanySetup::buildPayrollSetupPage()
+{
+    auto *page = new QWidget;
+    auto *columns = new QHBoxLayout(page);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+
+    auto *dates = frameBox(QStringLiteral(" Payroll Dates "), page);
+    addDateRows(new QGridLayout(dates), {
+        {3, "PayrollDate", "First Half "},
+        {2, "PayrollDate2", "Second Half "},
+        {0, "PreviousDate", "Previous 1st Half "},
+        {4, "PreviousDate2", "Previous 2nd Half "},
+    });
+    left->addWidget(dates);
+    left->addWidget(buildHalfStatusTabs(page));
+    left->addWidget(addCheck(3, "YearEndStatus", QStringLiteral(" Year-end Procedures and Setup")));
+    left->addWidget(addCheck(9, "IsLatePayroll", QStringLiteral(" Late Payroll")));
+    auto *basis = frameBox(QStringLiteral(" Late Payroll Adjustment Basis "), page);
+    addDateRows(new QGridLayout(basis), {{15, "LatePayrollAdjBasis", "Payroll Date"}});
+    left->addWidget(basis);
+    left->addStretch();
+
+    right->addWidget(addOptionPair("IsSameHalf", 0, QStringLiteral("1st Half equals 2nd Half"), 1,
+                                   QStringLiteral("Independent Processing"),
+                                   QStringLiteral(" Payroll Report Division ")));
+    right->addWidget(addOptionPair("IsProjectedTax", 3, QStringLiteral("Projected Tax Algorithm"), 2,
+                                   QStringLiteral("Table-Based Computation"),
+                                   QStringLiteral(" Tax Computation Base ")));
+    right->addWidget(addOptionPair("IsTaxDueActual", 5, QStringLiteral("Real-Time Data"), 4,
+                                   QStringLiteral("Fetch From Exported Data"),
+                                   QStringLiteral(" Annual Tax Report Base ")));
+    right->addWidget(addOptionPair("IsFirstHalf", 6, QStringLiteral("1st Half of the Month"), 7,
+                                   QStringLiteral("2nd Half of the Month"), QStringLiteral(" Active Period ")));
+    right->addStretch();
+    return page;
+}
+
+QTabWidget *frmCompanySetup::buildHalfStatusTabs(QWidget *page)
+{
+    auto *halves = new QTabWidget(page);
+    halves->setObjectName(QStringLiteral("SSTab2"));
+    // Each half's three steps, in the order they are done.
+    const struct {
+        const char *caption;
+        CheckRow steps[3];
+    } tabs[] = {
+        {"  1st Half Status  ",
+         {{0, "DataEntryStatus", " Payroll Date Entry"},
+          {1, "DataProcessStatus", " Payroll Data Processing"},
+          {2, "AccumulationStatus", " Data Accumulation"}}},
+        {"  2nd Half Status  ",
+         {{7, "DataEntryStatus2", " Payroll Date Entry"},
+          {6, "DataProcessStatus2", " Payroll Data Processing"},
+          {5, "AccumulationStatus2", " Data Accumulation"}}},
+    };
+    for (const auto &tab : tabs) {
+        auto *half = new QWidget;
+        auto *halfLayout = new QVBoxLayout(half);
+        for (const CheckRow &step : tab.steps)
+            halfLayout->addWidget(addCheck(step.index, step.property, QString::fromLatin1(step.caption)));
+        halves->addTab(half, QString::fromLatin1(tab.caption));
     }
+    return halves;
+}
 
-    // ---- Payroll Profile ----
-    {
-        auto *page = new QWidget;
-        auto *grid = new QGridLayout(page);
-        const struct {
-            int index;
-            const char *property;
-            const char *caption;
-        } fields[] = {
-            {2, "Administrator", "Administrator "}, {9, "OICPersonnel", "OIC Personnel "},
-            {8, "PayrollMaster", "Payroll Master "}, {3, "TIN", "T.I.N. "},
-            {4, "GSIS", "SSS / GSIS # "},            {5, "Pagibig", "Pag-ibig # "},
-            {6, "BankAccount", "Bank Account # "},   {35, "PHIC", "PHIC # "},
-            {7, "Others", "Others "},                {33, "ContactNumber1", "Contact Number 1"},
-            {34, "ContactNumber2", "Contact Number 2"},
-        };
-        for (const auto &f : fields) {
-            const QString caption = QString::fromLatin1(f.caption);
-            addRow(grid, caption, addText(f.index, f.property, Kind::Text, caption));
+QWidget *frmCompanySetup::buildPaymentTransitionsPage()
+{
+    auto *page = new QWidget;
+    auto *columns = new QHBoxLayout(page);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+
+    auto *inner = new QTabWidget(page);
+    inner->setObjectName(QStringLiteral("SSTab1"));
+    inner->addTab(buildCalendarTab(), QStringLiteral("Calendar Status"));
+    inner->addTab(buildRetroTab(), QStringLiteral("Retro"));
+    left->addWidget(inner);
+
+    auto *cycles = frameBox(QStringLiteral(" Payroll Computations Cycle "), page);
+    addBoxRows(new QGridLayout(cycles), {
+        {10, "TaxCycle", Kind::Code, "Tax ", false, 10},
+        {11, "GSISCycle", Kind::Code, "GSIS/SSS ", false, 11},
+        {12, "PagibigCycle", Kind::Code, "Pag-ibig ", false, 12},
+        {13, "BonusCycle", Kind::Code, "13th Month  ", false, 13},
+    });
+    left->addWidget(cycles);
+    left->addStretch();
+
+    // The report and table dates, each group in its frame.
+    const struct {
+        const char *caption;
+        DateRow dates[2]; // a second date where it has one
+    } frames[] = {
+        {" Report Reference ", {{1, "AnnualYear", "Report Date "}}},
+        {" Attendance ", {{10, "AttendanceDate", "Applic. Date "}}},
+        {" Table Dates ", {{8, "SalTableDate", "Salary Table "}, {7, "TaxTableDate", "Tax Table "}}},
+        {" Annual Report Scope ", {{11, "AnnualStart", "Start Date "}, {9, "AnnualEnd", "End Date "}}},
+    };
+    QList<QWidget *> frameBoxes;
+    for (const auto &f : frames) {
+        auto *box = frameBox(QString::fromLatin1(f.caption), page);
+        auto *grid = new QGridLayout(box);
+        for (const DateRow &date : f.dates) {
+            if (date.property)
+                addDateRows(grid, {date});
         }
-        grid->setRowStretch(grid->rowCount(), 1);
-        grid->setColumnStretch(1, 1);
-        m_sstFileValue->addTab(page, QStringLiteral("Payroll Profile"));
+        frameBoxes << box;
     }
+    for (QWidget *w : std::as_const(frameBoxes))
+        right->addWidget(w);
+    right->addStretch();
+    return page;
+}
 
-    // ---- Payroll Setup ----
-    {
-        auto *page = new QWidget;
-        auto *columns = new QHBoxLayout(page);
-        auto *left = new QVBoxLayout;
-        auto *right = new QVBoxLayout;
-        columns->addLayout(left);
-        columns->addLayout(right);
+QWidget *frmCompanySetup::buildCalendarTab()
+{
+    auto *calendar = new QWidget;
+    auto *calendarLayout = new QHBoxLayout(calendar);
+    auto *regular = frameBox(QStringLiteral("For Regular"), calendar);
+    addBoxRows(new QGridLayout(regular), {
+        {14, "YearDays", Kind::Text, "Days per Year "},
+        {15, "DayHours", Kind::Text, "Hrs per Day "},
+        {36, "MonthDays", Kind::Text, "Day per Month "},
+    });
+    auto *probationary = frameBox(QStringLiteral("For Probationary"), calendar);
+    addBoxRows(new QGridLayout(probationary), {
+        {45, "YearDays2", Kind::Factor, "Days per Year "},
+        {46, "DayHours2", Kind::Factor, "Hrs Per Day "},
+        {47, "MonthDays2", Kind::Factor, "Day per Month "},
+    });
+    calendarLayout->addWidget(regular);
+    calendarLayout->addWidget(probationary);
+    return calendar;
+}
 
-        auto *dates = frameBox(QStringLiteral(" Payroll Dates "), page);
-        auto *datesGrid = new QGridLayout(dates);
-        addRow(datesGrid, QStringLiteral("First Half "), addDate(3, "PayrollDate", QStringLiteral("First Half ")));
-        addRow(datesGrid, QStringLiteral("Second Half "),
-               addDate(2, "PayrollDate2", QStringLiteral("Second Half ")));
-        addRow(datesGrid, QStringLiteral("Previous 1st Half "),
-               addDate(0, "PreviousDate", QStringLiteral("Previous 1st Half ")));
-        addRow(datesGrid, QStringLiteral("Previous 2nd Half "),
-               addDate(4, "PreviousDate2", QStringLiteral("Previous 2nd Half ")));
-        left->addWidget(dates);
+QWidget *frmCompanySetup::buildRetroTab()
+{
+    auto *retro = new QWidget;
+    auto *retroGrid = new QGridLayout(retro);
+    addBoxRows(retroGrid, {
+        {39, "RetroDaily", Kind::Amount, "Amount for Daily "},
+        {43, "RetroMonthly", Kind::Amount, "Amount for Monthly "},
+        {44, "RetroCount", Kind::Trimmed, "No. of Pay Periods"},
+    });
+    addDateRows(retroGrid, {
+        {12, "RetroStart", "Start Date "},
+        {13, "RetroEnd", "End Date "},
+        {14, "RetroApply", "Applicable Date "},
+    });
+    retroGrid->addWidget(addCheck(8, "RetroAsWhole", QStringLiteral("Compute as WHOLE")), retroGrid->rowCount(), 0, 1,
+                         2);
+    return retro;
+}
 
-        auto *halves = new QTabWidget(page);
-        halves->setObjectName(QStringLiteral("SSTab2"));
-        auto *firstHalf = new QWidget;
-        auto *firstLayout = new QVBoxLayout(firstHalf);
-        firstLayout->addWidget(addCheck(0, "DataEntryStatus", QStringLiteral(" Payroll Date Entry")));
-        firstLayout->addWidget(addCheck(1, "DataProcessStatus", QStringLiteral(" Payroll Data Processing")));
-        firstLayout->addWidget(addCheck(2, "AccumulationStatus", QStringLiteral(" Data Accumulation")));
-        halves->addTab(firstHalf, QStringLiteral("  1st Half Status  "));
-        auto *secondHalf = new QWidget;
-        auto *secondLayout = new QVBoxLayout(secondHalf);
-        secondLayout->addWidget(addCheck(7, "DataEntryStatus2", QStringLiteral(" Payroll Date Entry")));
-        secondLayout->addWidget(addCheck(6, "DataProcessStatus2", QStringLiteral(" Payroll Data Processing")));
-        secondLayout->addWidget(addCheck(5, "AccumulationStatus2", QStringLiteral(" Data Accumulation")));
-        halves->addTab(secondHalf, QStringLiteral("  2nd Half Status  "));
-        left->addWidget(halves);
-        left->addWidget(addCheck(3, "YearEndStatus", QStringLiteral(" Year-end Procedures and Setup")));
-        left->addWidget(addCheck(9, "IsLatePayroll", QStringLiteral(" Late Payroll")));
-        auto *basis = frameBox(QStringLiteral(" Late Payroll Adjustment Basis "), page);
-        auto *basisGrid = new QGridLayout(basis);
-        addRow(basisGrid, QStringLiteral("Payroll Date"),
-               addDate(15, "LatePayrollAdjBasis", QStringLiteral("Payroll Date")));
-        left->addWidget(basis);
-        left->addStretch();
+QWidget *frmCompanySetup::buildMiscsPage()
+{
+    auto *page = new QWidget;
+    auto *columns = new QHBoxLayout(page);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right);
 
-        right->addWidget(addOptionPair("IsSameHalf", 0, QStringLiteral("1st Half equals 2nd Half"), 1,
-                                       QStringLiteral("Independent Processing"),
-                                       QStringLiteral(" Payroll Report Division ")));
-        right->addWidget(addOptionPair("IsProjectedTax", 3, QStringLiteral("Projected Tax Algorithm"), 2,
-                                       QStringLiteral("Table-Based Computation"),
-                                       QStringLiteral(" Tax Computation Base ")));
-        right->addWidget(addOptionPair("IsTaxDueActual", 5, QStringLiteral("Real-Time Data"), 4,
-                                       QStringLiteral("Fetch From Exported Data"),
-                                       QStringLiteral(" Annual Tax Report Base ")));
-        right->addWidget(addOptionPair("IsFirstHalf", 6, QStringLiteral("1st Half of the Month"), 7,
-                                       QStringLiteral("2nd Half of the Month"), QStringLiteral(" Active Period ")));
-        right->addStretch();
-        m_sstFileValue->addTab(page, QStringLiteral("Payroll Setup"));
-    }
+    auto *masteral = new QGridLayout;
+    addBoxRows(masteral, {{38, "MasteralRate", Kind::Amount, "Masteral Rate"}});
+    left->addLayout(masteral);
+    auto *paths = frameBox(QStringLiteral(" Diskette Remittance File Path "), page);
+    auto *pathsGrid = new QGridLayout(paths);
+    addBoxRows(pathsGrid, {
+        {16, "ATMDiskPath", Kind::Path, "ATM Disk (Bank) "},
+        {17, "R3DiskPath", Kind::Path, "SSS/ PHIC Disk "},
+        {20, "PagibigDiskPath", Kind::Path, "Pag-ibig Disk "},
+        {21, "SSSLoanDiskPath", Kind::Path, "Salary Loan Disk "},
+        {22, "AlphalistDiskPath", Kind::Path, "Alphalist Disk "},
+    });
+    pathsGrid->setColumnStretch(1, 1);
+    left->addWidget(paths);
+    left->addWidget(addOptionPair("IsPagComputed", 8, QStringLiteral("Computed"), 9, QStringLiteral("Mandatory"),
+                                  QStringLiteral("Pag-ibig Computation Type")));
+    left->addStretch();
 
-    // ---- Payment Transitions ----
-    {
-        auto *page = new QWidget;
-        auto *columns = new QHBoxLayout(page);
-        auto *left = new QVBoxLayout;
-        auto *right = new QVBoxLayout;
-        columns->addLayout(left);
-        columns->addLayout(right);
+    right->addWidget(buildBonusDatesFrame(page));
+    right->addWidget(addCheck(4, "ProcessBonus", QStringLiteral("Enable 13th Month Processing")));
+    right->addStretch();
+    right->addWidget(m_cmdRestoreTaxLocation);
+    m_controls << m_cmdRestoreTaxLocation;
+    return page;
+}
 
-        auto *inner = new QTabWidget(page);
-        inner->setObjectName(QStringLiteral("SSTab1"));
-        auto *calendar = new QWidget;
-        auto *calendarLayout = new QHBoxLayout(calendar);
-        auto *regular = frameBox(QStringLiteral("For Regular"), calendar);
-        auto *regularGrid = new QGridLayout(regular);
-        addRow(regularGrid, QStringLiteral("Days per Year "),
-               addText(14, "YearDays", Kind::Text, QStringLiteral("Days per Year ")));
-        addRow(regularGrid, QStringLiteral("Hrs per Day "),
-               addText(15, "DayHours", Kind::Text, QStringLiteral("Hrs per Day ")));
-        addRow(regularGrid, QStringLiteral("Day per Month "),
-               addText(36, "MonthDays", Kind::Text, QStringLiteral("Day per Month ")));
-        auto *probationary = frameBox(QStringLiteral("For Probationary"), calendar);
-        auto *probationaryGrid = new QGridLayout(probationary);
-        addRow(probationaryGrid, QStringLiteral("Days per Year "),
-               addText(45, "YearDays2", Kind::Factor, QStringLiteral("Days per Year ")));
-        addRow(probationaryGrid, QStringLiteral("Hrs Per Day "),
-               addText(46, "DayHours2", Kind::Factor, QStringLiteral("Hrs Per Day ")));
-        addRow(probationaryGrid, QStringLiteral("Day per Month "),
-               addText(47, "MonthDays2", Kind::Factor, QStringLiteral("Day per Month ")));
-        calendarLayout->addWidget(regular);
-        calendarLayout->addWidget(probationary);
-        inner->addTab(calendar, QStringLiteral("Calendar Status"));
+QGroupBox *frmCompanySetup::buildBonusDatesFrame(QWidget *page)
+{
+    // The two dates' captions follow the 13th month's cycle (showBonusCaptions).
+    auto *bonus = frameBox(QStringLiteral(" 13th Month Pay Dates "), page);
+    auto *bonusGrid = new QGridLayout(bonus);
+    bonusGrid->addWidget(m_lblBonusFirstDate, 0, 0);
+    bonusGrid->addWidget(addDate(6, "BonusFirstDate", QStringLiteral("13th Month Pay Dates")), 0, 1);
+    bonusGrid->addWidget(m_lblBonusSecondDate, 1, 0);
+    bonusGrid->addWidget(addDate(5, "BonusSecondDate", QStringLiteral("13th Month Pay Dates")), 1, 1);
+    addBoxRows(bonusGrid, {{37, "BonusMonths", Kind::Text, "# of Months "}});
+    return bonus;
+}
 
-        auto *retro = new QWidget;
-        auto *retroGrid = new QGridLayout(retro);
-        addRow(retroGrid, QStringLiteral("Amount for Daily "),
-               addText(39, "RetroDaily", Kind::Amount, QStringLiteral("Amount for Daily ")));
-        addRow(retroGrid, QStringLiteral("Amount for Monthly "),
-               addText(43, "RetroMonthly", Kind::Amount, QStringLiteral("Amount for Monthly ")));
-        addRow(retroGrid, QStringLiteral("No. of Pay Periods"),
-               addText(44, "RetroCount", Kind::Trimmed, QStringLiteral("No. of Pay Periods")));
-        addRow(retroGrid, QStringLiteral("Start Date "), addDate(12, "RetroStart", QStringLiteral("Start Date ")));
-        addRow(retroGrid, QStringLiteral("End Date "), addDate(13, "RetroEnd", QStringLiteral("End Date ")));
-        addRow(retroGrid, QStringLiteral("Applicable Date "),
-               addDate(14, "RetroApply", QStringLiteral("Applicable Date ")));
-        retroGrid->addWidget(addCheck(8, "RetroAsWhole", QStringLiteral("Compute as WHOLE")), retroGrid->rowCount(),
-                             0, 1, 2);
-        inner->addTab(retro, QStringLiteral("Retro"));
-        left->addWidget(inner);
+QWidget *frmCompanySetup::buildReportsPage()
+{
+    return buildRowsPage(1, {
+        {23, "ReportSignatory1", Kind::Text, "Report Signatory  #1 "},
+        {26, "ReportSignatory2", Kind::Text, "Report Signatory  #2 "},
+        {24, "ReportSignatory3", Kind::Text, "Report Signatory  #3 "},
+        {25, "ReportSignatory4", Kind::Text, "Report Signatory  #4 "},
+        {27, "ReportSignatory5", Kind::Text, "Report Signatory  #5 "},
+        {28, "ReportSignatory6", Kind::Text, "Report Signatory  #6 "},
+        {29, "ReportSignatory7", Kind::Text, "Report Signatory  #7 "},
+        {30, "ReportSignatory8", Kind::Text, "Position of Tax OIC "},
+        {31, "ReportSignatory9", Kind::Text, "Administrator's Gender "},
+        {32, "ReportSignatory10", Kind::Text, "Administrator's C. Status "},
+    });
+}
 
-        auto *cycles = frameBox(QStringLiteral(" Payroll Computations Cycle "), page);
-        auto *cyclesGrid = new QGridLayout(cycles);
-        const struct {
-            int index;
-            const char *property;
-            const char *caption;
-        } cycleFields[] = {
-            {10, "TaxCycle", "Tax "},
-            {11, "GSISCycle", "GSIS/SSS "},
-            {12, "PagibigCycle", "Pag-ibig "},
-            {13, "BonusCycle", "13th Month  "},
-        };
-        for (const auto &f : cycleFields) {
-            const QString caption = QString::fromLatin1(f.caption);
-            addRow(cyclesGrid, caption, addText(f.index, f.property, Kind::Code, caption), addListButton(f.index),
-                   addDescription(f.index));
-        }
-        left->addWidget(cycles);
-        left->addStretch();
-
-        auto *reference = frameBox(QStringLiteral(" Report Reference "), page);
-        addRow(new QGridLayout(reference), QStringLiteral("Report Date "),
-               addDate(1, "AnnualYear", QStringLiteral("Report Date ")));
-        auto *attendance = frameBox(QStringLiteral(" Attendance "), page);
-        addRow(new QGridLayout(attendance), QStringLiteral("Applic. Date "),
-               addDate(10, "AttendanceDate", QStringLiteral("Applic. Date ")));
-        auto *tables = frameBox(QStringLiteral(" Table Dates "), page);
-        auto *tablesGrid = new QGridLayout(tables);
-        addRow(tablesGrid, QStringLiteral("Salary Table "),
-               addDate(8, "SalTableDate", QStringLiteral("Salary Table ")));
-        addRow(tablesGrid, QStringLiteral("Tax Table "), addDate(7, "TaxTableDate", QStringLiteral("Tax Table ")));
-        auto *scope = frameBox(QStringLiteral(" Annual Report Scope "), page);
-        auto *scopeGrid = new QGridLayout(scope);
-        addRow(scopeGrid, QStringLiteral("Start Date "), addDate(11, "AnnualStart", QStringLiteral("Start Date ")));
-        addRow(scopeGrid, QStringLiteral("End Date "), addDate(9, "AnnualEnd", QStringLiteral("End Date ")));
-        for (QWidget *w : {static_cast<QWidget *>(reference), static_cast<QWidget *>(attendance),
-                           static_cast<QWidget *>(tables), static_cast<QWidget *>(scope)})
-            right->addWidget(w);
-        right->addStretch();
-        m_sstFileValue->addTab(page, QStringLiteral("Payment Transitions"));
-    }
-
-    // ---- Miscs ----
-    {
-        auto *page = new QWidget;
-        auto *columns = new QHBoxLayout(page);
-        auto *left = new QVBoxLayout;
-        auto *right = new QVBoxLayout;
-        columns->addLayout(left, 1);
-        columns->addLayout(right);
-
-        auto *masteral = new QGridLayout;
-        addRow(masteral, QStringLiteral("Masteral Rate"),
-               addText(38, "MasteralRate", Kind::Amount, QStringLiteral("Masteral Rate")));
-        left->addLayout(masteral);
-        auto *paths = frameBox(QStringLiteral(" Diskette Remittance File Path "), page);
-        auto *pathsGrid = new QGridLayout(paths);
-        const struct {
-            int index;
-            const char *property;
-            const char *caption;
-        } pathFields[] = {
-            {16, "ATMDiskPath", "ATM Disk (Bank) "},
-            {17, "R3DiskPath", "SSS/ PHIC Disk "},
-            {20, "PagibigDiskPath", "Pag-ibig Disk "},
-            {21, "SSSLoanDiskPath", "Salary Loan Disk "},
-            {22, "AlphalistDiskPath", "Alphalist Disk "},
-        };
-        for (const auto &f : pathFields) {
-            const QString caption = QString::fromLatin1(f.caption);
-            addRow(pathsGrid, caption, addText(f.index, f.property, Kind::Path, caption));
-        }
-        pathsGrid->setColumnStretch(1, 1);
-        left->addWidget(paths);
-        left->addWidget(addOptionPair("IsPagComputed", 8, QStringLiteral("Computed"), 9, QStringLiteral("Mandatory"),
-                                      QStringLiteral("Pag-ibig Computation Type")));
-        left->addStretch();
-
-        auto *bonus = frameBox(QStringLiteral(" 13th Month Pay Dates "), page);
-        auto *bonusGrid = new QGridLayout(bonus);
-        bonusGrid->addWidget(m_lblBonusFirstDate, 0, 0);
-        bonusGrid->addWidget(addDate(6, "BonusFirstDate", QStringLiteral("13th Month Pay Dates")), 0, 1);
-        bonusGrid->addWidget(m_lblBonusSecondDate, 1, 0);
-        bonusGrid->addWidget(addDate(5, "BonusSecondDate", QStringLiteral("13th Month Pay Dates")), 1, 1);
-        addRow(bonusGrid, QStringLiteral("# of Months "),
-               addText(37, "BonusMonths", Kind::Text, QStringLiteral("# of Months ")));
-        right->addWidget(bonus);
-        right->addWidget(addCheck(4, "ProcessBonus", QStringLiteral("Enable 13th Month Processing")));
-        right->addStretch();
-        right->addWidget(m_cmdRestoreTaxLocation);
-        m_controls << m_cmdRestoreTaxLocation;
-        m_sstFileValue->addTab(page, QStringLiteral("Miscs "));
-    }
-
-    // ---- Reports ----
-    {
-        auto *page = new QWidget;
-        auto *grid = new QGridLayout(page);
-        const struct {
-            int index;
-            const char *property;
-            const char *caption;
-        } fields[] = {
-            {23, "ReportSignatory1", "Report Signatory  #1 "},
-            {26, "ReportSignatory2", "Report Signatory  #2 "},
-            {24, "ReportSignatory3", "Report Signatory  #3 "},
-            {25, "ReportSignatory4", "Report Signatory  #4 "},
-            {27, "ReportSignatory5", "Report Signatory  #5 "},
-            {28, "ReportSignatory6", "Report Signatory  #6 "},
-            {29, "ReportSignatory7", "Report Signatory  #7 "},
-            {30, "ReportSignatory8", "Position of Tax OIC "},
-            {31, "ReportSignatory9", "Administrator's Gender "},
-            {32, "ReportSignatory10", "Administrator's C. Status "},
-        };
-        for (const auto &f : fields) {
-            const QString caption = QString::fromLatin1(f.caption);
-            addRow(grid, caption, addText(f.index, f.property, Kind::Text, caption));
-        }
-        grid->setRowStretch(grid->rowCount(), 1);
-        grid->setColumnStretch(1, 1);
-        m_sstFileValue->addTab(page, QStringLiteral("Reports"));
-    }
-
+void frmCompanySetup::buildButtonLine(QVBoxLayout *layout)
+{
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_cmdSave);
@@ -532,9 +558,10 @@ frmCompanySetup::frmCompanySetup(QWidget *parent)
     connect(m_cmdSave, &QPushButton::clicked, this, &frmCompanySetup::cmdSave_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &frmCompanySetup::cmdExit_Click);
     connect(m_cmdRestoreTaxLocation, &QPushButton::clicked, this, &frmCompanySetup::cmdRestoreTaxLocation_Click);
+}
 
-    buildKeyboardOrder();
-
+void frmCompanySetup::installKeys()
+{
     ui::EntryKeyHandlers keys;
     keys.escape = [this] { cmdExit_Click(); };
     keys.keys = {
@@ -546,7 +573,6 @@ frmCompanySetup::frmCompanySetup(QWidget *parent)
         {QKeyCombination(Qt::Key_Down), [this] { keyDown(); }},
     };
     ui::installEntryKeys(this, std::move(keys));
-    m_cmdSave->setEnabled(false);
 }
 
 void frmCompanySetup::buildKeyboardOrder()
@@ -694,12 +720,30 @@ void frmCompanySetup::cmdExit_Click()
 
 bool frmCompanySetup::entriesAcceptable()
 {
+    // Each check refuses (and says why) the first box at fault; the save goes on when all pass.
+    return foldersExist() && companyNamed() && figuresAcceptable() && datesValid() && activeHalfDated()
+           && datePairsInOrder() && periodEssentialsGiven() && codesInTheirLists();
+}
+
+bool frmCompanySetup::refuseEntry(QWidget *box, const QString &message)
+{
     // A refusal names the box and brings it forward on its tab, its text selected for the correction.
-    const auto refuse = [](QWidget *box, const QString &message) {
-        ui::ShowMessage(message, ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
-        ui::focusBoxAtFault(box);
-        return false;
-    };
+    ui::ShowMessage(message, ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
+    ui::focusBoxAtFault(box);
+    return false;
+}
+
+const frmCompanySetup::DateField *frmCompanySetup::dateField(int index) const
+{
+    for (const DateField &f : m_dates) {
+        if (f.index == index)
+            return &f;
+    }
+    return nullptr;
+}
+
+bool frmCompanySetup::foldersExist()
+{
     for (const TextField &f : m_texts) {
         if (f.kind != Kind::Path)
             continue;
@@ -709,16 +753,26 @@ bool frmCompanySetup::entriesAcceptable()
         const QString path = f.box->text();
         if (path.trimmed().isEmpty() || path == textProperty(f.property) || QFileInfo(db::sessionPath(path)).isDir())
             continue;
-        return refuse(f.box, QStringLiteral("The folder \"%1\" of %2 does not exist.").arg(path, f.caption.trimmed()));
+        return refuseEntry(f.box, QStringLiteral("The folder \"%1\" of %2 does not exist.").arg(path, f.caption.trimmed()));
     }
+    return true;
+}
+
+bool frmCompanySetup::companyNamed()
+{
     // Every report and file names the employer by the company's name.
     for (const TextField &f : m_texts) {
         if (qstrcmp(f.property, "CompanyName") != 0)
             continue;
         if (f.box->text().trimmed().isEmpty())
-            return refuse(f.box, QStringLiteral("%1 is empty: every report and file names the employer by it.")
-                                     .arg(f.caption.trimmed()));
+            return refuseEntry(f.box, QStringLiteral("%1 is empty: every report and file names the employer by it.")
+                                          .arg(f.caption.trimmed()));
     }
+    return true;
+}
+
+bool frmCompanySetup::figuresAcceptable()
+{
     // Every figure by what it means (core::profileFigure, the list the save's call binds it by): a slip
     // ("261x", "1,2") would otherwise be stored as 0, a figure no column holds is refused by its
     // limit, none of them is below 0, and the working-time factors, which divide every rate, are
@@ -727,13 +781,23 @@ bool frmCompanySetup::entriesAcceptable()
         if (const QString refusal = core::profileFigureRefusal(QString::fromLatin1(f.property), f.caption.trimmed(),
                                                                f.box->text());
             !refusal.isEmpty())
-            return refuse(f.box, refusal);
+            return refuseEntry(f.box, refusal);
     }
+    return true;
+}
+
+bool frmCompanySetup::datesValid()
+{
     for (const DateField &f : m_dates) {
         if (f.box->isEmpty() || f.box->date().isValid())
             continue;
-        return refuse(f.box, QStringLiteral("%1 is not a valid date: %2").arg(f.caption.trimmed(), f.box->text()));
+        return refuseEntry(f.box, QStringLiteral("%1 is not a valid date: %2").arg(f.caption.trimmed(), f.box->text()));
     }
+    return true;
+}
+
+bool frmCompanySetup::activeHalfDated()
+{
     // The active half has its payroll date (a monthly period reads the first half's).
     bool firstHalf = true;
     bool monthly = false;
@@ -743,49 +807,45 @@ bool frmCompanySetup::entriesAcceptable()
         if (qstrcmp(o.property, "IsSameHalf") == 0)
             monthly = o.first->isChecked();
     }
-    const DateField *first = nullptr;
-    const DateField *second = nullptr;
     for (const DateField &f : m_dates) {
         const bool needed = (f.index == 3 && (firstHalf || monthly)) || (f.index == 2 && !firstHalf);
         if (needed && f.box->isEmpty())
-            return refuse(f.box, QStringLiteral("%1 is empty: it is the payroll date of the active half.")
-                                     .arg(f.caption.trimmed()));
-        if (f.index == 3)
-            first = &f;
-        if (f.index == 2)
-            second = &f;
+            return refuseEntry(f.box, QStringLiteral("%1 is empty: it is the payroll date of the active half.")
+                                          .arg(f.caption.trimmed()));
     }
+    return true;
+}
+
+bool frmCompanySetup::datePairsInOrder()
+{
     // A later date of a pair is not before the earlier one: the second half of the month follows the
     // first, the 13th month's End Date (or second half) its Start Date (or first half).
-    const auto outOfOrder = [&refuse](const DateField *earlier, const QString &earlierCaption, const DateField *later,
+    const auto outOfOrder = [this](const DateField *earlier, const QString &earlierCaption, const DateField *later,
                                    const QString &laterCaption) {
         if (!earlier || !later || earlier->box->isEmpty() || later->box->isEmpty()
             || !(later->box->date() < earlier->box->date()))
             return false;
-        refuse(later->box, QStringLiteral("%1 is before the %2: %3 is before %4.")
-                               .arg(laterCaption, earlierCaption, later->box->text(), earlier->box->text()));
+        refuseEntry(later->box, QStringLiteral("%1 is before the %2: %3 is before %4.")
+                                    .arg(laterCaption, earlierCaption, later->box->text(), earlier->box->text()));
         return true;
     };
+    const DateField *first = dateField(3);
+    const DateField *second = dateField(2);
     if (first && second && outOfOrder(first, first->caption.trimmed(), second, second->caption.trimmed()))
         return false;
-    const DateField *bonusFirst = nullptr;
-    const DateField *bonusSecond = nullptr;
-    for (const DateField &f : m_dates) {
-        if (f.index == 6)
-            bonusFirst = &f;
-        if (f.index == 5)
-            bonusSecond = &f;
-    }
-    if (outOfOrder(bonusFirst, m_lblBonusFirstDate->text().trimmed(), bonusSecond,
-                   m_lblBonusSecondDate->text().trimmed()))
-        return false;
+    return !outOfOrder(dateField(6), m_lblBonusFirstDate->text().trimmed(), dateField(5),
+                       m_lblBonusSecondDate->text().trimmed());
+}
+
+bool frmCompanySetup::periodEssentialsGiven()
+{
     // What the periods of the company cannot do without: the pay cycles of the run's deductions,
     // the annual scope of the year's tax, and with the 13th month enabled its two dates.
     for (const TextField &f : m_texts) {
         if (f.index >= 10 && f.index <= 13 && f.box->text().trimmed().isEmpty())
-            return refuse(f.box, QStringLiteral("The %1 cycle of the Payroll Computations Cycle is empty: the payroll run "
-                                                "deducts by it.")
-                                     .arg(f.caption.trimmed()));
+            return refuseEntry(f.box, QStringLiteral("The %1 cycle of the Payroll Computations Cycle is empty: the "
+                                                     "payroll run deducts by it.")
+                                          .arg(f.caption.trimmed()));
     }
     bool bonusEnabled = false;
     for (const CheckField &f : m_checks) {
@@ -796,16 +856,21 @@ bool frmCompanySetup::entriesAcceptable()
         if (!f.box->isEmpty())
             continue;
         if (f.index == 11 || f.index == 9)
-            return refuse(f.box, QStringLiteral("The %1 of the Annual Report Scope is empty: the year's tax and reports "
-                                                "read it.")
-                                     .arg(f.caption.trimmed()));
+            return refuseEntry(f.box, QStringLiteral("The %1 of the Annual Report Scope is empty: the year's tax and "
+                                                     "reports read it.")
+                                          .arg(f.caption.trimmed()));
         if (bonusEnabled && (f.index == 6 || f.index == 5)) {
             const QLabel *caption = f.index == 6 ? m_lblBonusFirstDate : m_lblBonusSecondDate;
-            return refuse(f.box, QStringLiteral("The %1 of the 13th Month Pay Dates is empty: Enable 13th Month "
-                                                "Processing needs both dates.")
-                                     .arg(caption->text().trimmed()));
+            return refuseEntry(f.box, QStringLiteral("The %1 of the 13th Month Pay Dates is empty: Enable 13th Month "
+                                                     "Processing needs both dates.")
+                                          .arg(caption->text().trimmed()));
         }
     }
+    return true;
+}
+
+bool frmCompanySetup::codesInTheirLists()
+{
     // A code typed here that its list does not have (the payroll computation could not use it); an
     // empty box stays allowed, and so does a stored code left as it is.
     for (const int index : {42, 0, 10, 11, 12, 13}) {
@@ -813,12 +878,12 @@ bool frmCompanySetup::entriesAcceptable()
         QLineEdit *box = listBox(index);
         if (!list || !box || box->text().trimmed().isEmpty())
             continue;
-        const char *property = nullptr;
+        const TextField *field = nullptr;
         for (const TextField &f : m_texts) {
             if (f.box == box)
-                property = f.property;
+                field = &f;
         }
-        if (property && box->text() == textProperty(property))
+        if (field && box->text() == textProperty(field->property))
             continue;
         QString description;
         try {
@@ -829,12 +894,8 @@ bool frmCompanySetup::entriesAcceptable()
         }
         if (description != u"UNKNOWN")
             continue;
-        QString caption;
-        for (const TextField &f : m_texts) {
-            if (f.box == box)
-                caption = f.caption.trimmed();
-        }
-        return refuse(box, QStringLiteral("%1: there is no code %2 in its list.").arg(caption, box->text()));
+        return refuseEntry(box, QStringLiteral("%1: there is no code %2 in its list.")
+                                    .arg(field ? field->caption.trimmed() : QString(), box->text()));
     }
     return true;
 }

@@ -6,13 +6,18 @@
 #include <QList>
 #include <QMap>
 
+#include <initializer_list>
+
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace lookup {
 class LookupMember;
@@ -95,6 +100,27 @@ private:
         QRadioButton *second;
     };
 
+    // One row of a grid: a box's index, the profile property it shows, its kind and its caption; a
+    // wide box spans the columns of a code's pick-list button and description, a code names its list.
+    struct BoxRow {
+        int index;
+        const char *property;
+        Kind kind;
+        const char *caption;
+        bool wide = false;
+        int list = -1;
+    };
+    struct DateRow {
+        int index = -1;
+        const char *property = nullptr;
+        const char *caption = nullptr;
+    };
+    struct CheckRow {
+        int index;
+        const char *property;
+        const char *caption;
+    };
+
     QLineEdit *addText(int index, const char *property, Kind kind, const QString &caption);
     ui::DateBox *addDate(int index, const char *property, const QString &caption);
     QCheckBox *addCheck(int index, const char *property, const QString &caption);
@@ -102,6 +128,24 @@ private:
                            const QString &secondCaption, const QString &frameCaption);
     QPushButton *addListButton(int index);
     QLabel *addDescription(int index);
+    void addBoxRows(QGridLayout *grid, std::initializer_list<BoxRow> rows);
+    void addDateRows(QGridLayout *grid, std::initializer_list<DateRow> rows);
+
+    // The window, part by part: the name above the tabs, each tab's page, Save and Close below.
+    void buildNameLine(QVBoxLayout *layout);
+    QWidget *buildRowsPage(int widestColumn, std::initializer_list<BoxRow> rows);
+    QWidget *buildGeneralPage();
+    QWidget *buildPayrollProfilePage();
+    QWidget *buildPayrollSetupPage();
+    QTabWidget *buildHalfStatusTabs(QWidget *page);
+    QWidget *buildPaymentTransitionsPage();
+    QWidget *buildCalendarTab();
+    QWidget *buildRetroTab();
+    QWidget *buildMiscsPage();
+    QGroupBox *buildBonusDatesFrame(QWidget *page);
+    QWidget *buildReportsPage();
+    void buildButtonLine(QVBoxLayout *layout);
+    void installKeys();
     void buildKeyboardOrder();
 
     void fillFromProfile();
@@ -115,6 +159,17 @@ private:
     // that is not a number, a working-time factor that would divide by 0 or less, a date typed in
     // part, an empty payroll date of the active half, a code its list does not have.
     bool entriesAcceptable();
+    // The checks of entriesAcceptable, in their order; each refuses the first box at fault.
+    bool foldersExist();
+    bool companyNamed();
+    bool figuresAcceptable();
+    bool datesValid();
+    bool activeHalfDated();
+    bool datePairsInOrder();
+    bool periodEssentialsGiven();
+    bool codesInTheirLists();
+    bool refuseEntry(QWidget *box, const QString &message);
+    const DateField *dateField(int index) const;
     void setDirty(bool dirty);
     void showCycleDescription(int index);
     void showBonusCaptions();

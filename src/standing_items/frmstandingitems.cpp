@@ -230,32 +230,111 @@ ui::DateBox *frmStandingItems::addDate(int index)
     return box;
 }
 
+namespace {
+
+// The caption of a box, on the window's blue.
+QLabel *standingCaption(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAutoFillBackground(true);
+    l->setStyleSheet(QStringLiteral("background: rgb(164,191,242);"));
+    return l;
+}
+
+// The description beside a code's box.
+QLabel *standingDescription(QWidget *parent)
+{
+    auto *description = new QLabel(parent);
+    description->setStyleSheet(QStringLiteral("background: rgb(226,208,160); color: rgb(128,0,0);"));
+    return description;
+}
+
+} // namespace
+
+QLabel *frmStandingItems::addCaption(const QString &text)
+{
+    return standingCaption(text, this);
+}
+
+ui::HoverButton *frmStandingItems::addButton(const QString &text)
+{
+    return new ui::HoverButton(text, this);
+}
+
+QGroupBox *frmStandingItems::addFrame(int index, const QString &caption)
+{
+    auto *box = new QGroupBox(caption, this);
+    box->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192,0,0); }"));
+    m_fme.insert(index, box);
+    return box;
+}
+
+ui::HoverButton *frmStandingItems::addPicker(int index)
+{
+    auto *picker = addButton(QStringLiteral("..."));
+    picker->setFocusPolicy(Qt::NoFocus);
+    connect(picker, &QPushButton::clicked, this, [this, index] { cmdShowList_Click(index); });
+    return picker;
+}
+
 void frmStandingItems::buildLayout()
 {
     auto *root = new QVBoxLayout(this);
-    auto label = [this](const QString &text) {
-        auto *l = new QLabel(text, this);
-        l->setAutoFillBackground(true);
-        l->setStyleSheet(QStringLiteral("background: rgb(164,191,242);"));
-        return l;
-    };
-    auto button = [this](const QString &text) { return new ui::HoverButton(text, this); };
-    auto frame = [this](int index, const QString &caption) {
-        auto *box = new QGroupBox(caption, this);
-        box->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192,0,0); }"));
-        m_fme.insert(index, box);
-        return box;
-    };
+    // What the window hides as a tab of the employee editor: the employee is the editor's.
+    QList<QWidget *> employeeParts;
+    root->addLayout(buildEmployeeLine(employeeParts));
 
-    // Profile and the employee buttons.
+    // The list on the left; the collection period, the details, ledger and save on the right.
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(buildListFrame(), 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildPeriodFrame());
+    right->addWidget(buildDetailsFrame());
+    right->addLayout(buildActionLine());
+    middle->addLayout(right, 1);
+    root->addLayout(middle);
+
+    // Delays and Close.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(buildDelayFrame(), 1);
+    auto *closeFrame = new QVBoxLayout;
+    closeFrame->addStretch();
+    auto *close = addButton(QStringLiteral("Close"));
+    close->setFocusPolicy(Qt::NoFocus);
+    connect(close, &QPushButton::clicked, this, [this] { CloseForm(); });
+    closeFrame->addWidget(close);
+    bottom->addLayout(closeFrame);
+    root->addLayout(bottom);
+    employeeParts << close;
+
+    QStatusBar *status = buildKeyHints();
+    root->addWidget(status);
+    employeeParts << status;
+    if (m_member.tabOfEditor) {
+        for (QWidget *w : std::as_const(employeeParts))
+            w->setVisible(false);
+        root->setContentsMargins(0, 0, 0, 0);
+    }
+
+    // Its rows of boxes open whole in the work area, the loans' and in the editor's tab too.
+    ui::compactLayouts(this);
+    if (m_member.tabOfEditor)
+        root->setContentsMargins(0, 0, 0, 0);
+
+    wireButtons();
+    setEntryOrder();
+}
+
+QHBoxLayout *frmStandingItems::buildEmployeeLine(QList<QWidget *> &employeeParts)
+{
     auto *top = new QHBoxLayout;
     auto *profile = new QGroupBox(QStringLiteral(" Profile Info "), this);
     auto *pg = new QGridLayout(profile);
-    pg->addWidget(label(QStringLiteral("Employee # ")), 0, 0);
+    pg->addWidget(addCaption(QStringLiteral("Employee # ")), 0, 0);
     pg->addWidget(addText(0), 0, 1);
-    pg->addWidget(label(QStringLiteral("Dept ")), 0, 2);
+    pg->addWidget(addCaption(QStringLiteral("Dept ")), 0, 2);
     pg->addWidget(addText(4), 0, 3);
-    pg->addWidget(label(QStringLiteral("Name ")), 1, 0);
+    pg->addWidget(addCaption(QStringLiteral("Name ")), 1, 0);
     pg->addWidget(addText(3), 1, 1, 1, 3);
     for (int i : {1, 2, 5, 6}) {
         addText(i)->setVisible(false);
@@ -269,11 +348,13 @@ void frmStandingItems::buildLayout()
     for (int i : {1, 2, 4, 5, 6})
         m_txt.value(i)->setFocusPolicy(Qt::NoFocus);
     top->addWidget(profile, 1);
+    employeeParts << profile;
+
     auto *employeeButtons = new QVBoxLayout;
     auto *pickRow = new QHBoxLayout;
-    auto *pickEmployee = button(QStringLiteral("Emp"));
+    auto *pickEmployee = addButton(QStringLiteral("Emp"));
     pickEmployee->setToolTip(QStringLiteral("Employee (F9)"));
-    auto *pickDepartment = button(QStringLiteral("Dept"));
+    auto *pickDepartment = addButton(QStringLiteral("Dept"));
     pickDepartment->setToolTip(QStringLiteral("Department (F10)"));
     pickEmployee->setFocusPolicy(Qt::NoFocus);
     pickDepartment->setFocusPolicy(Qt::NoFocus);
@@ -282,6 +363,14 @@ void frmStandingItems::buildLayout()
     pickRow->addWidget(pickEmployee);
     pickRow->addWidget(pickDepartment);
     employeeButtons->addLayout(pickRow);
+    employeeButtons->addWidget(buildPointer());
+    top->addLayout(employeeButtons);
+    employeeParts << pickEmployee << pickDepartment << m_pointer;
+    return top;
+}
+
+QWidget *frmStandingItems::buildPointer()
+{
     m_pointer = new QWidget(this);
     auto *nav = new QHBoxLayout(m_pointer);
     nav->setContentsMargins(0, 0, 0, 0);
@@ -300,13 +389,12 @@ void frmStandingItems::buildLayout()
     nav->addWidget(previous);
     nav->addWidget(m_txtPointer);
     nav->addWidget(next);
-    employeeButtons->addWidget(m_pointer);
-    top->addLayout(employeeButtons);
-    root->addLayout(top);
+    return m_pointer;
+}
 
-    // The list on the left; the collection period, the details, ledger and save on the right.
-    auto *middle = new QHBoxLayout;
-    QGroupBox *listFrame = frame(0, m_member.listCaption);
+QGroupBox *frmStandingItems::buildListFrame()
+{
+    QGroupBox *listFrame = addFrame(0, m_member.listCaption);
     auto *lg = new QVBoxLayout(listFrame);
     if (m_member.hasViewAll) {
         auto *viewAll = new QCheckBox(QStringLiteral(" View All"), listFrame);
@@ -322,58 +410,56 @@ void frmStandingItems::buildLayout()
     auto *listButtons = new QHBoxLayout;
     const QStringList captions{QStringLiteral("New"), QStringLiteral("Delete"), QStringLiteral("Refresh")};
     for (int i = 0; i < 3; ++i) {
-        auto *b = button(captions.at(i));
+        auto *b = addButton(captions.at(i));
         m_cmd.insert(i, b);
         listButtons->addWidget(b);
     }
     lg->addLayout(listButtons);
-    middle->addWidget(listFrame, 1);
+    return listFrame;
+}
 
-    auto *right = new QVBoxLayout;
-    QGroupBox *period = frame(2, QStringLiteral(" Collection Period "));
+QGroupBox *frmStandingItems::buildPeriodFrame()
+{
+    QGroupBox *period = addFrame(2, QStringLiteral(" Collection Period "));
     auto *periodRow = new QHBoxLayout(period);
     for (int i : {0, 1}) {
-        periodRow->addWidget(label(i == 0 ? QStringLiteral("Fr ") : QStringLiteral("To")));
+        periodRow->addWidget(addCaption(i == 0 ? QStringLiteral("Fr ") : QStringLiteral("To")));
         periodRow->addWidget(addDate(i));
-        auto *picker = button(QStringLiteral("..."));
-        picker->setFocusPolicy(Qt::NoFocus);
-        connect(picker, &QPushButton::clicked, this, [this, i] { cmdShowList_Click(i); });
-        periodRow->addWidget(picker);
+        periodRow->addWidget(addPicker(i));
     }
-    right->addWidget(period);
+    return period;
+}
 
-    QGroupBox *details = frame(3, m_member.detailsCaption);
+QGroupBox *frmStandingItems::buildDetailsFrame()
+{
+    QGroupBox *details = addFrame(3, m_member.detailsCaption);
     auto *dg = new QGridLayout(details);
     int row = 0;
-    dg->addWidget(label(QStringLiteral("Code ")), row, 0);
+    dg->addWidget(addCaption(QStringLiteral("Code ")), row, 0);
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(addText(11, false, 15));
-    auto *codePicker = button(QStringLiteral("..."));
-    codePicker->setFocusPolicy(Qt::NoFocus);
-    connect(codePicker, &QPushButton::clicked, this, [this] { cmdShowList_Click(11); });
-    codeRow->addWidget(codePicker);
-    auto *codeDescription = new QLabel(this);
-    codeDescription->setStyleSheet(QStringLiteral("background: rgb(226,208,160); color: rgb(128,0,0);"));
+    codeRow->addWidget(addPicker(11));
+    auto *codeDescription = standingDescription(this);
     m_desc.insert(11, codeDescription);
     codeRow->addWidget(codeDescription, 1);
     dg->addLayout(codeRow, row++, 1, 1, 3);
-    dg->addWidget(label(QStringLiteral("Date Granted ")), row, 0);
+    dg->addWidget(addCaption(QStringLiteral("Date Granted ")), row, 0);
     dg->addWidget(addDate(2), row++, 1);
     if (m_member.hasPrincipal) {
-        dg->addWidget(label(QStringLiteral("Amount w/o Interest ")), row, 0);
+        dg->addWidget(addCaption(QStringLiteral("Amount w/o Interest ")), row, 0);
         dg->addWidget(addText(14, true), row++, 1);
     }
-    dg->addWidget(label(m_member.amountCaption), row, 0);
+    dg->addWidget(addCaption(m_member.amountCaption), row, 0);
     dg->addWidget(addText(7, true), row++, 1);
-    dg->addWidget(label(QStringLiteral("# of Payments ")), row, 0);
+    dg->addWidget(addCaption(QStringLiteral("# of Payments ")), row, 0);
     dg->addWidget(addText(8, true), row, 1);
-    dg->addWidget(label(QStringLiteral("Amortization ")), row, 2);
+    dg->addWidget(addCaption(QStringLiteral("Amortization ")), row, 2);
     dg->addWidget(addText(10, true), row++, 3);
-    dg->addWidget(label(QStringLiteral("Amount Balance ")), row, 0);
+    dg->addWidget(addCaption(QStringLiteral("Amount Balance ")), row, 0);
     dg->addWidget(addText(13, true), row++, 1);
     QLineEdit *ref = addText(12, false, 0, QStringLiteral("RefNum"));
     if (m_member.hasRefNum) {
-        dg->addWidget(label(QStringLiteral("Reference Number ")), row, 0);
+        dg->addWidget(addCaption(QStringLiteral("Reference Number ")), row, 0);
         dg->addWidget(ref, row++, 1, 1, 3);
     } else {
         ref->setVisible(false);
@@ -382,47 +468,53 @@ void frmStandingItems::buildLayout()
     auto *active = new QCheckBox(QStringLiteral(" Active"), details);
     m_chk.insert(1, active);
     dg->addWidget(active, row, 0);
-    dg->addWidget(label(QStringLiteral("Remarks ")), row, 1);
+    dg->addWidget(addCaption(QStringLiteral("Remarks ")), row, 1);
     dg->addWidget(addText(9, false, 0, QStringLiteral("Remarks")), row++, 2, 1, 2);
-    if (m_member.hasDepartment) {
-        m_departmentLabel = label(QStringLiteral("Dept "));
-        dg->addWidget(m_departmentLabel, row, 0);
-        auto *deptRow = new QHBoxLayout;
-        deptRow->addWidget(addText(14));
-        m_departmentPicker = button(QStringLiteral("..."));
-        connect(m_departmentPicker, &QPushButton::clicked, this, [this] { cmdShowList_Click(14); });
-        deptRow->addWidget(m_departmentPicker);
-        auto *deptDescription = new QLabel(this);
-        deptDescription->setStyleSheet(QStringLiteral("background: rgb(226,208,160); color: rgb(128,0,0);"));
-        m_desc.insert(14, deptDescription);
-        deptRow->addWidget(deptDescription, 1);
-        dg->addLayout(deptRow, row++, 1, 1, 3);
-        for (QWidget *w : {static_cast<QWidget *>(m_departmentLabel), static_cast<QWidget *>(m_txt.value(14)),
-                           static_cast<QWidget *>(m_departmentPicker), static_cast<QWidget *>(deptDescription)})
-            w->setVisible(false);
-    }
-    right->addWidget(details);
+    if (m_member.hasDepartment)
+        addDepartmentLine(dg, row++);
+    return details;
+}
 
+void frmStandingItems::addDepartmentLine(QGridLayout *grid, int row)
+{
+    // Shown only while an other earning of a department is edited.
+    m_departmentLabel = addCaption(QStringLiteral("Dept "));
+    grid->addWidget(m_departmentLabel, row, 0);
+    auto *deptRow = new QHBoxLayout;
+    deptRow->addWidget(addText(14));
+    m_departmentPicker = addButton(QStringLiteral("..."));
+    connect(m_departmentPicker, &QPushButton::clicked, this, [this] { cmdShowList_Click(14); });
+    deptRow->addWidget(m_departmentPicker);
+    auto *deptDescription = standingDescription(this);
+    m_desc.insert(14, deptDescription);
+    deptRow->addWidget(deptDescription, 1);
+    grid->addLayout(deptRow, row, 1, 1, 3);
+    for (QWidget *w : {static_cast<QWidget *>(m_departmentLabel), static_cast<QWidget *>(m_txt.value(14)),
+                       static_cast<QWidget *>(m_departmentPicker), static_cast<QWidget *>(deptDescription)})
+        w->setVisible(false);
+}
+
+QHBoxLayout *frmStandingItems::buildActionLine()
+{
     auto *actions = new QHBoxLayout;
-    QGroupBox *ledgerFrame = frame(5, QString());
+    QGroupBox *ledgerFrame = addFrame(5, QString());
     auto *ledgerLayout = new QHBoxLayout(ledgerFrame);
-    auto *ledger = button(QStringLiteral("Print/View Ledger"));
+    auto *ledger = addButton(QStringLiteral("Print/View Ledger"));
     m_cmd.insert(4, ledger);
     ledgerLayout->addWidget(ledger);
-    QGroupBox *saveFrame = frame(6, QString());
+    QGroupBox *saveFrame = addFrame(6, QString());
     auto *saveLayout = new QHBoxLayout(saveFrame);
-    auto *save = button(QStringLiteral("Save"));
+    auto *save = addButton(QStringLiteral("Save"));
     m_cmd.insert(3, save);
     saveLayout->addWidget(save);
     actions->addWidget(ledgerFrame, 3);
     actions->addWidget(saveFrame, 2);
-    right->addLayout(actions);
-    middle->addLayout(right, 1);
-    root->addLayout(middle);
+    return actions;
+}
 
-    // Delays and Close.
-    auto *bottom = new QHBoxLayout;
-    QGroupBox *delays = frame(1, QStringLiteral(" Delay List and Details "));
+QGroupBox *frmStandingItems::buildDelayFrame()
+{
+    QGroupBox *delays = addFrame(1, QStringLiteral(" Delay List and Details "));
     auto *delayLayout = new QHBoxLayout(delays);
     auto *delayLeft = new QVBoxLayout;
     m_delayList = new QTableView(delays);
@@ -432,30 +524,35 @@ void frmStandingItems::buildLayout()
     m_delayList->verticalHeader()->hide();
     delayLeft->addWidget(m_delayList);
     auto *delayButtons = new QHBoxLayout;
-    const QList<std::pair<int, QString>> delayTips{{0, QStringLiteral("Add new DELAY")},
-                                                   {1, QStringLiteral("Delete select DELAY")},
-                                                   {3, QString()}};
-    const QStringList delayCaptions{QStringLiteral("+"), QStringLiteral("-"), QString(), QStringLiteral("Reload")};
-    for (const auto &[index, tip] : delayTips) {
-        auto *b = button(delayCaptions.at(index));
-        b->setToolTip(tip);
-        m_delayButtons.insert(index, b);
-        delayButtons->addWidget(b);
+    // The list's buttons by their index: add, delete and reload (2, the save, stands with the details).
+    const struct {
+        int index;
+        const char *caption;
+        const char *tip;
+    } listButtons[] = {{0, "+", "Add new DELAY"}, {1, "-", "Delete select DELAY"}, {3, "Reload", ""}};
+    for (const auto &b : listButtons) {
+        auto *button = addButton(QString::fromLatin1(b.caption));
+        button->setToolTip(QString::fromLatin1(b.tip));
+        m_delayButtons.insert(b.index, button);
+        delayButtons->addWidget(button);
     }
     delayLeft->addLayout(delayButtons);
     delayLayout->addLayout(delayLeft, 3);
+    delayLayout->addWidget(buildDelayDetails(delays), 4);
+    return delays;
+}
+
+QGroupBox *frmStandingItems::buildDelayDetails(QGroupBox *delays)
+{
     auto *delayBox = new QGroupBox(QString(), delays);
     m_delayBox = delayBox;
     m_fme.insert(4, delayBox);
     auto *db = new QGridLayout(delayBox);
-    db->addWidget(label(QStringLiteral("Skip Date ")), 0, 0);
-    db->addWidget(label(QStringLiteral("Resume Date ")), 1, 0);
+    db->addWidget(addCaption(QStringLiteral("Skip Date ")), 0, 0);
+    db->addWidget(addCaption(QStringLiteral("Resume Date ")), 1, 0);
     for (int i : {3, 4}) {
         db->addWidget(addDate(i), i - 3, 1);
-        auto *picker = button(QStringLiteral("..."));
-        picker->setFocusPolicy(Qt::NoFocus);
-        connect(picker, &QPushButton::clicked, this, [this, i] { cmdShowList_Click(i); });
-        db->addWidget(picker, i - 3, 2);
+        db->addWidget(addPicker(i), i - 3, 2);
     }
     auto *typeLabel = new QLabel(QStringLiteral("Delay Type ------------------------------------"), delayBox);
     typeLabel->setStyleSheet(QStringLiteral("color: rgb(192,0,0);"));
@@ -465,7 +562,7 @@ void frmStandingItems::buildLayout()
     m_optSkip->setChecked(true);
     auto *delayActive = new QCheckBox(QStringLiteral("Active"), delayBox);
     m_chk.insert(0, delayActive);
-    auto *saveDelay = button(QStringLiteral("Save"));
+    auto *saveDelay = addButton(QStringLiteral("Save"));
     saveDelay->setToolTip(QStringLiteral("Save DELAY"));
     m_delayButtons.insert(2, saveDelay);
     auto *typeRow = new QHBoxLayout;
@@ -475,23 +572,17 @@ void frmStandingItems::buildLayout()
     typeRow->addWidget(saveDelay);
     db->addLayout(typeRow, 3, 0, 1, 3);
     if (m_member.hasDelayRemarks) {
-        m_delayRemarksLabel = label(QStringLiteral("Remarks"));
+        m_delayRemarksLabel = addCaption(QStringLiteral("Remarks"));
         db->addWidget(m_delayRemarksLabel, 4, 0);
         db->addWidget(addText(15, false, 0, QStringLiteral("DelayRemarks")), 4, 1, 1, 2);
         m_delayRemarksLabel->setVisible(false);
         m_txt.value(15)->setVisible(false);
     }
-    delayLayout->addWidget(delayBox, 4);
-    bottom->addWidget(delays, 1);
-    auto *closeFrame = new QVBoxLayout;
-    closeFrame->addStretch();
-    auto *close = button(QStringLiteral("Close"));
-    close->setFocusPolicy(Qt::NoFocus);
-    connect(close, &QPushButton::clicked, this, [this] { CloseForm(); });
-    closeFrame->addWidget(close);
-    bottom->addLayout(closeFrame);
-    root->addLayout(bottom);
+    return delayBox;
+}
 
+QStatusBar *frmStandingItems::buildKeyHints()
+{
     const bool earnings = m_member.kind == u"E";
     const QStringList hints{earnings ? QStringLiteral("ADD - Ctrl+A  ") : QStringLiteral("ADD - Ctrl+A"),
                             QStringLiteral("DEL - Ctrl+R"),
@@ -499,28 +590,21 @@ void frmStandingItems::buildLayout()
                             earnings ? QStringLiteral("EMP - F9   ") : QStringLiteral("EMP - F9    "),
                             earnings ? QStringLiteral("DEPT - F10  ") : QStringLiteral("DEPT - F10   "),
                             QStringLiteral("CLOSE - Esc")};
-    QStatusBar *status = ui::keyStatusBar(hints, this);
-    root->addWidget(status);
-    if (m_member.tabOfEditor) {
-        for (QWidget *w : {static_cast<QWidget *>(profile), static_cast<QWidget *>(pickEmployee),
-                           static_cast<QWidget *>(pickDepartment), static_cast<QWidget *>(m_pointer),
-                           static_cast<QWidget *>(close), static_cast<QWidget *>(status)})
-            w->setVisible(false);
-        root->setContentsMargins(0, 0, 0, 0);
-    }
+    return ui::keyStatusBar(hints, this);
+}
 
-    // Its rows of boxes open whole in the work area, the loans' and in the editor's tab too.
-    ui::compactLayouts(this);
-    if (m_member.tabOfEditor)
-        root->setContentsMargins(0, 0, 0, 0);
-
+void frmStandingItems::wireButtons()
+{
     for (int i = 0; i < 5; ++i) {
         connect(m_cmd.value(i), &QPushButton::clicked, this, [this, i] { cmdFileValue_Click(i); });
         m_cmd.value(i)->installEventFilter(this);
     }
     for (int i : {0, 1, 2, 3})
         connect(m_delayButtons.value(i), &QPushButton::clicked, this, [this, i] { cmdDelay_Click(i); });
+}
 
+void frmStandingItems::setEntryOrder()
+{
     // The order of entry: the profile, the period, the details, Save, then the delay fields.
     QList<QWidget *> order{m_txt.value(0), m_txt.value(3), m_dtp.value(0)->lineEdit(), m_dtp.value(1)->lineEdit(),
                            m_txt.value(11), m_dtp.value(2)->lineEdit()};
@@ -529,7 +613,8 @@ void frmStandingItems::buildLayout()
     order << m_txt.value(7) << m_txt.value(8) << m_txt.value(10) << m_txt.value(13);
     if (m_member.hasRefNum)
         order << m_txt.value(12);
-    order << m_txt.value(9) << save << m_dtp.value(3)->lineEdit() << m_dtp.value(4)->lineEdit() << delayActive;
+    order << m_txt.value(9) << m_cmd.value(3) << m_dtp.value(3)->lineEdit() << m_dtp.value(4)->lineEdit()
+          << m_chk.value(0);
     if (m_member.hasDelayRemarks)
         order << m_txt.value(15);
     for (int i = 1; i < order.size(); ++i)

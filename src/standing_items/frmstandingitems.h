@@ -5,16 +5,20 @@
 #include "standing_items/storeentry.h"
 
 #include <QHash>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStatusBar;
 class QTableView;
 class QWidget;
 
@@ -104,7 +108,26 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window, part by part: the employee line, the list, the collection period, the details, the
+    // ledger and save, the delays, the key hints; then the buttons' wiring and the order of entry.
     void buildLayout();
+    QHBoxLayout *buildEmployeeLine(QList<QWidget *> &employeeParts);
+    QWidget *buildPointer();
+    QGroupBox *buildListFrame();
+    QGroupBox *buildPeriodFrame();
+    QGroupBox *buildDetailsFrame();
+    void addDepartmentLine(QGridLayout *grid, int row);
+    QHBoxLayout *buildActionLine();
+    QGroupBox *buildDelayFrame();
+    QGroupBox *buildDelayDetails(QGroupBox *delays);
+    QStatusBar *buildKeyHints();
+    void wireButtons();
+    void setEntryOrder();
+    QLabel *addCaption(const QString &text);
+    ui::HoverButton *addButton(const QString &text);
+    QGroupBox *addFrame(int index, const QString &caption);
+    // The "..." button that opens index's pick list; it takes no focus.
+    ui::HoverButton *addPicker(int index);
     void listRowEntered(int row);
     QLineEdit *addText(int index, bool rightAligned = false, int maxLength = 0, const QString &column = {});
     ui::DateBox *addDate(int index);

@@ -124,6 +124,34 @@ TabularSheet::TabularSheet(SheetSpec spec, QWidget *parent)
 
 void TabularSheet::buildWindow()
 {
+    buildModel();
+    QFrame *strip = buildTitleStrip();
+    buildGrid();
+    QGroupBox *filters = buildFilters();
+    QGroupBox *tipFrame = buildTipFrame();
+    QGroupBox *options = buildOptions();
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(tipFrame);
+    middle->addWidget(options);
+    QVBoxLayout *buttons = buildButtons();
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(filters);
+    bottom->addLayout(middle, 1);
+    bottom->addLayout(buttons);
+    buildGridStack();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(strip);
+    layout->addWidget(m_gridStack, 1);
+    layout->addLayout(bottom);
+
+    m_controls = {m_grid, filters, tipFrame, options, m_print, m_save, m_close};
+    wireEditBox();
+}
+
+void TabularSheet::buildModel()
+{
     QStringList headers;
     for (int c = 0; c < sheetColumns() + 2; ++c)
         headers << QString();
@@ -133,7 +161,11 @@ void TabularSheet::buildWindow()
         if (m_spec.columns.at(c).amount)
             right << c;
     m_model->setRightAligned(right);
+}
 
+QFrame *TabularSheet::buildTitleStrip()
+{
+    // The sheet's title, its two switches, the edit box and the computed amount on one strip.
     auto *strip = new QFrame;
     strip->setAutoFillBackground(true);
     QPalette palette = strip->palette();
@@ -151,6 +183,18 @@ void TabularSheet::buildWindow()
     m_cellMovement = new QCheckBox(QStringLiteral("Validate on cell movement"));
     checks->addWidget(m_jobOrder);
     checks->addWidget(m_cellMovement);
+    QWidget *editPanel = buildEditPanel();
+    QGroupBox *totalFrame = buildTotalFrame();
+    stripLayout->addWidget(title);
+    stripLayout->addLayout(checks);
+    stripLayout->addStretch();
+    stripLayout->addWidget(editPanel);
+    stripLayout->addWidget(totalFrame);
+    return strip;
+}
+
+QWidget *TabularSheet::buildEditPanel()
+{
     m_editPanel = new QWidget;
     auto *editLayout = new QVBoxLayout(m_editPanel);
     editLayout->setContentsMargins(0, 0, 0, 0);
@@ -161,6 +205,11 @@ void TabularSheet::buildWindow()
     m_edit->setFont(editFont);
     editLayout->addWidget(m_edit);
     m_editPanel->setVisible(false);
+    return m_editPanel;
+}
+
+QGroupBox *TabularSheet::buildTotalFrame()
+{
     auto *totalFrame = new QGroupBox(QStringLiteral(" Computed Amount "));
     m_totalFrame = totalFrame;
     totalFrame->setVisible(m_spec.showTotal);
@@ -169,12 +218,11 @@ void TabularSheet::buildWindow()
     m_total->setReadOnly(true);
     m_total->setAlignment(Qt::AlignRight);
     totalLayout->addWidget(m_total);
-    stripLayout->addWidget(title);
-    stripLayout->addLayout(checks);
-    stripLayout->addStretch();
-    stripLayout->addWidget(m_editPanel);
-    stripLayout->addWidget(totalFrame);
+    return totalFrame;
+}
 
+void TabularSheet::buildGrid()
+{
     m_grid = new SheetView;
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -198,7 +246,11 @@ void TabularSheet::buildWindow()
         if (m_spec.showTotal && row() >= 0)
             showTotal(rowTotal(row()));
     });
+}
 
+QGroupBox *TabularSheet::buildFilters()
+{
+    // The two payroll dates with their GO, the direction Enter moves in, the check before saving.
     auto *filters = new QGroupBox(QStringLiteral(" Sheet Filters "));
     auto *filterGrid = new QGridLayout(filters);
     m_applicable = new ui::DateBox;
@@ -239,12 +291,22 @@ void TabularSheet::buildWindow()
             m_print->setEnabled(false);
         }
     });
+    return filters;
+}
 
+QGroupBox *TabularSheet::buildTipFrame()
+{
     auto *tipFrame = new QGroupBox(QStringLiteral(" Quick Tip "));
     auto *tipLayout = new QVBoxLayout(tipFrame);
     m_tip = new QLabel(kDefaultTip);
     m_tip->setWordWrap(true);
     tipLayout->addWidget(m_tip);
+    return tipFrame;
+}
+
+QGroupBox *TabularSheet::buildOptions()
+{
+    // Rows added by a count, and where the cursor stands.
     auto *options = new QGroupBox(QStringLiteral(" Options/Tools "));
     auto *optionsLayout = new QHBoxLayout(options);
     m_addRows = new QLineEdit;
@@ -271,10 +333,11 @@ void TabularSheet::buildWindow()
     };
     connect(add, &QPushButton::clicked, this, addTyped);
     connect(m_addRows, &QLineEdit::returnPressed, this, addTyped);
-    auto *middle = new QVBoxLayout;
-    middle->addWidget(tipFrame);
-    middle->addWidget(options);
+    return options;
+}
 
+QVBoxLayout *TabularSheet::buildButtons()
+{
     m_print = new QPushButton(QStringLiteral("Print/View"));
     m_save = new QPushButton(QStringLiteral("[Ctrl-S]   Save"));
     m_close = new QPushButton(QStringLiteral("[Esc]  Close"));
@@ -285,12 +348,11 @@ void TabularSheet::buildWindow()
     connect(m_print, &QPushButton::clicked, this, &TabularSheet::printSheet);
     connect(m_save, &QPushButton::clicked, this, [this] { saveSheet(); });
     connect(m_close, &QPushButton::clicked, this, [this] { unloadForm(); });
+    return buttons;
+}
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(filters);
-    bottom->addLayout(middle, 1);
-    bottom->addLayout(buttons);
-
+void TabularSheet::buildGridStack()
+{
     // Behind the grid, seen while a load hides it.
     m_banner = new QLabel(QStringLiteral("Loading list..."));
     m_banner->setAlignment(Qt::AlignCenter);
@@ -301,14 +363,10 @@ void TabularSheet::buildWindow()
     m_gridStack = new QStackedWidget;
     m_gridStack->addWidget(m_grid);
     m_gridStack->addWidget(m_banner);
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(strip);
-    layout->addWidget(m_gridStack, 1);
-    layout->addLayout(bottom);
-
-    m_controls = {m_grid, filters, tipFrame, options, m_print, m_save, m_close};
-
+void TabularSheet::wireEditBox()
+{
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
         // The edit box mirrors into its cell.
         if (m_filling || m_editPanel->isHidden())
@@ -1190,14 +1248,7 @@ bool TabularSheet::saveSheet()
     enableControls(false);
     const QDate applicable = m_applicable->date();
     const QDate input = m_input->date();
-    struct Stored {
-        int row;
-        qint64 id;
-        qint64 version;
-    };
-    QList<Stored> stored; // the row, its id and version once the transaction holds
-    QList<int> dropped;
-    bool recordGone = false; // a row's record was removed elsewhere
+    SheetWrites writes;
     // The progress window, from the first statement until the save has ended either way.
     bool progress = false;
     const auto closeProgress = qScopeGuard([this, &progress] {
@@ -1206,63 +1257,15 @@ bool TabularSheet::saveSheet()
     });
     try {
         const bool saved = timekeeping::SaveWithPeriodGuard(*gCompanySetup, timekeeping::EnteredFlag::Mark, input, [&] {
-            stored.clear();
-            dropped.clear();
+            writes.stored.clear();
+            writes.dropped.clear();
             QString opening = m_spec.savingText;
             if (opening.endsWith(QStringLiteral("...")))
                 opening.chop(3); // the window adds them
             ui::ShowProgressWindow(this, opening, false);
             progress = true;
-            // The rows to write: typed ones, and stored ones that differ from what was loaded. Each
-            // stored one is claimed first, at the version loaded, so that a record changed or removed
-            // elsewhere since refuses the save before anything is written.
-            QList<int> writes;
-            for (int r = 0; r < sheetRows(); ++r) {
-                if (!rowToWrite(r))
-                    continue;
-                const qint64 id = recordId(r);
-                if (id > 0) {
-                    try {
-                        m_stored.claim(db::calls(), id);
-                    } catch (const std::exception &e) {
-                        recordGone = db::isRecordNotFound(e);
-                        if (!recordGone)
-                            throw; // changed elsewhere: the refusal names the employee
-                        throw std::runtime_error(
-                            QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
-                    }
-                }
-                writes << r;
-            }
-            for (int r : std::as_const(writes)) {
-                qint64 id = recordId(r);
-                const bool blank = cell(r, 0).trimmed().isEmpty();
-                try {
-                    if (blank) {
-                        // A stored row that was cleared or whose employee was blanked: its record goes.
-                        deleteRecord(r, cell(r, ownerColumn()), id);
-                        dropped << r;
-                        continue;
-                    }
-                    const QString owner = cell(r, ownerColumn());
-                    if (id > 0 && owner.trimmed() != cell(r, 0).trimmed()) {
-                        // Given to another employee: the first one's record goes, the row is stored anew.
-                        deleteRecord(r, owner, id);
-                        dropped << r;
-                        id = 0;
-                    }
-                    db::Values args = saveArguments(r, applicable, input);
-                    args << id << QStringLiteral("S") << m_day.text();
-                    const db::Rowset result = db::calls().call(saveProcedure(), args);
-                    stored << Stored{r, result.isEmpty() ? id : result.integer(0, 0),
-                                     result.columnCount() > 1 && !result.isEmpty() ? result.integer(0, 1) : 0};
-                    showSavingRecord(r);
-                } catch (const std::exception &e) {
-                    recordGone = db::isRecordNotFound(e);
-                    throw std::runtime_error(
-                        QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
-                }
-            }
+            for (int r : claimRowsToWrite(writes))
+                writeSheetRow(r, applicable, input, writes);
         });
         if (!saved)
             return false;
@@ -1271,35 +1274,10 @@ bool TabularSheet::saveSheet()
             ui::HideProgressWindow(this, false);
             progress = false;
         }
-        // The company profile's day changed since the rows were priced (the refusal says so, or a
-        // stored row the sheet changed was priced again by the profile save): they stay, at the new day.
-        QString told = QString::fromUtf8(e.what());
-        if (told.contains(core::kOpenAgainAtTheNewDay)) {
-            told.replace(core::kOpenAgainAtTheNewDay, keepRowsAtTheNewDay());
-            ui::ShowMessage(told, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
-            return false;
-        }
-        if (!recordGone && dayMoved()) {
-            const QString changed = dayChangeText();
-            told = changed + QStringLiteral(" Nothing was saved. ") + keepRowsAtTheNewDay();
-            ui::ShowMessage(told, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
-            return false;
-        }
-        ShowSaveError(e);
-        if (recordGone)
-            refreshKeepingEdits();
+        tellSaveRefused(e, writes.recordGone);
         return false;
     }
-    for (int r : std::as_const(dropped)) {
-        m_stored.forget(recordId(r));
-        m_model->setText(r, idColumn(), QString());
-        m_model->setText(r, ownerColumn(), QString());
-    }
-    for (const Stored &s : std::as_const(stored)) {
-        m_model->setText(s.row, idColumn(), QString::number(s.id));
-        m_model->setText(s.row, ownerColumn(), cell(s.row, 0));
-        m_stored.remember(s.id, s.version, shownCells(s.row));
-    }
+    takeWrittenRows(writes);
     m_changed = false;
     // The progress window is gone before the message, not left behind it.
     if (progress) {
@@ -1309,6 +1287,99 @@ bool TabularSheet::saveSheet()
     ui::ShowMessage(m_spec.savedText, ui::vbOKOnly, kProgramTitle);
     sheetSaved();
     return true;
+}
+
+QList<int> TabularSheet::claimRowsToWrite(SheetWrites &writes)
+{
+    // The rows to write: typed ones, and stored ones that differ from what was loaded. Each stored
+    // one is claimed first, at the version loaded, so that a record changed or removed elsewhere
+    // since refuses the save before anything is written.
+    QList<int> rows;
+    for (int r = 0; r < sheetRows(); ++r) {
+        if (!rowToWrite(r))
+            continue;
+        const qint64 id = recordId(r);
+        if (id > 0) {
+            try {
+                m_stored.claim(db::calls(), id);
+            } catch (const std::exception &e) {
+                writes.recordGone = db::isRecordNotFound(e);
+                if (!writes.recordGone)
+                    throw; // changed elsewhere: the refusal names the employee
+                throw std::runtime_error(
+                    QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
+            }
+        }
+        rows << r;
+    }
+    return rows;
+}
+
+void TabularSheet::writeSheetRow(int r, const QDate &applicable, const QDate &input, SheetWrites &writes)
+{
+    qint64 id = recordId(r);
+    const bool blank = cell(r, 0).trimmed().isEmpty();
+    try {
+        if (blank) {
+            // A stored row that was cleared or whose employee was blanked: its record goes.
+            deleteRecord(r, cell(r, ownerColumn()), id);
+            writes.dropped << r;
+            return;
+        }
+        const QString owner = cell(r, ownerColumn());
+        if (id > 0 && owner.trimmed() != cell(r, 0).trimmed()) {
+            // Given to another employee: the first one's record goes, the row is stored anew.
+            deleteRecord(r, owner, id);
+            writes.dropped << r;
+            id = 0;
+        }
+        db::Values args = saveArguments(r, applicable, input);
+        args << id << QStringLiteral("S") << m_day.text();
+        const db::Rowset result = db::calls().call(saveProcedure(), args);
+        writes.stored << StoredRow{r, result.isEmpty() ? id : result.integer(0, 0),
+                                   result.columnCount() > 1 && !result.isEmpty() ? result.integer(0, 1) : 0};
+        showSavingRecord(r);
+    } catch (const std::exception &e) {
+        writes.recordGone = db::isRecordNotFound(e);
+        throw std::runtime_error(
+            QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
+    }
+}
+
+void TabularSheet::tellSaveRefused(const std::exception &e, bool recordGone)
+{
+    // The company profile's day changed since the rows were priced (the refusal says so, or a
+    // stored row the sheet changed was priced again by the profile save): they stay, at the new day.
+    QString told = QString::fromUtf8(e.what());
+    if (told.contains(core::kOpenAgainAtTheNewDay)) {
+        told.replace(core::kOpenAgainAtTheNewDay, keepRowsAtTheNewDay());
+        ui::ShowMessage(told, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
+        return;
+    }
+    if (!recordGone && dayMoved()) {
+        const QString changed = dayChangeText();
+        told = changed + QStringLiteral(" Nothing was saved. ") + keepRowsAtTheNewDay();
+        ui::ShowMessage(told, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
+        return;
+    }
+    ShowSaveError(e);
+    if (recordGone)
+        refreshKeepingEdits();
+}
+
+void TabularSheet::takeWrittenRows(const SheetWrites &writes)
+{
+    // The rows now stand for what was stored: their ids, owners and the versions to claim next.
+    for (int r : std::as_const(writes.dropped)) {
+        m_stored.forget(recordId(r));
+        m_model->setText(r, idColumn(), QString());
+        m_model->setText(r, ownerColumn(), QString());
+    }
+    for (const StoredRow &s : std::as_const(writes.stored)) {
+        m_model->setText(s.row, idColumn(), QString::number(s.id));
+        m_model->setText(s.row, ownerColumn(), cell(s.row, 0));
+        m_stored.remember(s.id, s.version, shownCells(s.row));
+    }
 }
 
 bool TabularSheet::rowToWrite(int r) const

@@ -16,16 +16,20 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
 class QCheckBox;
+class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTimer;
+class QVBoxLayout;
 
 namespace ui {
 class DateBox;
@@ -220,7 +224,20 @@ protected:
     const SheetSpec &spec() const { return m_spec; }
 
 private:
+    // The window, part by part: the title strip (with the edit box and the computed amount), the
+    // grid, the filters, the tip, the options, the buttons, the grid's loading banner.
     void buildWindow();
+    void buildModel();
+    QFrame *buildTitleStrip();
+    QWidget *buildEditPanel();
+    QGroupBox *buildTotalFrame();
+    void buildGrid();
+    QGroupBox *buildFilters();
+    QGroupBox *buildTipFrame();
+    QGroupBox *buildOptions();
+    QVBoxLayout *buildButtons();
+    void buildGridStack();
+    void wireEditBox();
     bool gridKey(QKeyEvent *event);
     void typeCharacter(const QString &text);
     void showEditBox(bool focus);
@@ -233,6 +250,22 @@ private:
     void updateTip();
     void enableControls(bool on);
     bool allRecordsValidated();
+    // What a save wrote, kept until its transaction holds: the rows stored (with their ids and
+    // versions), the rows whose records went, and whether a record was removed elsewhere.
+    struct StoredRow {
+        int row;
+        qint64 id;
+        qint64 version;
+    };
+    struct SheetWrites {
+        QList<StoredRow> stored;
+        QList<int> dropped;
+        bool recordGone = false;
+    };
+    QList<int> claimRowsToWrite(SheetWrites &writes);
+    void writeSheetRow(int row, const QDate &applicable, const QDate &input, SheetWrites &writes);
+    void tellSaveRefused(const std::exception &e, bool recordGone);
+    void takeWrittenRows(const SheetWrites &writes);
     bool askDiscard(const QString &question);
     void goClicked();
     void scheduleAutoSave();

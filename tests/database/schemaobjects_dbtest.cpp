@@ -321,6 +321,29 @@ private slots:
             QSKIP("nothing of this database can be taken away so");
     }
 
+    // SQLite: a row left in the marker of a bulk write of year lines (written by hand: the writer takes
+    // its own away in its transaction) holds back the totals of every line inserted after it; the start
+    // takes it away, names it and counts the totals and the digest again. A bulk write refuses to begin
+    // under such a row.
+    void aBulkMarkerLeftIsTakenAwayByTheStart()
+    {
+        TestDatabase database;
+        database.migrate();
+        db::Db &d = database.db();
+        if (d.isPostgres())
+            QSKIP("the server sums a statement's lines in its own triggers");
+        d.execute(QStringLiteral("INSERT INTO tbhYearLinesInBulk (Writer) VALUES (1)"));
+        d.execute(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, Amount) VALUES ('T001', "
+                                 "'2026-12-15', '2026-12-15', 'BASIC', 100)"));
+        QCOMPARE(totalsOffTheirLines(d), 1);
+        QVERIFY_THROWS_EXCEPTION(db::DbError, database::writeYearLinesInBulk(d, QStringLiteral("tbpDataYear"), [] {}));
+        const db::MigrationReport start = database::prepareDatabases(d);
+        QVERIFY2(namedByStart(start).contains(QStringLiteral("tbpdatayear_totals_insert")), qPrintable(start.made.join(u'\n')));
+        QCOMPARE(totalsOffTheirLines(d), 0);
+        QCOMPARE(yearLineDigests(d, true, 2026), yearLineDigests(d, false, 2026));
+        QCOMPARE(countOf(d, QStringLiteral("SELECT COUNT(*) FROM tbhYearLinesInBulk")), 0);
+    }
+
     // A check replaced by a looser one under its own name: made again, named, and it refuses again.
     void aLooserCheckIsMadeAgain()
     {

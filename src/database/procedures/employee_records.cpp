@@ -62,10 +62,7 @@ QStringList activeEmployees(ProcedureContext &c)
                                             "m.EmployeeStatusCode WHERE COALESCE(s.IsActive, 0) = 1%1 ORDER BY m.Empnum")
                                  .arg(where),
                              values, {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
-    return empnums;
+    return period::empnumsOf(r);
 }
 
 // ---------------------------------------------------------------------------------------------

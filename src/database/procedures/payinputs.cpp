@@ -923,13 +923,9 @@ ComputedPayName computedPayName(const QString &role)
 QStringList computedPayOutOfDate(db::ProcedureContext &c, const QString &role, const QString &companyKey,
                                  const QDate &periodDate)
 {
-    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? "
+    return empnumsOf(c.query(QStringLiteral("SELECT Empnum FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? "
                                             "AND Role = ? ORDER BY Empnum"),
-                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate, role}, {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
-    return empnums;
+                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate, role}, {col("Empnum")}));
 }
 
 void clearComputedPayOutOfDate(db::ProcedureContext &c, const QString &role, const QString &companyKey,
@@ -993,13 +989,9 @@ void keepChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, con
 
 QStringList changedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)
 {
-    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ? "
+    return empnumsOf(c.query(QStringLiteral("SELECT Empnum FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ? "
                                             "ORDER BY Empnum"),
-                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate}, {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
-    return empnums;
+                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate}, {col("Empnum")}));
 }
 
 void clearChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate,
@@ -1063,17 +1055,13 @@ void addSums(QCryptographicHash &hash, const InputSums &sums)
 // Above this many employees the rows are read for the whole company and the others' left aside.
 constexpr qsizetype kNamedEmployees = 50;
 
-// The digest of what the run reads of the company's active half, for each employee of `empnums`
-// (all of the company's when `everyone`): every input of the run's list (runinputs.h), the rows of it
-// that reach the half as the record of changes tells them (payChangeReaches), each row with the
-// columns the run reads of it; an employee's own rows and those of his company (its profile, the
-// site's build file, tables and options) together. The run's own output is no input.
-QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &company, const Profile &p,
-                                        const QStringList &empnums, bool everyone)
+// The employees whose digests are made, each with no rows yet: those of `empnums`, or every
+// employee of the company when `everyone`.
+QHash<QString, InputSums> digestEmployees(db::ProcedureContext &c, const QString &company, const QStringList &empnums,
+                                          bool everyone)
 {
     QHash<QString, InputSums> byEmployee;
     const std::size_t count = static_cast<std::size_t>(runInputs().size());
-    const bool named = !everyone && empnums.size() <= kNamedEmployees;
     if (everyone) {
         db::Values values;
         bindCompany(values, company);
@@ -1087,123 +1075,128 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
         for (const QString &empnum : empnums)
             byEmployee.insert(empnum, InputSums(count));
     }
-    if (byEmployee.isEmpty())
-        return {};
+    return byEmployee;
+}
 
-    const bool sqlite = !c.db.isPostgres();
-    // The server compiles a statement whose estimate is high (the conditions of the lines the pay is
-    // derived from, the year's rows) before it runs it, which costs it several times the reads: the
-    // digest's reads are run without, and the setting the transaction had is given back after them.
-    QString jit;
-    if (!sqlite)
-        jit = c.query(QStringLiteral("SELECT current_setting('jit'), set_config('jit', 'off', true)"), {},
-                      {col("Before"), col("Now")})
-                  .text(0, 0);
-    const QDate half = p.activeHalfDate();
-    const QDate last = payChangeLastDay(p);
-    const QDate monthStart(half.year(), half.month(), 1);
-    const QDate yearStart(half.year(), 1, 1);
-    const bool projectedTax =
-        !c.query(QStringLiteral("SELECT 1 FROM tbcCompanySetup WHERE Code = ? AND IsProjectedTax = 1"), {p.code},
-                 {col("x", ColumnType::Integer)})
-             .isEmpty();
-    InputSums ofCompany(count);
-    const QList<RunInput> &inputs = runInputs();
-    for (qsizetype i = 0; i < inputs.size(); ++i) {
-        const RunInput &input = inputs.at(i);
-        // The columns the run reads of the rows (those of the projected-tax run where the company
-        // computes its tax by it), as reachesRun tells a change of them.
-        QStringList columns = input.read + input.also;
-        if (projectedTax)
-            columns += input.projectedTax;
-        // The year's rows are most of all the run reads: the database sums them by employee.
-        // The year lines come summed by their triggers, a row per employee and half (yearlinetotals.h).
-        const bool summed = input.scope == 'Y';
-        const QString kept = summed ? yearLineDigestSummed(input, columns, QStringLiteral("t"), sqlite) : QString();
-        QString sql = !kept.isEmpty() ? kept
-                      : summed        ? payInputRowsSummed(input, columns, QStringLiteral("t"), sqlite)
-                                      : payInputRowsRead(input, columns, QStringLiteral("t"), sqlite);
-        db::Values values;
-        if (!input.runRows.isEmpty())
-            sql += QStringLiteral(" AND (%1)").arg(input.runRows.arg(QStringLiteral("t")));
-        if (!input.output.isEmpty())
-            sql += QStringLiteral(" AND NOT (%1)").arg(input.output.arg(QStringLiteral("t")));
-        if (!input.units.isEmpty()) {
-            QStringList none;
-            for (const QString &column : input.units)
-                none << QStringLiteral("COALESCE(t.%1, 0) = 0").arg(column);
-            sql += QStringLiteral(" AND NOT (%1)").arg(none.join(QStringLiteral(" AND ")));
-        }
-        if (!input.keyColumn.isEmpty()) {
-            sql += QStringLiteral(" AND UPPER(t.%1) IN (%2)")
-                       .arg(input.keyColumn, QStringList(input.runKeys.size(), QStringLiteral("?")).join(u", "));
-            for (const QString &key : input.runKeys)
-                values << key.toUpper();
-        }
-        const QString owner = input.owner.contains(QLatin1String("%1")) ? input.owner.arg(QStringLiteral("t")) : input.owner;
-        if (input.scope == 'C') {
-            sql += QStringLiteral(" AND %1 = ?").arg(owner);
-            values << p.code;
-        } else if (!input.companyWide()) {
-            if (named) {
-                sql += QStringLiteral(" AND %1 IN (%2)").arg(owner, QStringList(empnums.size(), QStringLiteral("?")).join(u", "));
-                for (const QString &empnum : empnums)
-                    values << empnum;
-            } else {
-                sql += employeeClause(company, owner);
-                bindCompany(values, company);
-            }
-        }
-        // The rows of dates the half may reach, read by the database's indexes; which of them reach
-        // it is told below, row by row, as the record of changes tells it.
-        if (!input.date.isEmpty()) {
-            const QString date = QStringLiteral("(%1)").arg(
-                input.date == u"@yearEnd" ? (sqlite ? QStringLiteral("(t.TaxYear || '-12-31')")
-                                                    : QStringLiteral("make_date(t.TaxYear, 12, 31)"))
-                                          : input.date.arg(QStringLiteral("t")));
-            if (input.scope == 'H' || input.scope == 'W') {
-                sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(date);
-                values << monthStart << last;
-            } else if (input.scope == 'Y') {
-                // Most of the year's rows of every employee: SQLite reads them in the table's order,
-                // which costs a fraction of looking each up by the index of its date.
-                sql += QStringLiteral(" AND %1%2 BETWEEN ? AND ?").arg(sqlite && !named && kept.isEmpty() ? QStringLiteral("+") : QString(), date);
-                values << yearStart << half;
-            } else if (input.scope != 'A') {
-                sql += QStringLiteral(" AND (%1 IS NULL OR %1 <= ?)").arg(date);
-                values << last;
-            }
-        }
-        const std::size_t at = static_cast<std::size_t>(i);
-        if (summed) {
-            // The rows of the year up to the half (what the condition above reads is what reaches it).
-            const Rowset r = c.query(sql + QStringLiteral(" GROUP BY 1"), values, {col("Owner"), col("Sums")});
-            for (int row = 0; row < r.size(); ++row) {
-                const auto it = byEmployee.find(r.text(row, 0));
-                if (it != byEmployee.end())
-                    (*it)[at].add(r.text(row, 1));
-            }
-            continue;
-        }
-        const Rowset r = c.query(sql, values,
-                                 {col("Owner"), col("RowDate", ColumnType::Date), col("UntilDate", ColumnType::Date),
-                                  col("PayScheme"), col("Image")});
-        for (int row = 0; row < r.size(); ++row) {
-            const PayChange change{r.text(row, 0), r.date(row, 1), QChar::fromLatin1(input.scope), r.date(row, 2),
-                                   r.text(row, 3), input.table, {}, -1, 1};
-            if (!payChangeReaches(change, p))
-                continue;
-            if (input.companyWide()) {
-                ofCompany[at].add(r.text(row, 4));
-                continue;
-            }
-            const auto it = byEmployee.find(change.empnum);
-            if (it != byEmployee.end())
-                (*it)[at].add(r.text(row, 4));
+// What the digest's reads of one company's half share: its dates, whether the company computes its
+// tax by projection, the database, and whether the employees are named in the reads.
+struct DigestReads {
+    const QString &company;
+    const Profile &p;
+    const QStringList &empnums;
+    bool named;
+    bool sqlite;
+    bool projectedTax;
+    QDate half, last, monthStart, yearStart;
+};
+
+// The statement that reads one input's rows of the half (`summed`: the year's rows, summed by
+// employee), its values appended to `values`.
+QString inputDigestQuery(const RunInput &input, const DigestReads &reads, db::Values &values)
+{
+    const bool sqlite = reads.sqlite;
+    // The columns the run reads of the rows (those of the projected-tax run where the company
+    // computes its tax by it), as reachesRun tells a change of them.
+    QStringList columns = input.read + input.also;
+    if (reads.projectedTax)
+        columns += input.projectedTax;
+    // The year's rows are most of all the run reads: the database sums them by employee.
+    // The year lines come summed by their triggers, a row per employee and half (yearlinetotals.h).
+    const bool summed = input.scope == 'Y';
+    const QString kept = summed ? yearLineDigestSummed(input, columns, QStringLiteral("t"), sqlite) : QString();
+    QString sql = !kept.isEmpty() ? kept
+                  : summed        ? payInputRowsSummed(input, columns, QStringLiteral("t"), sqlite)
+                                  : payInputRowsRead(input, columns, QStringLiteral("t"), sqlite);
+    if (!input.runRows.isEmpty())
+        sql += QStringLiteral(" AND (%1)").arg(input.runRows.arg(QStringLiteral("t")));
+    if (!input.output.isEmpty())
+        sql += QStringLiteral(" AND NOT (%1)").arg(input.output.arg(QStringLiteral("t")));
+    if (!input.units.isEmpty()) {
+        QStringList none;
+        for (const QString &column : input.units)
+            none << QStringLiteral("COALESCE(t.%1, 0) = 0").arg(column);
+        sql += QStringLiteral(" AND NOT (%1)").arg(none.join(QStringLiteral(" AND ")));
+    }
+    if (!input.keyColumn.isEmpty()) {
+        sql += QStringLiteral(" AND UPPER(t.%1) IN (%2)")
+                   .arg(input.keyColumn, QStringList(input.runKeys.size(), QStringLiteral("?")).join(u", "));
+        for (const QString &key : input.runKeys)
+            values << key.toUpper();
+    }
+    const QString owner = input.owner.contains(QLatin1String("%1")) ? input.owner.arg(QStringLiteral("t")) : input.owner;
+    if (input.scope == 'C') {
+        sql += QStringLiteral(" AND %1 = ?").arg(owner);
+        values << reads.p.code;
+    } else if (!input.companyWide()) {
+        if (reads.named) {
+            sql += QStringLiteral(" AND %1 IN (%2)").arg(owner, QStringList(reads.empnums.size(), QStringLiteral("?")).join(u", "));
+            for (const QString &empnum : reads.empnums)
+                values << empnum;
+        } else {
+            sql += employeeClause(reads.company, owner);
+            bindCompany(values, reads.company);
         }
     }
-    if (!sqlite)
-        c.query(QStringLiteral("SELECT set_config('jit', ?, true)"), {jit}, {col("Now")});
+    // The rows of dates the half may reach, read by the database's indexes; which of them reach
+    // it is told below, row by row, as the record of changes tells it.
+    if (!input.date.isEmpty()) {
+        const QString date = QStringLiteral("(%1)").arg(
+            input.date == u"@yearEnd" ? (sqlite ? QStringLiteral("(t.TaxYear || '-12-31')")
+                                                : QStringLiteral("make_date(t.TaxYear, 12, 31)"))
+                                      : input.date.arg(QStringLiteral("t")));
+        if (input.scope == 'H' || input.scope == 'W') {
+            sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(date);
+            values << reads.monthStart << reads.last;
+        } else if (input.scope == 'Y') {
+            // Most of the year's rows of every employee: SQLite reads them in the table's order,
+            // which costs a fraction of looking each up by the index of its date.
+            sql += QStringLiteral(" AND %1%2 BETWEEN ? AND ?").arg(sqlite && !reads.named && kept.isEmpty() ? QStringLiteral("+") : QString(), date);
+            values << reads.yearStart << reads.half;
+        } else if (input.scope != 'A') {
+            sql += QStringLiteral(" AND (%1 IS NULL OR %1 <= ?)").arg(date);
+            values << reads.last;
+        }
+    }
+    return sql;
+}
+
+// One input's rows of the half added to the sums at `at`: an employee's to his own, a company-wide
+// input's to the company's.
+void addInputRows(db::ProcedureContext &c, const RunInput &input, std::size_t at, const QString &sql,
+                  const db::Values &values, const Profile &p, QHash<QString, InputSums> &byEmployee, InputSums &ofCompany)
+{
+    if (input.scope == 'Y') {
+        // The rows of the year up to the half (what the condition of the statement reads is what
+        // reaches it).
+        const Rowset r = c.query(sql + QStringLiteral(" GROUP BY 1"), values, {col("Owner"), col("Sums")});
+        for (int row = 0; row < r.size(); ++row) {
+            const auto it = byEmployee.find(r.text(row, 0));
+            if (it != byEmployee.end())
+                (*it)[at].add(r.text(row, 1));
+        }
+        return;
+    }
+    const Rowset r = c.query(sql, values,
+                             {col("Owner"), col("RowDate", ColumnType::Date), col("UntilDate", ColumnType::Date),
+                              col("PayScheme"), col("Image")});
+    for (int row = 0; row < r.size(); ++row) {
+        const PayChange change{r.text(row, 0), r.date(row, 1), QChar::fromLatin1(input.scope), r.date(row, 2),
+                               r.text(row, 3), input.table, {}, -1, 1};
+        if (!payChangeReaches(change, p))
+            continue;
+        if (input.companyWide()) {
+            ofCompany[at].add(r.text(row, 4));
+            continue;
+        }
+        const auto it = byEmployee.find(change.empnum);
+        if (it != byEmployee.end())
+            (*it)[at].add(r.text(row, 4));
+    }
+}
+
+// Each employee's digest: the company's sums hashed, then his own.
+QHash<QString, QString> digestsOfSums(const QHash<QString, InputSums> &byEmployee, const InputSums &ofCompany)
+{
     QCryptographicHash companyHash(QCryptographicHash::Sha256);
     addSums(companyHash, ofCompany);
     const QByteArray companyDigest = companyHash.result();
@@ -1216,6 +1209,53 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
         digests.insert(it.key(), QString::fromLatin1(hash.result().toHex()));
     }
     return digests;
+}
+
+// The digest of what the run reads of the company's active half, for each employee of `empnums`
+// (all of the company's when `everyone`): every input of the run's list (runinputs.h), the rows of it
+// that reach the half as the record of changes tells them (payChangeReaches), each row with the
+// columns the run reads of it; an employee's own rows and those of his company (its profile, the
+// site's build file, tables and options) together. The run's own output is no input.
+QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &company, const Profile &p,
+                                        const QStringList &empnums, bool everyone)
+{
+    QHash<QString, InputSums> byEmployee = digestEmployees(c, company, empnums, everyone);
+    if (byEmployee.isEmpty())
+        return {};
+    const bool sqlite = !c.db.isPostgres();
+    // The server compiles a statement whose estimate is high (the conditions of the lines the pay is
+    // derived from, the year's rows) before it runs it, which costs it several times the reads: the
+    // digest's reads are run without, and the setting the transaction had is given back after them.
+    QString jit;
+    if (!sqlite)
+        jit = c.query(QStringLiteral("SELECT current_setting('jit'), set_config('jit', 'off', true)"), {},
+                      {col("Before"), col("Now")})
+                  .text(0, 0);
+    const QDate half = p.activeHalfDate();
+    const bool projectedTax =
+        !c.query(QStringLiteral("SELECT 1 FROM tbcCompanySetup WHERE Code = ? AND IsProjectedTax = 1"), {p.code},
+                 {col("x", ColumnType::Integer)})
+             .isEmpty();
+    const DigestReads reads{company,
+                            p,
+                            empnums,
+                            !everyone && empnums.size() <= kNamedEmployees,
+                            sqlite,
+                            projectedTax,
+                            half,
+                            payChangeLastDay(p),
+                            QDate(half.year(), half.month(), 1),
+                            QDate(half.year(), 1, 1)};
+    InputSums ofCompany(static_cast<std::size_t>(runInputs().size()));
+    const QList<RunInput> &inputs = runInputs();
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        db::Values values;
+        const QString sql = inputDigestQuery(inputs.at(i), reads, values);
+        addInputRows(c, inputs.at(i), static_cast<std::size_t>(i), sql, values, p, byEmployee, ofCompany);
+    }
+    if (!sqlite)
+        c.query(QStringLiteral("SELECT set_config('jit', ?, true)"), {jit}, {col("Now")});
+    return digestsOfSums(byEmployee, ofCompany);
 }
 
 // The digests kept of the company's active half, by employee.

@@ -16,6 +16,8 @@
 #include "platform/db/registry.h"
 #include "platform/db/signature.h"
 
+#include <optional>
+
 namespace database::individualrun {
 
 using core::Decimal;
@@ -154,23 +156,10 @@ Rowset finalizeIndividual(ProcedureContext &c)
     return {};
 }
 
-// Payroll_RECOMPUTE_OTHERS (EmpNum, Half, PayrollDate, UserID, ComputeSSS, ComputeTax, TaxStatus,
-// TaxCycle): the SSS shares, the withholding tax and the hold line of the date, recomputed over
-// the employee's stored lines as they now stand; everything else stays as stored.
-Rowset recomputeOthers(ProcedureContext &c)
+// The codes the recompute writes anew: the five SSS shares, the tax (and the year-end refund), the
+// hold line.
+QSet<QString> recomputedCodes(const payroll::RuleTables &rules, bool sss, bool tax)
 {
-    const QString empnum = c.text(0).trimmed().toUpper();
-    const QDate date = period::dateArgument(c, 2);
-    if (!date.isValid())
-        period::refuseInvalidDate(c, 2, QStringLiteral("Quorvel"));
-    const QString company = period::companyOf(c);
-    const period::Profile profile = period::loadProfile(c, company);
-    const QDate periodDate = profile.currentPeriod();
-    const bool sss = c.flag(4) == 1;
-    const bool tax = c.flag(5) == 1;
-    const payroll::RuleTables rules = payrollrun::loadRunRules(c.db, date);
-
-    // The lines recomputed: the five SSS shares, the tax (and the year-end refund), the hold line.
     QSet<QString> replaced;
     auto addRole = [&](const QString &role) {
         for (const QString &code : rules.codes.codesOf(role))
@@ -185,7 +174,17 @@ Rowset recomputeOthers(ProcedureContext &c)
         addRole(payroll::roles::TaxRefund);
     }
     addRole(payroll::roles::SalaryHold);
+    return replaced;
+}
 
+// The columns of the employee master that the recompute reads.
+struct RecomputeMaster {
+    enum Column { DepartmentCode, SectionCode, ReportGroupCode, SalarySchemeCode, DateEmployed, DateResigned, CompanyCode,
+                  IsCash };
+};
+
+Rowset recomputeMasterRow(ProcedureContext &c, const QString &empnum)
+{
     const Rowset master = c.query(QStringLiteral("SELECT DepartmentCode, SectionCode, ReportGroupCode, SalarySchemeCode, "
                                                  "DateEmployed, DateResigned, CompanyCode, IsCash FROM tbcMaster WHERE Empnum = ?"),
                                   {empnum},
@@ -194,28 +193,42 @@ Rowset recomputeOthers(ProcedureContext &c)
                                    col("CompanyCode"), col("IsCash", ColumnType::Integer)});
     if (master.isEmpty())
         c.refuse(QStringLiteral("Employee %1 does not exist.").arg(empnum), QStringLiteral("Quorvel"));
+    return master;
+}
 
+// The employee as the recompute prices him: no rates (nothing is priced again; the stored lines are
+// the pay), only the SSS and the tax computed as asked.
+payroll::EmployeeInput recomputeEmployee(const QString &empnum, const Rowset &master, const QString &taxStatus, bool sss,
+                                         bool tax)
+{
     payroll::EmployeeInput e;
     e.empNum = empnum;
-    e.departmentCode = master.text(0, 0);
-    e.sectionCode = master.text(0, 1);
-    e.reportGroupCode = master.text(0, 2);
-    e.salarySchemeCode = master.text(0, 3);
-    e.dateEmployed = master.date(0, 4);
-    e.dateResigned = master.date(0, 5);
-    e.taxStatus = c.text(6).trimmed().toUpper();
+    e.departmentCode = master.text(0, RecomputeMaster::DepartmentCode);
+    e.sectionCode = master.text(0, RecomputeMaster::SectionCode);
+    e.reportGroupCode = master.text(0, RecomputeMaster::ReportGroupCode);
+    e.salarySchemeCode = master.text(0, RecomputeMaster::SalarySchemeCode);
+    e.dateEmployed = master.date(0, RecomputeMaster::DateEmployed);
+    e.dateResigned = master.date(0, RecomputeMaster::DateResigned);
+    e.taxStatus = taxStatus;
     // No rates: nothing is priced again; the stored lines are the pay.
     e.computeSss = sss;
     e.computeTax = tax;
     e.computePhic = false;
     e.computePagibig = false;
+    return e;
+}
 
+// The half as the recompute prices it: the profile's cycles, year days and day hours, the lines
+// carried standing as they are stored.
+payroll::PeriodInput recomputePeriod(ProcedureContext &c, const period::Profile &profile, const QDate &date,
+                                     bool firstHalf, const QString &taxCycle)
+{
     payroll::PeriodInput p;
     p.runDate = date;
-    p.periodDate = periodDate;
-    p.firstHalf = c.text(1).trimmed().toUpper() != u"S";
+    p.periodDate = profile.currentPeriod();
+    p.firstHalf = firstHalf;
     p.monthlyPeriod = profile.sameHalf;
-    p.taxCycle = c.text(7).trimmed().toUpper();
+    p.taxCycle = taxCycle;
     const Rowset cycles = c.query(QStringLiteral("SELECT %1 FROM tbcCompanySetup WHERE Code = ?")
                                       .arg(runInputColumns(QStringLiteral("tbcCompanySetup"))),
                                   {profile.code});
@@ -237,12 +250,16 @@ Rowset recomputeOthers(ProcedureContext &c)
     // Only some codes are computed again: the lines carried stand as they are stored.
     p.carriedAsStored = true;
     p.lastPeriodOfYear = profile.lastPeriodOfYear();
+    return p;
+}
 
-    // What the employee has: the stored lines of the date and of the month's first half, the
-    // year before this period, the clerk's adjustments, the hold, the projected tax.
-    payroll::EmployeePeriodData d;
+// The stored lines of the date and of the month's first half into `d`: the other half's all, the
+// date's those the recompute does not write anew.
+void readStoredLines(ProcedureContext &c, const QString &empnum, const QDate &date, bool monthlyPeriod,
+                     const QSet<QString> &replaced, payroll::EmployeePeriodData &d)
+{
     const QDate first(date.year(), date.month(), 15);
-    const bool second = !profile.sameHalf && date.day() != 15;
+    const bool second = !monthlyPeriod && date.day() != 15;
     const Rowset lines = c.query(QStringLiteral("SELECT PayrollDate, Code, DepartmentCode, SectionCode, Amount, Adjustment, "
                                                 "Days, Hours, Minutes, Rate, Source FROM tbpDataMonth WHERE Active = 1 AND "
                                                 "Empnum = ? AND (PayrollDate = ? OR PayrollDate = ?) ORDER BY Code, "
@@ -261,6 +278,37 @@ Rowset recomputeOthers(ProcedureContext &c)
         else if (!replaced.contains(l.code))
             d.carriedLines << l;
     }
+}
+
+// The clerk's adjustment of the annual tax (kind 3), when there is one.
+std::optional<payroll::AnnualTaxItems> annualTaxAdjustment(ProcedureContext &c, const QString &empnum, int year)
+{
+    QStringList columns;
+    QList<db::Column> types;
+    for (const char *name : payroll::AnnualTaxItems::columnNames()) {
+        columns << QString::fromLatin1(name);
+        types << num(name);
+    }
+    const Rowset k3 = c.query(QStringLiteral("SELECT %1 FROM tbpAnnualTax WHERE Empnum = ? AND TaxYear = ? AND Kind = 3")
+                                  .arg(columns.join(QStringLiteral(", "))),
+                              {empnum, year}, types);
+    if (k3.isEmpty())
+        return std::nullopt;
+    payroll::AnnualTaxItems items;
+    for (int k = 0; k < payroll::AnnualTaxItems::Count; ++k)
+        items[k] = k3.amount(0, k);
+    return items;
+}
+
+// What the employee has: the stored lines of the date and of the month's first half, the year before
+// this period, the clerk's adjustments, the hold, the projected tax.
+payroll::EmployeePeriodData recomputeData(ProcedureContext &c, const QString &empnum, const QString &company,
+                                          const period::Profile &profile, const QDate &date,
+                                          const payroll::RuleTables &rules, const QSet<QString> &replaced)
+{
+    const QDate periodDate = profile.currentPeriod();
+    payroll::EmployeePeriodData d;
+    readStoredLines(c, empnum, date, profile.sameHalf, replaced, d);
     period::forEachEarnedYear(c, {empnum}, periodDate.year(), periodDate, period::accumulatedPeriods(c, company),
                               [&](const QString &, const QList<payroll::EarnedLine> &year) {
                                   for (const payroll::EarnedLine &l : year)
@@ -270,23 +318,8 @@ Rowset recomputeOthers(ProcedureContext &c)
     d.salaryHeld = !c.query(QStringLiteral("SELECT 1 FROM tbcHoldSalary WHERE Empnum = ? AND PayrollDate = ? AND Status = 'H'"),
                             {empnum, date}, {col("x", ColumnType::Integer)})
                         .isEmpty();
-    {
-        QStringList columns;
-        QList<db::Column> types;
-        for (const char *name : payroll::AnnualTaxItems::columnNames()) {
-            columns << QString::fromLatin1(name);
-            types << num(name);
-        }
-        const Rowset k3 = c.query(QStringLiteral("SELECT %1 FROM tbpAnnualTax WHERE Empnum = ? AND TaxYear = ? AND Kind = 3")
-                                      .arg(columns.join(QStringLiteral(", "))),
-                                  {empnum, periodDate.year()}, types);
-        if (!k3.isEmpty()) {
-            payroll::AnnualTaxItems items;
-            for (int k = 0; k < payroll::AnnualTaxItems::Count; ++k)
-                items[k] = k3.amount(0, k);
-            d.taxAdjustment = items;
-        }
-    }
+    if (const auto adjustment = annualTaxAdjustment(c, empnum, periodDate.year()))
+        d.taxAdjustment = *adjustment;
     const Rowset special = c.query(QStringLiteral("SELECT Code, Amount FROM tbpSpecialPayroll WHERE Empnum = ? AND PayrollDate "
                                                   "BETWEEN ? AND ? AND PostedPeriodDate IS NULL"),
                                    {empnum, QDate(periodDate.year(), 1, 1), date}, {col("Code"), num("Amount")});
@@ -298,14 +331,15 @@ Rowset recomputeOthers(ProcedureContext &c)
                                      {empnum, QDate(periodDate.year(), 1, 1), date}, {num("TaxPerPeriod")});
     if (!projected.isEmpty())
         d.projectedTaxPerPeriod = projected.amount(0, 0);
+    return d;
+}
 
-    payroll::PayResult result;
-    try {
-        result = payroll::computeEmployeeHalf(e, p, rules, d);
-    } catch (const payroll::RunError &error) {
-        throw db::DbError(error.what());
-    }
-    db::Values remove{empnum, date};
+// The date's lines of the codes recomputed, replaced by those the computation made.
+void replaceRecomputedLines(ProcedureContext &c, const payroll::EmployeeInput &e, const payroll::PeriodInput &p,
+                            const Rowset &master, const QSet<QString> &replaced, const payroll::PayResult &result)
+{
+    const QDate date = p.runDate;
+    db::Values remove{e.empNum, date};
     QStringList marks;
     for (const QString &code : std::as_const(replaced)) {
         marks << QStringLiteral("?");
@@ -323,11 +357,41 @@ Rowset recomputeOthers(ProcedureContext &c)
                                  "Amount, Adjustment, Active, Days, Hours, Minutes, Rate, Half, Source, IsCash, "
                                  "ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, "
                                  "?, ?, ?, ?, ?)"),
-                  {empnum, date, periodDate, l.code, l.departmentCode, l.sectionCode, l.amount, l.adjustment, l.days,
+                  {e.empNum, date, p.periodDate, l.code, l.departmentCode, l.sectionCode, l.amount, l.adjustment, l.days,
                    l.hours, l.minutes, l.rate, p.firstHalf ? QStringLiteral("F") : QStringLiteral("S"),
-                   l.source == u'Y' ? QStringLiteral("Y") : QStringLiteral("X"), master.integer(0, 7),
-                   e.reportGroupCode, master.text(0, 6), user});
+                   l.source == u'Y' ? QStringLiteral("Y") : QStringLiteral("X"), master.integer(0, RecomputeMaster::IsCash),
+                   e.reportGroupCode, master.text(0, RecomputeMaster::CompanyCode), user});
     }
+}
+
+// Payroll_RECOMPUTE_OTHERS (EmpNum, Half, PayrollDate, UserID, ComputeSSS, ComputeTax, TaxStatus,
+// TaxCycle): the SSS shares, the withholding tax and the hold line of the date, recomputed over
+// the employee's stored lines as they now stand; everything else stays as stored.
+Rowset recomputeOthers(ProcedureContext &c)
+{
+    const QString empnum = c.text(0).trimmed().toUpper();
+    const QDate date = period::dateArgument(c, 2);
+    if (!date.isValid())
+        period::refuseInvalidDate(c, 2, QStringLiteral("Quorvel"));
+    const QString company = period::companyOf(c);
+    const period::Profile profile = period::loadProfile(c, company);
+    const bool sss = c.flag(4) == 1;
+    const bool tax = c.flag(5) == 1;
+    const payroll::RuleTables rules = payrollrun::loadRunRules(c.db, date);
+    const QSet<QString> replaced = recomputedCodes(rules, sss, tax);
+    const Rowset master = recomputeMasterRow(c, empnum);
+    const payroll::EmployeeInput e = recomputeEmployee(empnum, master, c.text(6).trimmed().toUpper(), sss, tax);
+    const payroll::PeriodInput p =
+        recomputePeriod(c, profile, date, c.text(1).trimmed().toUpper() != u"S", c.text(7).trimmed().toUpper());
+    const payroll::EmployeePeriodData d = recomputeData(c, empnum, company, profile, date, rules, replaced);
+
+    payroll::PayResult result;
+    try {
+        result = payroll::computeEmployeeHalf(e, p, rules, d);
+    } catch (const payroll::RunError &error) {
+        throw db::DbError(error.what());
+    }
+    replaceRecomputedLines(c, e, p, master, replaced, result);
     return {};
 }
 

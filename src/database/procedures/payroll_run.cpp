@@ -1421,6 +1421,179 @@ QHash<QString, QList<Collection>> collectionsOf(const Rowset &r, int first)
     return byCode;
 }
 
+// An employee and a date of his lines.
+using EmployeeDate = std::pair<QString, QDate>;
+// How many employees one statement names.
+constexpr qsizetype kEmployeesPerRead = 500;
+
+// The employee-dates of the period whose net pay may be below the minimum, of every employee of the
+// period or of the ones named (`only`), in number order and then date order: the sums are only a
+// sieve (SQLite sums in floating point, so one cent above the minimum is kept), the lines decide in
+// Decimal.
+QList<EmployeeDate> sieveBelowMinimum(ProcedureContext &c, const QDate &periodDate, const Decimal &sieveLimit,
+                                      const QStringList &only)
+{
+    QList<EmployeeDate> kept;
+    db::Values values{periodDate};
+    for (const QString &empnum : only)
+        values << empnum;
+    values << sieveLimit;
+    const Rowset r = c.query(
+        QStringLiteral("SELECT n.Empnum, n.PayrollDate FROM tbpDataMonth n JOIN tbpBuildPayroll nb ON nb.Code = n.Code "
+                       "WHERE n.Active = 1 AND n.PeriodDate = ?%1 GROUP BY n.Empnum, n.PayrollDate HAVING SUM(CASE "
+                       "WHEN nb.PayType = 'E' THEN n.Amount WHEN nb.PayType = 'D' THEN -n.Amount ELSE 0 END) < CAST(? "
+                       "AS NUMERIC) ORDER BY n.Empnum, n.PayrollDate")
+            .arg(only.isEmpty() ? QString()
+                                : QStringLiteral(" AND n.Empnum IN (%1)")
+                                      .arg(QStringList(only.size(), QStringLiteral("?")).join(QStringLiteral(", ")))),
+        values, {col("Empnum"), col("PayrollDate", ColumnType::Date)});
+    for (int i = 0; i < r.size(); ++i)
+        kept.append({r.text(i, 0), r.date(i, 1)});
+    return kept;
+}
+
+// The employee-dates the sieve keeps: when the finalise left its exact sums of the period, they decide
+// an employee whose lines all lie on one date; one with lines on several dates (a job-order
+// employee's casual date) is sieved date by date. Without them, every employee of the period is
+// sieved.
+QList<EmployeeDate> sievedEmployeeDates(ProcedureContext &c, const std::shared_ptr<PeriodNets> &nets,
+                                        const QDate &periodDate, const Decimal &sieveLimit)
+{
+    if (!nets || nets->periodDate != periodDate)
+        return sieveBelowMinimum(c, periodDate, sieveLimit, {});
+    QList<EmployeeDate> sieved;
+    QStringList severalDates;
+    for (const PeriodNets::Employee &e : std::as_const(nets->employees))
+        if (e.first != e.last)
+            severalDates << e.empnum;
+    QHash<QString, QList<QDate>> datesOf;
+    for (qsizetype from = 0; from < severalDates.size(); from += kEmployeesPerRead)
+        for (const EmployeeDate &key : sieveBelowMinimum(c, periodDate, sieveLimit, severalDates.mid(from, kEmployeesPerRead)))
+            datesOf[key.first] << key.second;
+    for (const PeriodNets::Employee &e : std::as_const(nets->employees)) {
+        if (e.first != e.last) {
+            for (const QDate &date : datesOf.value(e.empnum))
+                sieved.append({e.empnum, date});
+        } else if (e.units < sieveLimit.units()) {
+            sieved.append({e.empnum, e.first});
+        }
+    }
+    return sieved;
+}
+
+// The lines of the run's scope of the employee-dates sieved, read by the key of a date's lines
+// (PayrollDate, Empnum), a few hundred employees of a date at a time.
+std::map<EmployeeDate, QList<Line>> linesOfSieved(ProcedureContext &c, const QList<EmployeeDate> &sieved,
+                                                  const Scope &scope)
+{
+    std::map<QDate, QStringList> byDate;
+    for (const auto &[empnum, date] : std::as_const(sieved))
+        byDate[date] << empnum;
+    std::map<EmployeeDate, QList<Line>> linesOf;
+    for (const auto &[date, empnums] : byDate) {
+        for (qsizetype from = 0; from < empnums.size(); from += kEmployeesPerRead) {
+            const QStringList some = empnums.mid(from, kEmployeesPerRead);
+            db::Values keys{date};
+            for (const QString &empnum : some)
+                keys << empnum;
+            const Rowset lines = c.query(
+                QStringLiteral("SELECT m.Empnum, m.LineId, m.Code, b.PayType, m.Amount, m.Adjustment FROM tbpDataMonth m "
+                               "JOIN tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 AND m.PayrollDate = ? AND "
+                               "m.Empnum IN (%1)%2 ORDER BY m.Empnum, m.Amount DESC, m.DepartmentCode")
+                    .arg(QStringList(some.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                         scope.rowClause(QStringLiteral("m.Empnum"))),
+                withScope(keys, scope),
+                {col("Empnum"), col("LineId", ColumnType::Integer), col("Code"), col("PayType"), runload::num("Amount"),
+                 runload::num("Adjustment")});
+            for (int i = 0; i < lines.size(); ++i)
+                linesOf[{lines.text(i, 0), date}].append(
+                    {lines.integer(i, 1), lines.text(i, 2), lines.text(i, 3), lines.amount(i, 4), lines.amount(i, 5)});
+        }
+    }
+    return linesOf;
+}
+
+// The employee-dates whose lines the hierarchy reduces, each planned in the order the sieve gave them.
+QList<Employee> plannedReductions(const QList<EmployeeDate> &sieved, const std::map<EmployeeDate, QList<Line>> &linesOf,
+                                  const QStringList &hierarchy, const Decimal &minimum)
+{
+    QList<Employee> reduced;
+    for (const auto &[empnum, date] : std::as_const(sieved)) {
+        Employee e;
+        e.empnum = empnum;
+        e.date = date;
+        const auto held = linesOf.find({e.empnum, e.date});
+        if (held == linesOf.end())
+            continue;
+        e.lines = held->second;
+        if (plan(e, hierarchy, minimum))
+            reduced.append(std::move(e));
+    }
+    return reduced;
+}
+
+// The collections and held-salary lines of the employees reduced, by employee-date.
+struct CollectionsAndHolds {
+    std::map<EmployeeDate, QHash<QString, QList<Collection>>> collections;
+    std::map<EmployeeDate, QList<qint64>> holdLines;
+};
+
+// Read a few hundred employees at a time.
+CollectionsAndHolds collectionsAndHoldsOf(ProcedureContext &c, const QDate &periodDate, const QList<Employee> &reduced)
+{
+    CollectionsAndHolds out;
+    for (qsizetype from = 0; from < reduced.size(); from += kEmployeesPerRead) {
+        db::Values some{periodDate};
+        QStringList marks;
+        for (qsizetype k = from; k < std::min(reduced.size(), from + kEmployeesPerRead); ++k) {
+            some << reduced.at(k).empnum;
+            marks << QStringLiteral("?");
+        }
+        const QString in = marks.join(QStringLiteral(", "));
+        const Rowset paid = c.query(QStringLiteral("SELECT Empnum, PayrollDate, Code, SequenceNum, Amount FROM tbhStorePayment "
+                                                   "WHERE PeriodDate = ? AND Status = 'P' AND Empnum IN (%1) ORDER BY "
+                                                   "SequenceNum DESC")
+                                        .arg(in),
+                                    some,
+                                    {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Code"),
+                                     col("SequenceNum", ColumnType::Integer), runload::num("Amount")});
+        for (int i = 0; i < paid.size(); ++i)
+            out.collections[{paid.text(i, 0), paid.date(i, 1)}][paid.text(i, 2)].append(
+                {paid.integer(i, 3), paid.amount(i, 4)});
+        const Rowset hold = c.query(QStringLiteral("SELECT m.Empnum, m.PayrollDate, m.LineId FROM tbpDataMonth m JOIN "
+                                                   "tbcPayCodeRole r ON r.Code = m.Code AND r.Role = 'SALARY_HOLD' WHERE "
+                                                   "m.PeriodDate = ? AND m.Empnum IN (%1)")
+                                        .arg(in),
+                                    some,
+                                    {col("Empnum"), col("PayrollDate", ColumnType::Date), col("LineId", ColumnType::Integer)});
+        for (int i = 0; i < hold.size(); ++i)
+            out.holdLines[{hold.text(i, 0), hold.date(i, 1)}].append(hold.integer(i, 2));
+    }
+    return out;
+}
+
+// The reductions written, each employee-date with its own collections and held-salary lines; the
+// digests of what the run read and the net pays kept again for the employees lowered (a line it
+// lowered may be one the run read: a manual or retro line).
+void applyReductions(ProcedureContext &c, const QString &company, const QList<Employee> &reduced,
+                     const CollectionsAndHolds &held)
+{
+    Writer writer(c.db);
+    for (const Employee &e : std::as_const(reduced)) {
+        const EmployeeDate key{e.empnum, e.date};
+        const auto paidOf = held.collections.find(key);
+        const auto holdOf = held.holdLines.find(key);
+        writer.apply(e, paidOf == held.collections.end() ? QHash<QString, QList<Collection>>() : paidOf->second,
+                     holdOf == held.holdLines.end() ? QList<qint64>() : holdOf->second);
+    }
+    QStringList lowered;
+    for (const Employee &e : std::as_const(reduced))
+        lowered << e.empnum;
+    lowered.removeDuplicates();
+    period::keepRunInputDigestsAgain(c, company, lowered);
+    period::keepRunNetPays(c, company, lowered);
+}
+
 } // namespace absorption
 
 // One employee of a date.
@@ -1474,141 +1647,15 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
     const Decimal minimum = minimumNetPay(c.db);
     if (hierarchy.isEmpty())
         return {};
-    // The employee-dates whose net pay may be below the minimum: the sums are only a sieve (SQLite
-    // sums in floating point, so one cent above the minimum is kept), the lines decide in Decimal.
     // The scope is tested on the lines of the few employee-dates the sieve keeps, not on every line
     // of the period.
-    using Key = std::pair<QString, QDate>;
-    constexpr qsizetype kEmployeesPerRead = 500;
     const Decimal sieveLimit = minimum + Decimal::fromUnits(Decimal::Unit / 100);
-    // Of every employee of the period, or of the ones named, in number order and then date order.
-    const auto sieve = [&](const QStringList &only) {
-        QList<Key> kept;
-        db::Values values{periodDate};
-        for (const QString &empnum : only)
-            values << empnum;
-        values << sieveLimit;
-        const Rowset r = c.query(
-            QStringLiteral("SELECT n.Empnum, n.PayrollDate FROM tbpDataMonth n JOIN tbpBuildPayroll nb ON nb.Code = n.Code "
-                           "WHERE n.Active = 1 AND n.PeriodDate = ?%1 GROUP BY n.Empnum, n.PayrollDate HAVING SUM(CASE "
-                           "WHEN nb.PayType = 'E' THEN n.Amount WHEN nb.PayType = 'D' THEN -n.Amount ELSE 0 END) < CAST(? "
-                           "AS NUMERIC) ORDER BY n.Empnum, n.PayrollDate")
-                .arg(only.isEmpty() ? QString()
-                                    : QStringLiteral(" AND n.Empnum IN (%1)")
-                                          .arg(QStringList(only.size(), QStringLiteral("?")).join(QStringLiteral(", ")))),
-            values, {col("Empnum"), col("PayrollDate", ColumnType::Date)});
-        for (int i = 0; i < r.size(); ++i)
-            kept.append({r.text(i, 0), r.date(i, 1)});
-        return kept;
-    };
-    QList<Key> sieved;
-    if (nets && nets->periodDate == periodDate) {
-        // The finalise's exact sums decide an employee whose lines all lie on one date; one with
-        // lines on several dates (a job-order employee's casual date) is sieved date by date.
-        QStringList severalDates;
-        for (const PeriodNets::Employee &e : std::as_const(nets->employees))
-            if (e.first != e.last)
-                severalDates << e.empnum;
-        QHash<QString, QList<QDate>> datesOf;
-        for (qsizetype from = 0; from < severalDates.size(); from += kEmployeesPerRead)
-            for (const Key &key : sieve(severalDates.mid(from, kEmployeesPerRead)))
-                datesOf[key.first] << key.second;
-        for (const PeriodNets::Employee &e : std::as_const(nets->employees)) {
-            if (e.first != e.last) {
-                for (const QDate &date : datesOf.value(e.empnum))
-                    sieved.append({e.empnum, date});
-            } else if (e.units < sieveLimit.units()) {
-                sieved.append({e.empnum, e.first});
-            }
-        }
-    } else {
-        sieved = sieve({});
-    }
-    // Their lines of the scope, read by the key of a date's lines (PayrollDate, Empnum), a few hundred
-    // employees of a date at a time; each employee-date planned in the order the sieve gave them.
-    std::map<QDate, QStringList> byDate;
-    for (const auto &[empnum, date] : std::as_const(sieved))
-        byDate[date] << empnum;
-    std::map<Key, QList<Line>> linesOf;
-    for (const auto &[date, empnums] : byDate) {
-        for (qsizetype from = 0; from < empnums.size(); from += kEmployeesPerRead) {
-            const QStringList some = empnums.mid(from, kEmployeesPerRead);
-            db::Values keys{date};
-            for (const QString &empnum : some)
-                keys << empnum;
-            const Rowset lines = c.query(
-                QStringLiteral("SELECT m.Empnum, m.LineId, m.Code, b.PayType, m.Amount, m.Adjustment FROM tbpDataMonth m "
-                               "JOIN tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 AND m.PayrollDate = ? AND "
-                               "m.Empnum IN (%1)%2 ORDER BY m.Empnum, m.Amount DESC, m.DepartmentCode")
-                    .arg(QStringList(some.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                         scope.rowClause(QStringLiteral("m.Empnum"))),
-                withScope(keys, scope),
-                {col("Empnum"), col("LineId", ColumnType::Integer), col("Code"), col("PayType"), runload::num("Amount"),
-                 runload::num("Adjustment")});
-            for (int i = 0; i < lines.size(); ++i)
-                linesOf[{lines.text(i, 0), date}].append(
-                    {lines.integer(i, 1), lines.text(i, 2), lines.text(i, 3), lines.amount(i, 4), lines.amount(i, 5)});
-        }
-    }
-    QList<Employee> reduced;
-    for (const auto &[empnum, date] : std::as_const(sieved)) {
-        Employee e;
-        e.empnum = empnum;
-        e.date = date;
-        const auto held = linesOf.find({e.empnum, e.date});
-        if (held == linesOf.end())
-            continue;
-        e.lines = held->second;
-        if (plan(e, hierarchy, minimum))
-            reduced.append(std::move(e));
-    }
-    // The collections and held-salary lines of the employees reduced, a few hundred at a time.
-    std::map<Key, QHash<QString, QList<Collection>>> collections;
-    std::map<Key, QList<qint64>> holdLines;
-    for (qsizetype from = 0; from < reduced.size(); from += kEmployeesPerRead) {
-        db::Values some{periodDate};
-        QStringList marks;
-        for (qsizetype k = from; k < std::min(reduced.size(), from + kEmployeesPerRead); ++k) {
-            some << reduced.at(k).empnum;
-            marks << QStringLiteral("?");
-        }
-        const QString in = marks.join(QStringLiteral(", "));
-        const Rowset paid = c.query(QStringLiteral("SELECT Empnum, PayrollDate, Code, SequenceNum, Amount FROM tbhStorePayment "
-                                                   "WHERE PeriodDate = ? AND Status = 'P' AND Empnum IN (%1) ORDER BY "
-                                                   "SequenceNum DESC")
-                                        .arg(in),
-                                    some,
-                                    {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Code"),
-                                     col("SequenceNum", ColumnType::Integer), runload::num("Amount")});
-        for (int i = 0; i < paid.size(); ++i)
-            collections[{paid.text(i, 0), paid.date(i, 1)}][paid.text(i, 2)].append(
-                {paid.integer(i, 3), paid.amount(i, 4)});
-        const Rowset hold = c.query(QStringLiteral("SELECT m.Empnum, m.PayrollDate, m.LineId FROM tbpDataMonth m JOIN "
-                                                   "tbcPayCodeRole r ON r.Code = m.Code AND r.Role = 'SALARY_HOLD' WHERE "
-                                                   "m.PeriodDate = ? AND m.Empnum IN (%1)")
-                                        .arg(in),
-                                    some,
-                                    {col("Empnum"), col("PayrollDate", ColumnType::Date), col("LineId", ColumnType::Integer)});
-        for (int i = 0; i < hold.size(); ++i)
-            holdLines[{hold.text(i, 0), hold.date(i, 1)}].append(hold.integer(i, 2));
-    }
+    const QList<EmployeeDate> sieved = sievedEmployeeDates(c, nets, periodDate, sieveLimit);
+    const QList<Employee> reduced = plannedReductions(sieved, linesOfSieved(c, sieved, scope), hierarchy, minimum);
+    const CollectionsAndHolds held = collectionsAndHoldsOf(c, periodDate, reduced);
     if (reduced.isEmpty())
         return {};
-    Writer writer(c.db);
-    for (const Employee &e : std::as_const(reduced)) {
-        const Key key{e.empnum, e.date};
-        const auto paidOf = collections.find(key);
-        const auto holdOf = holdLines.find(key);
-        writer.apply(e, paidOf == collections.end() ? QHash<QString, QList<Collection>>() : paidOf->second,
-                     holdOf == holdLines.end() ? QList<qint64>() : holdOf->second);
-    }
-    // A line it lowered may be one the run read (a manual or retro line).
-    QStringList lowered;
-    for (const Employee &e : std::as_const(reduced))
-        lowered << e.empnum;
-    lowered.removeDuplicates();
-    period::keepRunInputDigestsAgain(c, company, lowered);
-    period::keepRunNetPays(c, company, lowered);
+    applyReductions(c, company, reduced, held);
     return {};
 }
 

@@ -126,14 +126,10 @@ QStringList employeesOfPeriod(ProcedureContext &c, const QString &company, const
 {
     db::Values scope{periodDate};
     bindCompany(scope, company);
-    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbpDataYear WHERE PeriodDate = ?%1 UNION SELECT Empnum FROM "
+    return empnumsOf(c.query(QStringLiteral("SELECT Empnum FROM tbpDataYear WHERE PeriodDate = ?%1 UNION SELECT Empnum FROM "
                                             "tbpDataYear_Cash WHERE PeriodDate = ?%1 ORDER BY Empnum")
                                  .arg(companyClause(company, QStringLiteral("CompanyCode"))),
-                             scope + scope, {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
-    return empnums;
+                             scope + scope, {col("Empnum")}));
 }
 
 bool periodAccumulated(ProcedureContext &c, const QString &company, const QDate &periodDate)
@@ -767,8 +763,10 @@ void writeCopies(ProcedureContext &c, const QSet<QString> &yearLinesOnDates, con
                  const db::Values &scope)
 {
     const CopyWithoutRecheck checked(c.db);
-    for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
-                                   std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+    for (const auto &tables : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                               std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+        const QString &from = tables.first;
+        const QString &to = tables.second;
         // No line is looked up either where no year line lies on the half's dates.
         const QString unheld = yearLinesOnDates.contains(to)
                                    ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = "
@@ -781,9 +779,12 @@ void writeCopies(ProcedureContext &c, const QSet<QString> &yearLinesOnDates, con
         // starts with him) then take each employee's lines on one page, one after the other,
         // instead of a pass over every employee's page for each code. The server gains nothing by it.
         const QString inEmployeeOrder = c.db.isPostgres() ? QString() : QStringLiteral(" ORDER BY m.Empnum");
-        c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4%5%6")
-                      .arg(from, to, kLineColumns, lineScope, unheld, inEmployeeOrder),
-                  scope);
+        // The year totals and the digest take the copy's lines per employee and code in one pass.
+        writeYearLinesInBulk(c.db, to, [&] {
+            c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4%5%6")
+                          .arg(from, to, kLineColumns, lineScope, unheld, inEmployeeOrder),
+                      scope);
+        });
     }
 }
 

@@ -449,6 +449,14 @@ bool anyProcessedLine(ProcedureContext &c, const QString &company, const QDate &
                 .isEmpty();
 }
 
+QStringList empnumsOf(const Rowset &rows)
+{
+    QStringList empnums;
+    for (int i = 0; i < rows.size(); ++i)
+        empnums << rows.text(i, 0);
+    return empnums;
+}
+
 QString namedEmployees(const QStringList &empnums)
 {
     constexpr qsizetype kNamed = 10;
@@ -1045,12 +1053,8 @@ QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company
         values << QDate(year, 1, 1) << QDate(year, 12, 31);
         bindCompany(values, company);
     }
-    const Rowset r = c.query(parts.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY Empnum"), values,
-                             {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
-    return empnums;
+    return empnumsOf(c.query(parts.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY Empnum"), values,
+                             {col("Empnum")}));
 }
 
 AnnualTotals followYearLines(ProcedureContext &c, const Profile &p, const QString &company, int year,
@@ -1160,16 +1164,12 @@ QStringList adjustedSinceRun(ProcedureContext &c, const QString &company, const 
     const QString scope = companyClause(company, QStringLiteral("m.CompanyCode"));
     // The clerk's adjustment rows are few beside the half's lines: each is looked up in the lines
     // (reading every line of the half for each was a tenth of a second at ten thousand employees).
-    const Rowset r = c.query(QStringLiteral("SELECT m.Empnum FROM tbpDataMonth m WHERE m.PeriodDate = ? AND m.Source = 'A'%1 "
+    return empnumsOf(c.query(QStringLiteral("SELECT m.Empnum FROM tbpDataMonth m WHERE m.PeriodDate = ? AND m.Source = 'A'%1 "
                                             "UNION SELECT a.Empnum FROM tbpPayrollAdjustment a WHERE a.EncodedBy <> 'SYSTEM' "
                                             "AND EXISTS (SELECT 1 FROM tbpDataMonth m WHERE m.PayrollDate = a.PayrollDate AND "
                                             "m.Empnum = a.Empnum AND m.Code = a.Code AND m.PeriodDate = ?%1) ORDER BY 1")
                                  .arg(scope),
-                             values, {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
-    return empnums;
+                             values, {col("Empnum")}));
 }
 
 QStringList netPayComputedAgainDiffers(ProcedureContext &c, const QString &company, const QStringList &empnums)

@@ -196,6 +196,9 @@ bool anyProcessedLine(ProcedureContext &c, const QString &company, const QDate &
 // Employee numbers as a refusal names them: the first ten, then "and N more".
 QString namedEmployees(const QStringList &empnums);
 
+// The employee numbers of a query's rows (its first column), in the query's order.
+QStringList empnumsOf(const db::Rowset &rows);
+
 // A site option (tbcPayrollSetup), trimmed; "" when the row is missing.
 QString option(const ProcedureContext &c, const QString &property);
 

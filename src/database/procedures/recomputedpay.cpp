@@ -257,17 +257,13 @@ QStringList ofGroupsNotRun(db::ProcedureContext &c, const QString &company, cons
     bindCompany(values, company);
     for (const QString &empnum : std::as_const(unpaid))
         values << empnum;
-    const Rowset r = c.query(
+    return empnumsOf(c.query(
         QStringLiteral("SELECT e.Empnum FROM tbcMaster e WHERE NOT EXISTS (SELECT 1 FROM tbpDataMonth x JOIN tbcMaster o ON "
                        "o.Empnum = x.Empnum WHERE x.PeriodDate = ? AND x.Source IN ('R', 'A', 'X', 'Y')%1 AND "
                        "o.ReportGroupCode = e.ReportGroupCode) AND e.Empnum IN (%2) ORDER BY e.Empnum")
             .arg(employeeClause(company, QStringLiteral("x.Empnum")),
                  QStringList(unpaid.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-        values, {col("Empnum")});
-    QStringList notRun;
-    for (int i = 0; i < r.size(); ++i)
-        notRun << r.text(i, 0);
-    return notRun;
+        values, {col("Empnum")}));
 }
 
 // What `read` reads (what the file pays) after `recompute` ran in a savepoint rolled back, on the

@@ -106,6 +106,14 @@ BankPayDates bankPayDates(BankPay pay, const QString &from, const QString &to, c
     return d;
 }
 
+// The employee numbers appended to `values`, for a list "IN (...)": its marks, "?,?,?".
+QString boundEmployees(Values &values, const QStringList &empnums)
+{
+    for (const QString &empnum : empnums)
+        values << empnum;
+    return QStringList(empnums.size(), QStringLiteral("?")).join(QLatin1Char(','));
+}
+
 // Refuses a bank file with `refusal` followed by the employees of `rows` (Empnum, Lastname, Firstname,
 // MI): 20 of them, then how many more.
 [[noreturn]] void refuseNamingEmployees(ProcedureContext &c, const Rowset &rows, const QString &refusal)
@@ -118,6 +126,17 @@ BankPayDates bankPayDates(BankPay pay, const QString &from, const QString &to, c
     if (rows.size() > kNamed)
         names << QStringLiteral("and %1 more").arg(rows.size() - kNamed);
     c.refuse(refusal + names.join(QLatin1Char('\n')), QStringLiteral("Message"));
+}
+
+// The condition on the master `m` of a bank file of computed pay: the employee's company has rows of
+// the file in `rows` (aliased f, `condition` on them, "... AND " or '') not yet posted, dated within
+// the file's dates (two values).
+QString unpostedRowsWithinDates(const QString &rows, const QString &condition)
+{
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 JOIN tbcMaster o ON o.Empnum = f.Empnum WHERE %2f.PostedPeriodDate "
+                          "IS NULL AND f.PayrollDate BETWEEN ? AND ? AND COALESCE(o.CompanyCode, '') = "
+                          "COALESCE(m.CompanyCode, ''))")
+        .arg(rows, condition);
 }
 
 // A bank file pays figures the program holds as out of date for some employees of its scope (paid
@@ -135,17 +154,13 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
         if (outOfDate.isEmpty())
             return;
         Values values;
-        QStringList marks;
-        for (const QString &empnum : outOfDate) {
-            values << empnum;
-            marks << QStringLiteral("?");
-        }
+        const QString marks = boundEmployees(values, outOfDate);
         if (!paid.isEmpty())
             values << dates.from << dates.to;
         const QString scope = remittanceScope(c, values, 29);
         const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI FROM tbcMaster m"
                                                    " WHERE m.IsCash = 0 AND m.Empnum IN (")
-                                        + marks.join(QLatin1Char(',')) + QStringLiteral(")") + paid + scope
+                                        + marks + QStringLiteral(")") + paid + scope
                                         + QStringLiteral(" ORDER BY m.Empnum"),
                                     values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")});
         if (rows.isEmpty())
@@ -171,29 +186,25 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
         // The 13th month rows of the company's employees dated within the file's dates: a mark names
         // whoever the figure is wrong for, one it now leaves out too (or newly owes).
         refuseFor(outOfDateOf(payroll::roles::Thirteenth),
-                  QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON r.Code = s.Code "
-                                 "AND r.Role = 'THIRTEENTH' JOIN tbcMaster o ON o.Empnum = s.Empnum WHERE s.PostedPeriodDate "
-                                 "IS NULL AND s.PayrollDate BETWEEN ? AND ? AND COALESCE(o.CompanyCode, '') = "
-                                 "COALESCE(m.CompanyCode, ''))"),
+                  unpostedRowsWithinDates(QStringLiteral("tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code AND "
+                                                         "r.Role = 'THIRTEENTH'"),
+                                          QString()),
                   QStringLiteral("The bank file was not written. The 13th month pay of these employees is out of date: "
                                  "their pay changed after it was processed. Process it again first (Reports > 13th Month "
                                  "Reports > Process/Export Computed Data):\n"));
         break;
     case BankPay::Longevity:
         refuseFor(outOfDateOf(payroll::roles::Longevity),
-                  QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpLongevityPay f JOIN tbcMaster o ON o.Empnum = f.Empnum "
-                                 "WHERE f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
-                                 "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))"),
+                  unpostedRowsWithinDates(QStringLiteral("tbpLongevityPay f"), QString()),
                   figureRefusal(payroll::roles::Longevity));
         break;
     case BankPay::CbaRetro:
         // The CBA retro rows of the company's employees dated within the file's dates: a mark names
         // whoever the figure is wrong for, one it now leaves out too.
         refuseFor(outOfDateOf(payroll::roles::RetroCba),
-                  QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code "
-                                 "AND r.Role = 'RETRO_CBA' JOIN tbcMaster o ON o.Empnum = f.Empnum WHERE f.Source = 'C' "
-                                 "AND f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
-                                 "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))"),
+                  unpostedRowsWithinDates(QStringLiteral("tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code AND "
+                                                         "r.Role = 'RETRO_CBA'"),
+                                          QStringLiteral("f.Source = 'C' AND ")),
                   figureRefusal(payroll::roles::RetroCba));
         break;
     case BankPay::Special:
@@ -217,15 +228,11 @@ void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &compan
     // Refuses the file naming the employees of `changed`, after `refusal`.
     const auto refuseNaming = [&c](const QStringList &changed, const QString &refusal) {
         Values values;
-        QStringList marks;
-        for (const QString &empnum : changed) {
-            values << empnum;
-            marks << QStringLiteral("?");
-        }
+        const QString marks = boundEmployees(values, changed);
         refuseNamingEmployees(c,
                               c.query(QStringLiteral("SELECT Empnum, Lastname, Firstname, MI FROM tbcMaster WHERE Empnum IN "
                                                      "(%1) ORDER BY Empnum")
-                                          .arg(marks.join(QLatin1Char(','))),
+                                          .arg(marks),
                                       values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")}),
                               refusal);
     };

@@ -694,7 +694,14 @@ private:
     void writeCodeTables();
     void makeEmployees();
     void makeEmployee(Employee &e);
+    void placeInOrganisation(Employee &e);
+    void makePerson(Employee &e);
+    void nameEmployee(Employee &e);
+    void setService(Employee &e);
+    void setTerms(Employee &e);
     void setRates(Employee &e);
+    void setNumbers(Employee &e);
+    void setAllowances(Employee &e);
     void numberEmployees();
     void markSpecialEmployees();
     void writeEmployees();
@@ -1075,8 +1082,19 @@ void DemoBuilder::makeEmployees()
 
 void DemoBuilder::makeEmployee(Employee &e)
 {
+    placeInOrganisation(e);
+    makePerson(e);
+    setService(e);
+    setTerms(e);
+    setRates(e);
+    setNumbers(e);
+    setAllowances(e);
+}
+
+// The department, position and section of the employee's kind.
+void DemoBuilder::placeInOrganisation(Employee &e)
+{
     Random &r = m_random;
-    // Organisation and terms.
     switch (e.kind) {
     case Kind::Regular:
         e.department = &pickDepartment();
@@ -1109,8 +1127,12 @@ void DemoBuilder::makeEmployee(Employee &e)
         break;
     }
     e.section = QString::fromLatin1(r.pick(e.department->sections).code);
+}
 
-    // The person.
+// The person: gender, birth, civil status, names, family and what the personal page shows.
+void DemoBuilder::makePerson(Employee &e)
+{
+    Random &r = m_random;
     const bool nursing = QLatin1String(e.department->code) == QLatin1String("NUR");
     e.gender = r.chance(nursing ? 80 : 55) ? QStringLiteral("F") : QStringLiteral("M");
     e.birthDate = r.dateBetween(QDate(1965, 1, 1), QDate(2003, 12, 31));
@@ -1122,6 +1144,23 @@ void DemoBuilder::makeEmployee(Employee &e)
     else
         e.civilStatus = r.chance(70) ? QStringLiteral("M") : (r.chance(40) ? QStringLiteral("W") : QStringLiteral("S"));
 
+    nameEmployee(e);
+    e.religion = r.chance(82) ? QStringLiteral("1") : r.pick(std::vector<QString>{"2", "3", "4", "9"});
+    e.bloodType = r.pick(std::vector<QString>{"O+", "O+", "A+", "B+", "AB+", "O-", "A-", "B-"});
+    e.birthPlace = r.pick(birthPlaces());
+    const int inches = e.female() ? r.between(58, 66) : r.between(62, 71);
+    e.height = QStringLiteral("%1'%2\"").arg(inches / 12).arg(inches % 12);
+    e.weight = QString::number(e.female() ? r.between(100, 160) : r.between(120, 190));
+    e.street = QStringLiteral("%1 %2").arg(r.between(1, 350)).arg(r.pick(streets()));
+    e.barangay = r.pick(barangays());
+    e.mobile = mobileNumber();
+}
+
+// The surname at birth (one employee in eight with an enye), the mother's, the first name; a married
+// woman takes her husband's surname and keeps her maiden one as her middle name.
+void DemoBuilder::nameEmployee(Employee &e)
+{
+    Random &r = m_random;
     const QString birthSurname = e.order % 8 == 3
                                      ? enyeSurnames()[static_cast<std::size_t>(e.order / 8) % enyeSurnames().size()]
                                      : r.pick(surnames());
@@ -1147,17 +1186,14 @@ void DemoBuilder::makeEmployee(Employee &e)
     }
     e.fatherName = personName(false, birthSurname);
     e.motherName = personName(true, motherSurname);
-    e.religion = r.chance(82) ? QStringLiteral("1") : r.pick(std::vector<QString>{"2", "3", "4", "9"});
-    e.bloodType = r.pick(std::vector<QString>{"O+", "O+", "A+", "B+", "AB+", "O-", "A-", "B-"});
-    e.birthPlace = r.pick(birthPlaces());
-    const int inches = e.female() ? r.between(58, 66) : r.between(62, 71);
-    e.height = QStringLiteral("%1'%2\"").arg(inches / 12).arg(inches % 12);
-    e.weight = QString::number(e.female() ? r.between(100, 160) : r.between(120, 190));
-    e.street = QStringLiteral("%1 %2").arg(r.between(1, 350)).arg(r.pick(streets()));
-    e.barangay = r.pick(barangays());
-    e.mobile = mobileNumber();
+}
 
-    // Service.
+// The date employed (casuals within three years, job orders within two, none in the last two months)
+// and the children of the married.
+void DemoBuilder::setService(Employee &e)
+{
+    Random &r = m_random;
+    const int age = yearsBetween(e.birthDate, m_today);
     const QDate latestHire = m_today.addMonths(-2);
     switch (e.kind) {
     case Kind::Casual:
@@ -1174,7 +1210,13 @@ void DemoBuilder::makeEmployee(Employee &e)
         e.dateEmployed = latestHire;
     if (e.civilStatus == QLatin1String("M") && age > 24)
         e.children = r.between(0, age > 32 ? 4 : 2);
+}
 
+// The terms of the kind: employment mode and type, report group, salary scheme, a job order's
+// contract, the tax status and the salary step.
+void DemoBuilder::setTerms(Employee &e)
+{
+    Random &r = m_random;
     // Full-time: a salary-table pick gives the table's whole rate (mode "P", part-time, gives half).
     e.employmentMode = QStringLiteral("F");
     e.employmentType = QStringLiteral("V");
@@ -1219,9 +1261,12 @@ void DemoBuilder::makeEmployee(Employee &e)
     const int years = yearsBetween(e.dateEmployed, m_today);
     e.step = (e.kind == Kind::Regular || e.kind == Kind::Officer) ? std::min(8, 1 + years / 3) : 1;
     e.salStepDate = e.dateEmployed.addYears(3 * (e.step - 1));
-    setRates(e);
+}
 
-    // Government numbers and the bank, in their usual shapes (fictional).
+// Government numbers and the bank, in their usual shapes (fictional).
+void DemoBuilder::setNumbers(Employee &e)
+{
+    Random &r = m_random;
     e.sss = r.digits(2) + u'-' + r.digits(7) + u'-' + r.digits(1);
     e.phic = r.digits(2) + u'-' + r.digits(9) + u'-' + r.digits(1);
     e.pagibig = r.digits(4) + u'-' + r.digits(4) + u'-' + r.digits(4);
@@ -1231,9 +1276,12 @@ void DemoBuilder::makeEmployee(Employee &e)
         e.prc = r.digits(7);
         e.prcExpiry = m_today.addDays(r.between(30, 3 * 365));
     }
+}
 
-    // Allowances of the monthly-paid plantilla (PERA for all, subsistence for health workers, laundry
-    // for those in uniform).
+// Allowances of the monthly-paid plantilla (PERA for all, subsistence for health workers, laundry
+// for those in uniform).
+void DemoBuilder::setAllowances(Employee &e)
+{
     if (!e.dailyPaid()) {
         e.pera = pesos(2000);
         if (healthDepartments().contains(QLatin1String(e.department->code)))

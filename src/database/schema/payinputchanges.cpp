@@ -426,31 +426,36 @@ INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum, MarkedAt
 DROP TABLE tbhThirteenthMonthStale;
 )sql";
 
-db::Migration computedPayStaleMigration(int number)
+namespace {
+
+// A step that makes tables of the record of changes from their statements, then the checks of the
+// lengths of the texts of `checked`.
+db::Migration payInputTablesMigration(int number, const QString &name, const char *sql, const QStringList &checked)
 {
     db::Migration m;
     m.number = number;
-    m.name = QStringLiteral("computed_pay_stale");
-    m.tables = QString::fromLatin1(kComputedPayStaleSql);
-    m.step = [](db::Db &db) {
-        payInputMigrationText(db, QString::fromLatin1(kComputedPayStaleSql));
-        makeTextLengthChecks(db, QStringLiteral("tbhComputedPayStale"));
+    m.name = name;
+    m.tables = QString::fromLatin1(sql);
+    m.step = [sql, checked](db::Db &db) {
+        payInputMigrationText(db, QString::fromLatin1(sql));
+        for (const QString &table : checked)
+            makeTextLengthChecks(db, table);
     };
     return m;
 }
 
+} // namespace
+
+db::Migration computedPayStaleMigration(int number)
+{
+    return payInputTablesMigration(number, QStringLiteral("computed_pay_stale"), kComputedPayStaleSql,
+                                   {QStringLiteral("tbhComputedPayStale")});
+}
+
 db::Migration payInputChangesByColumnMigration(int number)
 {
-    db::Migration m;
-    m.number = number;
-    m.name = QStringLiteral("pay_input_changes_by_column");
-    m.tables = QString::fromLatin1(kPayInputChangeByColumnSql);
-    m.step = [](db::Db &db) {
-        payInputMigrationText(db, QString::fromLatin1(kPayInputChangeByColumnSql));
-        makeTextLengthChecks(db, QStringLiteral("tbhPayInputChange"));
-        makeTextLengthChecks(db, QStringLiteral("tbhPaySaveEvent"));
-    };
-    return m;
+    return payInputTablesMigration(number, QStringLiteral("pay_input_changes_by_column"), kPayInputChangeByColumnSql,
+                                   {QStringLiteral("tbhPayInputChange"), QStringLiteral("tbhPaySaveEvent")});
 }
 
 db::Migration rebuildPayInputTriggers(int number)

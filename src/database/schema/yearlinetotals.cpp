@@ -128,6 +128,16 @@ QString digestKeyOf(const QString &row)
     return QStringLiteral("%1.Empnum, %1.CompanyCode, %1.PayrollDate, %1.PeriodDate").arg(row);
 }
 
+// SQLite: holds a row while one statement writes year lines in bulk (writeYearLinesInBulk), in the
+// writer's transaction alone; the insert triggers then leave the totals, the digest and the record of
+// changes to the writer, which adds the statement's lines to them in one pass per key.
+const QString kInBulk = QStringLiteral("tbhYearLinesInBulk");
+
+void createInBulkTable(db::Db &db)
+{
+    db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Writer INTEGER PRIMARY KEY)").arg(kInBulk));
+}
+
 QStringList sqliteTriggers(const YearTable &t)
 {
     const QString table = QLatin1String(t.name);
@@ -159,8 +169,10 @@ QStringList sqliteTriggers(const YearTable &t)
                                      decemberOf(true, QStringLiteral("OLD")), cash);
     const QString newChanged = sqliteYearLineChange(QStringLiteral("NEW"));
     const QString oldChanged = sqliteYearLineChange(QStringLiteral("OLD"));
-    return {QStringLiteral("CREATE TRIGGER %1_totals_insert AFTER INSERT ON %1 BEGIN %2 %3 %4 END")
-                .arg(table, addNew, addNewDigest, newChanged),
+    // A copy of many lines by one statement (writeYearLinesInBulk) sums them once per key instead.
+    return {QStringLiteral("CREATE TRIGGER %1_totals_insert AFTER INSERT ON %1 WHEN NOT EXISTS (SELECT 1 FROM %5) BEGIN %2 %3 "
+                           "%4 END")
+                .arg(table, addNew, addNewDigest, newChanged, kInBulk),
             QStringLiteral("CREATE TRIGGER %1_totals_delete AFTER DELETE ON %1 BEGIN %2 %3 %4 END")
                 .arg(table, takeOld, takeOldDigest, oldChanged),
             QStringLiteral("CREATE TRIGGER %1_totals_update AFTER UPDATE OF %2 ON %1 BEGIN %3 %4 %5 %6 %7 %8 END")
@@ -169,6 +181,7 @@ QStringList sqliteTriggers(const YearTable &t)
 
 void createSqliteTriggers(db::Db &db, const YearTable &t)
 {
+    createInBulkTable(db);
     for (const QString &statement : sqliteTriggers(t))
         db.execute(statement);
 }
@@ -345,6 +358,7 @@ void makeTotalsAgain(db::Db &db)
             db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(schemaObjectOfKey(it.key()).name));
         for (const YearTable &t : kTables)
             createSqliteTriggers(db, t);
+        db.execute(QStringLiteral("DELETE FROM %1").arg(kInBulk));
     }
     db.execute(QStringLiteral("DELETE FROM tbpYearLineTotals"));
     db.execute(QStringLiteral("DELETE FROM tbpYearLineDigest"));
@@ -380,7 +394,23 @@ db::Migration yearLineTotalsMigration(int number)
 
 QStringList syncYearLineTotals(db::Db &db)
 {
-    return syncObjectsAtStart(db, listedTotals(!db.isPostgres()), [&] { return storedTotals(db); }, [&] { makeTotalsAgain(db); });
+    // A row of the bulk marker outside its writer's transaction (none writes it but writeYearLinesInBulk,
+    // which takes it away before it ends) would keep the insert triggers from summing any line: taken
+    // away, and the totals counted again.
+    QStringList markerLeft;
+    if (!db.isPostgres()
+        && !db.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {kInBulk},
+                     {db::col("x", db::ColumnType::Integer)})
+                .isEmpty()
+        && !db.query(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(kInBulk), {}, {db::col("x", db::ColumnType::Integer)})
+                .isEmpty()) {
+        makeTotalsAgain(db);
+        // Named as the insert triggers it held back.
+        for (const YearTable &t : kTables)
+            markerLeft << schemaObjectKey(SchemaObjectKind::Trigger, QString(), QLatin1String(t.name), triggerNames(t).first());
+    }
+    return markerLeft
+           + syncObjectsAtStart(db, listedTotals(!db.isPostgres()), [&] { return storedTotals(db); }, [&] { makeTotalsAgain(db); });
 }
 
 QStringList listedYearLineTotals(db::Db &db)
@@ -445,6 +475,48 @@ db::Migration yearLineDigestMigration(int number)
         makeTotalsAgain(db);
     };
     return m;
+}
+
+void writeYearLinesInBulk(db::Db &db, const QString &table, const std::function<void()> &write)
+{
+    const YearTable *t = nullptr;
+    for (const YearTable &candidate : kTables)
+        if (table == QLatin1String(candidate.name))
+            t = &candidate;
+    if (db.isPostgres() || !t) {
+        write();
+        return;
+    }
+    const qint64 lastBefore =
+        db.query(QStringLiteral("SELECT COALESCE(MAX(LineId), 0) FROM %1").arg(table), {}, {db::col("LineId", db::ColumnType::Integer)})
+            .integer(0, 0);
+    db.execute(QStringLiteral("INSERT INTO %1 (Writer) VALUES (1)").arg(kInBulk));
+    write();
+    db.execute(QStringLiteral("DELETE FROM %1").arg(kInBulk));
+    // What the insert trigger adds line by line, added per key for the lines the statement wrote (the
+    // rows after the last one before it: LineId only grows).
+    const QString cash = QString::number(t->cash);
+    const QString written = QStringLiteral("FROM %1 y WHERE y.LineId > ?").arg(table);
+    db.execute(QStringLiteral("INSERT INTO tbpYearLineTotals (%1, Units) SELECT y.Empnum, %2, y.Code, %3, %4, SUM(%5) %6 AND "
+                              "y.Active = 1 GROUP BY y.Empnum, %2, y.Code, %3 ON CONFLICT (%1) DO UPDATE SET Units = Units + "
+                              "excluded.Units")
+                   .arg(kKey, yearOf(true, QStringLiteral("y")), decemberOf(true, QStringLiteral("y")), cash,
+                        amountUnitsOf(true, QStringLiteral("y.Amount")), written),
+               {lastBefore});
+    const QString values = rowHashValues(digestColumns(*t), QStringLiteral("y"), true);
+    db.execute(QStringLiteral("INSERT INTO tbpYearLineDigest (%1, Lines, Low, High) SELECT %2, %3, COUNT(*), "
+                              "wrapping_sum(row_hash_word(0, %4)), wrapping_sum(row_hash_word(1, %4)) %5 GROUP BY %3 ON "
+                              "CONFLICT (%1) DO UPDATE SET Lines = Lines + excluded.Lines, Low = wrapping_add(Low, "
+                              "excluded.Low, 1), High = wrapping_add(High, excluded.High, 1)")
+                   .arg(kDigestKey, cash, digestKeyOf(QStringLiteral("y")), values, written),
+               {lastBefore});
+    // The period log is looked up once per employee, year and company, not per line.
+    db.execute(QStringLiteral("INSERT INTO tbhYearLineChange (Empnum, TaxYear) SELECT DISTINCT e.Empnum, e.TaxYear FROM (SELECT "
+                              "DISTINCT y.Empnum, %1 AS TaxYear, y.CompanyCode %2) e WHERE %3 ON CONFLICT (Empnum, TaxYear) DO "
+                              "NOTHING")
+                   .arg(yearOf(true, QStringLiteral("y")), written,
+                        decemberAccumulatedOf(true, QStringLiteral("CAST(e.TaxYear AS TEXT)"), QStringLiteral("e.CompanyCode"))),
+               {lastBefore});
 }
 
 QString yearLineDigestSummed(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite)

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace database {
 
 struct RunInput;
@@ -41,6 +43,12 @@ void countYearLineTotalsAgain(db::Db &db);
 // An amount (an SQL expression) in the ten-thousandths of a peso the totals keep, as each database
 // writes it: whole numbers, which sum exactly.
 QString amountUnitsOf(bool sqlite, const QString &amount);
+
+// `write` run as one statement that inserts many lines into the year line table `table` (and writes no
+// other line of it): on SQLite the totals, the digest and the record of changes then take its lines
+// summed per key after it, as its insert trigger would have taken them line by line. Elsewhere, or for
+// another table, `write` alone.
+void writeYearLinesInBulk(db::Db &db, const QString &table, const std::function<void()> &write);
 
 // The digest of the year lines (tbpYearLineDigest), kept by the same triggers, with the lines as they
 // stand; made and counted by this step on a database made before it.
