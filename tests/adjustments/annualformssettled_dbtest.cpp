@@ -18,8 +18,10 @@
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
+#include "support/clerksession.h"
 #include "support/decemberyear.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,11 +42,6 @@ using db::Rowset;
 using Items = payroll::AnnualTaxItems;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 const QDate kDecember15(2025, 12, 15);
 const QDate kDecember31(2025, 12, 31);
@@ -213,14 +210,7 @@ class AnnualFormsSettledTest : public QObject {
     {
         if (m_db)
             return;
-        resetSessionState();
-        gUserCode = QStringLiteral("CLERK");
-        gPayrollSetup.release();
-        gCompanySetup.release();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        d().setContext({QStringLiteral("CLERK"), QString()});
-        gPayrollSetup->PayrollSetup();
+        m_db = openClerkSession();
         m_cases = casesOfTheSave();
         QVERIFY(!m_cases.isEmpty());
         exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 0, Region = 'NCR', TIN = ?"), {kEmployerTin});

@@ -37,7 +37,7 @@ using db::Rowset;
 namespace {
 
 const QString kForm = QStringLiteral("frmPayrollDataEntry");
-const QString kTitle = QStringLiteral("Employee PayrollDataEntry");
+const QString kDataEntryTitle = QStringLiteral("Employee PayrollDataEntry");
 const QString kNotSaved = QStringLiteral("Record is not yet saved. Do you wish to continue?");
 const QString kSure = QStringLiteral("Are you sure you want to save the changes?");
 const QString kSaved = QStringLiteral("Payroll Data File has been successfully saved.");
@@ -328,8 +328,8 @@ private slots:
         m_calls->clearLog();
 
         FakeMessages messages;
-        messages.expect(kSure, ui::vbYesNo, kTitle, ui::vbYes);
-        messages.expect(kSaved, ui::vbInformation, kTitle);
+        messages.expect(kSure, ui::vbYesNo, kDataEntryTitle, ui::vbYes);
+        messages.expect(kSaved, ui::vbInformation, kDataEntryTitle);
         f.cmdSave_Click();
 
         const QStringList w = writes();
@@ -380,7 +380,7 @@ private slots:
         m_calls->clearLog();
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is not a number: 2x"), ui::vbExclamation, kTitle);
+            messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is not a number: 2x"), ui::vbExclamation, kDataEntryTitle);
             f.cmdSave_Click();
         }
         QCOMPARE(QApplication::focusWidget(), f.box("008", 1));
@@ -389,18 +389,18 @@ private slots:
         typeInto(f.box("008", 1), QStringLiteral("2"));
         {
             FakeMessages messages;
-            messages.expect(kSure, ui::vbYesNo, kTitle, ui::vbNo);
+            messages.expect(kSure, ui::vbYesNo, kDataEntryTitle, ui::vbNo);
             f.cmdSave_Click();
         }
         QCOMPARE(writes(), QStringList());
         m_calls->fail(QStringLiteral("sp_CheckDataEntrySave"),
                       QStringLiteral("Payslip file 008 Overtime Regular Day is locked for 05/15/2025. Nothing was saved."),
-                      kTitle);
+                      kDataEntryTitle);
         {
             FakeMessages messages;
-            messages.expect(kSure, ui::vbYesNo, kTitle, ui::vbYes);
+            messages.expect(kSure, ui::vbYesNo, kDataEntryTitle, ui::vbYes);
             messages.expect(QStringLiteral("Payslip file 008 Overtime Regular Day is locked for 05/15/2025. Nothing was saved."),
-                            ui::vbExclamation, kTitle);
+                            ui::vbExclamation, kDataEntryTitle);
             f.cmdSave_Click();
         }
         QCOMPARE(m_calls->transactions(), (QStringList{"begin", "rollback"}));
@@ -455,7 +455,7 @@ private slots:
         {
             FakeMessages messages;
             messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is too large: 900000000000000. The most it can hold is 744 hours."),
-                            ui::vbExclamation, kTitle);
+                            ui::vbExclamation, kDataEntryTitle);
             f.cmdSave_Click();
         }
         // Hours within the column but not within the longest half, nor within this one.
@@ -556,8 +556,8 @@ private slots:
         QVERIFY(f.isDirty());
         {
             FakeMessages messages;
-            messages.expect(kNotSaved, ui::vbYesNo, kTitle, ui::vbNo);
-            messages.expect(kNotSaved, ui::vbYesNo, kTitle, ui::vbNo);
+            messages.expect(kNotSaved, ui::vbYesNo, kDataEntryTitle, ui::vbNo);
+            messages.expect(kNotSaved, ui::vbYesNo, kDataEntryTitle, ui::vbNo);
             f.handleKey(Qt::Key_Escape, Qt::NoModifier);
             QVERIFY(m_host->isLoaded(kForm));
             f.handleKey(Qt::Key_Escape, Qt::NoModifier);
@@ -565,7 +565,7 @@ private slots:
         }
         {
             FakeMessages messages;
-            messages.expect(kNotSaved, ui::vbYesNo, kTitle, ui::vbYes);
+            messages.expect(kNotSaved, ui::vbYesNo, kDataEntryTitle, ui::vbYes);
             QVERIFY(m_host->unloadAll());
         }
         QCOMPARE(m_host->properties(kForm).text(QStringLiteral("ModeKey")), QStringLiteral("0007"));
@@ -585,8 +585,8 @@ private slots:
         typeInto(f.box("005", 1), QStringLiteral("3"));
         {
             FakeMessages messages;
-            messages.expect(kNotSaved, ui::vbYesNo, kTitle, ui::vbYes);
-            messages.expect(QStringLiteral("You are at the FIRST Employee of this Department."), ui::vbInformation, kTitle);
+            messages.expect(kNotSaved, ui::vbYesNo, kDataEntryTitle, ui::vbYes);
+            messages.expect(QStringLiteral("You are at the FIRST Employee of this Department."), ui::vbInformation, kDataEntryTitle);
             f.handleKey(Qt::Key_F3, Qt::NoModifier);
             f.handleKey(Qt::Key_F3, Qt::NoModifier, true);
         }
@@ -594,7 +594,7 @@ private slots:
         {
             // The release of F4 arrives while the question is up: Yes alone moves on.
             FakeMessages messages;
-            messages.expect(kNotSaved, ui::vbYesNo, kTitle, ui::vbYes);
+            messages.expect(kNotSaved, ui::vbYesNo, kDataEntryTitle, ui::vbYes);
             f.handleKey(Qt::Key_F4, Qt::NoModifier);
         }
         QCOMPARE(f.infoBox(0)->text(), QStringLiteral("0008"));
@@ -602,7 +602,7 @@ private slots:
         QCOMPARE(f.box("005", 1)->text(), QString());
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("You are at the LAST Employee of this Department."), ui::vbInformation, kTitle);
+            messages.expect(QStringLiteral("You are at the LAST Employee of this Department."), ui::vbInformation, kDataEntryTitle);
             f.cmdNext_Click();
         }
         // Ctrl alone is the pop-up menu's: the window leaves it.
@@ -673,8 +673,8 @@ private slots:
         typeInto(f.box("001", 0), QStringLiteral("10"));
         {
             FakeMessages messages;
-            messages.expect(kSure, ui::vbYesNo, kTitle, ui::vbYes);
-            messages.expect(kSaved, ui::vbInformation, kTitle);
+            messages.expect(kSure, ui::vbYesNo, kDataEntryTitle, ui::vbYes);
+            messages.expect(kSaved, ui::vbInformation, kDataEntryTitle);
             f.cmdSave_Click();
         }
         QCOMPARE(f.totalBox(0)->text(), QStringLiteral("1,750.50"));

@@ -9,6 +9,7 @@
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -20,28 +21,12 @@ using db::Rowset;
 
 namespace {
 
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
-
 const QDate kFirst(2025, 3, 15);
 const QString kAccumulatedText =
     QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes.");
 
 const char *const kWatched[] = {"tbpDataMonth", "tbpDataMonth_Cash", "tbpDataYear", "tbpDataYear_Cash",
                                 "tbpPayrollAdjustment", "tbhAuditLog", "tbpAnnualTax"};
-
-// The half dates from `from` through `through`.
-QList<QDate> halves(const QDate &from, const QDate &through)
-{
-    QList<QDate> dates;
-    for (QDate d = from; d <= through;) {
-        dates << d;
-        d = d.day() == 15 ? QDate(d.year(), d.month(), d.daysInMonth()) : QDate(d.addDays(1).year(), d.addDays(1).month(), 15);
-    }
-    return dates;
-}
 
 } // namespace
 

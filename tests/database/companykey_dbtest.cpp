@@ -8,6 +8,7 @@
 #include "database/schema/migrationlist.h"
 #include "platform/db/db.h"
 #include "platform/db/migrations.h"
+#include "support/noticelog.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -66,13 +67,6 @@ QStringList projectedTaxSettings(db::Db &d)
                            r.text(i, 4), r.text(i, 5)}
                    .join(QLatin1Char(' '));
     return out;
-}
-
-// The notices the commit checks of a test gave.
-QList<db::Notice> &collected()
-{
-    static QList<db::Notice> notices;
-    return notices;
 }
 
 } // namespace
@@ -367,8 +361,8 @@ private slots:
         QCOMPARE(rows(d, state.arg(QStringLiteral("ZZ"))), rows(d, state.arg(first)));
         QVERIFY(rows(d, state.arg(QStringLiteral("ZZ"))).endsWith(u"|1|1|1|0"));
 
-        db::setNoticeObserver([](const QList<db::Notice> &notices) { collected() += notices; });
-        collected().clear();
+        db::setNoticeObserver(&collectNotices);
+        told().clear();
         d.setContext({QStringLiteral("CLERK"), QStringLiteral("ZZ")});
         {
             db::Transaction tx(d);
@@ -377,7 +371,7 @@ private slots:
         }
         db::setNoticeObserver(nullptr);
         QStringList said;
-        for (const db::Notice &n : std::as_const(collected()))
+        for (const db::Notice &n : std::as_const(told()))
             said << n.text;
         QVERIFY2(said.join(QLatin1Char(' ')).contains(u"NETPAY.TXT"), qPrintable(said.join(QLatin1Char('\n'))));
         QCOMPARE(rows(d, state.arg(QStringLiteral("ZZ"))).section(QLatin1Char('|'), 3), QStringLiteral("1|0|0"));

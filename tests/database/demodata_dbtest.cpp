@@ -14,6 +14,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -30,12 +31,7 @@ using db::ColumnType;
 
 namespace {
 
-const QDate Today(2026, 3, 10); // the open half is March 1-15, 2026: 10 weekdays, 12 days Monday to Saturday
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
+const QDate kDemoToday(2026, 3, 10); // the open half is March 1-15, 2026: 10 weekdays, 12 days Monday to Saturday
 
 // The company row of the first start, when this build's migrations do not write it.
 void ensureCompanyRow(db::Db &db)
@@ -51,7 +47,7 @@ std::unique_ptr<TestDatabase> demoDatabase(int employees, database::DemoReport *
     auto t = std::make_unique<TestDatabase>(shared);
     t->migrate();
     ensureCompanyRow(t->db());
-    const database::DemoReport r = database::createDemoHospital(t->db(), employees, Today);
+    const database::DemoReport r = database::createDemoHospital(t->db(), employees, kDemoToday);
     if (report)
         *report = r;
     return t;
@@ -485,7 +481,7 @@ private slots:
                      qPrintable(who));
             const QDate born = e.date(i, "BirthDate");
             QVERIFY2(born >= QDate(1965, 1, 1) && born <= QDate(2003, 12, 31), qPrintable(who));
-            QVERIFY2(e.date(i, "DateEmployed") >= born.addYears(20) && e.date(i, "DateEmployed") < Today, qPrintable(who));
+            QVERIFY2(e.date(i, "DateEmployed") >= born.addYears(20) && e.date(i, "DateEmployed") < kDemoToday, qPrintable(who));
             sortNames << e.text(i, "SortName");
         }
         // Both databases order the folded names by their characters: an Ñ name sorts among the N's (after
@@ -832,7 +828,7 @@ private slots:
                 QCOMPARE(stored.text(s, 1), QStringLiteral("AUTO %1 YEARS").arg(years));
                 steps.append({stored.date(s, 0), true, false, Decimal()});
             }
-            QVERIFY(payroll::automaticStepsDue(steps, from, Today, 5).isEmpty());
+            QVERIFY(payroll::automaticStepsDue(steps, from, kDemoToday, 5).isEmpty());
         }
     }
 
@@ -887,7 +883,7 @@ private slots:
         TestDatabase t(true);
         t.migrate();
         ensureCompanyRow(t.db());
-        database::createDemoHospital(t.db(), 50, Today);
+        database::createDemoHospital(t.db(), 50, kDemoToday);
         const db::Rowset plain = t.db().query(
             QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE m.SalarySchemeCode = 'M' AND m.EmployeeStatusCode = '1'"
                            " AND m.DateEmployed < ? AND m.ComputeSkip = 0 AND NOT EXISTS (SELECT 1 FROM tbpWorkpay_Buffer"
@@ -1035,7 +1031,7 @@ private slots:
         TestDatabase t(true);
         t.migrate();
         ensureCompanyRow(t.db());
-        database::createDemoHospital(t.db(), 20, Today);
+        database::createDemoHospital(t.db(), 20, kDemoToday);
         const QString first = t.settings().filesFolder();
         db::ConnectionSettings settings = t.settings();
         QTemporaryDir copied;
@@ -1069,7 +1065,7 @@ private slots:
         QString folder = folders.text(0, 1);
         QString name;
         remittance::writePagibigFile(remittance::pagibigLayout(remittance::PagibigFile::MemberList), db::Rowset(), folder,
-                                     name, Today);
+                                     name, kDemoToday);
         QVERIFY(QFile::exists(QDir(files).filePath(QStringLiteral("Output/PAGIBIG/%1.DBF").arg(name))));
         if (copy)
             QVERIFY(QDir(QDir(first).filePath(QStringLiteral("Output/PAGIBIG"))).isEmpty());
@@ -1118,7 +1114,7 @@ private slots:
         QFETCH(int, employees);
         const QStringList before = dump(db(), QStringLiteral("SELECT Empnum, SortName FROM tbcMaster ORDER BY Empnum"));
         const qint64 departments = count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcDepartment"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, database::createDemoHospital(db(), employees, Today));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, database::createDemoHospital(db(), employees, kDemoToday));
         QCOMPARE(db().transactionDepth(), 0);
         QCOMPARE(dump(db(), QStringLiteral("SELECT Empnum, SortName FROM tbcMaster ORDER BY Empnum")), before);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcDepartment")), departments);
@@ -1129,7 +1125,7 @@ private slots:
         TestDatabase t;
         t.migrate();
         t.db().execute(QStringLiteral("DELETE FROM tbcCompanySetup"));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, database::createDemoHospital(t.db(), 20, Today));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, database::createDemoHospital(t.db(), 20, kDemoToday));
         QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster")), 0);
         QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM tbcPosition")), 0);
     }
@@ -1143,7 +1139,7 @@ private slots:
         t.db().execute(QStringLiteral("UPDATE tbcCompanySetup SET CompanyName = ?"), {QStringLiteral("Ospital ng Bayan")});
         t.db().execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password) VALUES ('ADMIN', 'x')"));
         QVERIFY(!database::isUnusedDatabase(t.db()));
-        QVERIFY_THROWS_EXCEPTION(db::DbError, database::createDemoHospital(t.db(), 20, Today));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, database::createDemoHospital(t.db(), 20, kDemoToday));
         QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster")), 0);
         QCOMPARE(dump(t.db(), QStringLiteral("SELECT CompanyName FROM tbcCompanySetup")),
                  QStringList{QStringLiteral("Ospital ng Bayan")});

@@ -5,25 +5,33 @@
 #include "database/payroll/employeehalf.h"
 #include "database/procedures/payroll_run.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
 #include <map>
 
 using core::Decimal;
-using namespace payroll;
+using payroll::AnnualTaxItems;
+using payroll::EarnedLine;
+using payroll::EmployeeInput;
+using payroll::EmployeePeriodData;
+using payroll::PayCode;
+using payroll::PayLine;
+using payroll::PayResult;
+using payroll::PeriodInput;
+using payroll::RuleTables;
+using payroll::RunError;
+using payroll::Split;
+using payroll::StoreItem;
+using payroll::WorkUnits;
+using payroll::collectStoreItem;
+using payroll::collectionSlots;
+using payroll::computeEmployeeHalf;
+using payroll::round2;
+using payroll::split2;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
-
-QDate date(int y, int m, int d)
-{
-    return QDate(y, m, d);
-}
 
 // "code:amount" of each line, in code order (amounts with two decimals).
 QString summary(const QList<PayLine> &lines)

@@ -9,6 +9,7 @@
 #include "platform/db/db.h"
 #include "support/lockwait.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QScopeGuard>
 #include <QtTest>
@@ -23,11 +24,6 @@ using db::Refusal;
 using db::Rowset;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 // The 23 identification arguments of a save, with the names and the mode given.
 db::Values identification(const QString &empnum, const QString &last, const QString &first, const QString &middle,

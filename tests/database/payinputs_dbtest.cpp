@@ -19,6 +19,7 @@
 #include "payroll_run/clsprocessemployee.h"
 #include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
+#include "support/noticelog.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -34,17 +35,6 @@ namespace {
 const QString kHalf = QStringLiteral("12/31/2026");      // the processed half (the active second half)
 const QString kFirstHalf = QStringLiteral("12/15/2026"); // accumulated
 const QDate kPeriod(2026, 12, 31);
-
-// What the commit check told since the last look.
-QList<db::Notice> &told()
-{
-    static QList<db::Notice> notices;
-    return notices;
-}
-void collect(const QList<db::Notice> &notices)
-{
-    told() += notices;
-}
 
 // Every save that makes a computed figure out of date says so (one warning per figure and company,
 // naming the figure and how many employees), whatever writer made it: the commit check of every save
@@ -951,7 +941,7 @@ private slots:
         m_db = std::make_unique<TestDatabase>();
         m_db->migrate();
         d().setContext({QStringLiteral("CLERK"), QString()});
-        db::setNoticeObserver(&collect);
+        db::setNoticeObserver(&collectNotices);
         marksKept() = storedMarks(d());
         thirteenthMonthRuns() = storedThirteenthMonthRuns(d());
         db::setCommitCheck(&settleAndWatchTheMarks);

@@ -14,6 +14,7 @@
 #include "support/lockholder.h"
 #include "support/lockwait.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 #include "support/yearlinedigest.h"
 
 #include <QScopeGuard>
@@ -34,30 +35,9 @@ using db::Rowset;
 
 namespace {
 
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
-
-QDate date(int y, int m, int d)
-{
-    return QDate(y, m, d);
-}
-
 QString mdy(const QDate &d)
 {
     return core::formatDate(d);
-}
-
-// The half dates from `from` through `through`.
-QList<QDate> halves(const QDate &from, const QDate &through)
-{
-    QList<QDate> dates;
-    for (QDate d = from; d <= through;) {
-        dates << d;
-        d = d.day() == 15 ? QDate(d.year(), d.month(), d.daysInMonth()) : QDate(d.addDays(1).year(), d.addDays(1).month(), 15);
-    }
-    return dates;
 }
 
 // Every row of the tables a period action touches, as text: what "the database as it was" means.

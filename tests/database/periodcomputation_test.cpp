@@ -8,23 +8,48 @@
 #include "database/payroll/periodcalendar.h"
 #include "database/payroll/storepostings.h"
 #include "database/payroll/thirteenthmonth.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
 using core::Decimal;
-using namespace payroll;
+using payroll::AnnualTax;
+using payroll::AnnualTaxItems;
+using payroll::AnnualTaxTable;
+using payroll::AutomaticStep;
+using payroll::BonusSettings;
+using payroll::BucketItem;
+using payroll::CodeCatalogue;
+using payroll::DateWindow;
+using payroll::EarnedLine;
+using payroll::EmployeeRate;
+using payroll::ExactAmount;
+using payroll::LongevityRules;
+using payroll::LongevityStep;
+using payroll::PostedCollection;
+using payroll::ProjectedThirteenth;
+using payroll::RuleTables;
+using payroll::StepMove;
+using payroll::StoreEntryState;
+using payroll::StoredLine;
+using payroll::ThirteenthInput;
+using payroll::ThirteenthResult;
+using payroll::YearEndSettlement;
+using payroll::activeSteps;
+using payroll::automaticStepsDue;
+using payroll::computeAnnualTax;
+using payroll::computeLongevityPay;
+using payroll::computeThirteenthMonth;
+using payroll::halfDatesBetween;
+using payroll::nextHalfDate;
+using payroll::periodWindow;
+using payroll::previousHalfDate;
+using payroll::projectRemainingMonths;
+using payroll::projectThirteenth;
+using payroll::recomputeStoreEntry;
+using payroll::taxableParts;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
-
-QDate date(int y, int m, int d)
-{
-    return QDate(y, m, d);
-}
 
 // The codes of the seed that the examples use, with their roles.
 CodeCatalogue seedCodes()
@@ -776,7 +801,7 @@ private slots:
     // E13 and E14: the loan 7001 after each accumulation.
     void storeEntryRecomputed()
     {
-        const StoreEntry loan{dec("12000"), dec("3000"), 3, 1, {}};
+        const payroll::StoreEntry loan{dec("12000"), dec("3000"), 3, 1, {}};
         QList<PostedCollection> posted{{date(2025, 1, 15), dec("1000")}, {date(2025, 1, 31), dec("1000")},
                                        {date(2025, 2, 15), dec("1000")}, {date(2025, 2, 28), dec("1000")},
                                        {date(2025, 3, 15), dec("1000")}};
@@ -792,7 +817,7 @@ private slots:
         QCOMPARE(s.balance, dec("3500"));
 
         // Paid in full: closed, the end date brought back to the last collection.
-        const StoreEntry small{dec("2000"), {}, 0, 1, date(2025, 12, 31)};
+        const payroll::StoreEntry small{dec("2000"), {}, 0, 1, date(2025, 12, 31)};
         s = recomputeStoreEntry(small, {{date(2025, 3, 15), dec("1000")}, {date(2025, 3, 31), dec("1000")}});
         QCOMPARE(s.status, 0);
         QCOMPARE(s.dateEnd, date(2025, 3, 31));

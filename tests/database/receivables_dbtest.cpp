@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "support/lockwait.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QScopeGuard>
 #include <QtTest>
@@ -24,12 +25,7 @@ using db::Rowset;
 
 namespace {
 
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
-
-const QDate kFirst(2025, 3, 15);
+const QDate kFirstPayDate(2025, 3, 15);
 const QDate kSecond(2025, 3, 31);
 
 void addEmployee(db::Db &d, const QString &empnum, const QString &last, const QString &first)
@@ -107,9 +103,9 @@ private slots:
     // first one does not hold yet, until the first one is handed over.
     void spreadAndCapOverTwoDates()
     {
-        d().call("salded.copyFromReceivables", {kFirst, "E1"});
-        d().call("sp_SaveReceivables", {"E1", kFirst, "1200"});
-        QCOMPARE(spread(d(), "E1", kFirst), (QList<Decimal>{dec("1000"), dec("200")}));
+        d().call("salded.copyFromReceivables", {kFirstPayDate, "E1"});
+        d().call("sp_SaveReceivables", {"E1", kFirstPayDate, "1200"});
+        QCOMPARE(spread(d(), "E1", kFirstPayDate), (QList<Decimal>{dec("1000"), dec("200")}));
 
         d().call("salded.copyFromReceivables", {kSecond, "E1"});
         Rowset list = d().call("sp_LoadEmployeeReceivables_New", {kSecond});
@@ -127,7 +123,7 @@ private slots:
         // The first date handed over: its rows no longer hold the balance, which went down instead.
         d().execute("INSERT INTO tbhSalaryDeductionUpload (PayrollDate, Empnum, HospNum, IDNum, RefNum, AccountNum, Amount) "
                     "VALUES (?, 'E1', 'H1', 'A1', 'R1', 'ACC', 1000), (?, 'E1', 'H2', 'A1', 'R2', 'ACC', 200)",
-                    {kFirst, kFirst});
+                    {kFirstPayDate, kFirstPayDate});
         d().execute("UPDATE tbpHospitalReceivable SET Balance = Balance - 1000 WHERE HospNum = 'H1'");
         d().execute("UPDATE tbpHospitalReceivable SET Balance = Balance - 200 WHERE HospNum = 'H2'");
         list = d().call("sp_LoadEmployeeReceivables_New", {kSecond});
@@ -144,32 +140,32 @@ private slots:
     // save or a new copied row since refuses, naming the employee, with nothing written.
     void staleVersionRefusesSaveAndDelete()
     {
-        d().call("salded.copyFromReceivables", {kFirst, "E1"});
-        const qint64 loaded = d().call("sp_LoadEmployeeReceivables_New", {kFirst}).integer(0, 4);
-        const qint64 saved = d().call("sp_SaveReceivables", {"E1", kFirst, "100", loaded}).integer(0, 0);
+        d().call("salded.copyFromReceivables", {kFirstPayDate, "E1"});
+        const qint64 loaded = d().call("sp_LoadEmployeeReceivables_New", {kFirstPayDate}).integer(0, 4);
+        const qint64 saved = d().call("sp_SaveReceivables", {"E1", kFirstPayDate, "100", loaded}).integer(0, 0);
         QVERIFY(saved != loaded);
-        QCOMPARE(d().call("sp_LoadEmployeeReceivables_New", {kFirst}).integer(0, 4), saved);
+        QCOMPARE(d().call("sp_LoadEmployeeReceivables_New", {kFirstPayDate}).integer(0, 4), saved);
         for (const auto &stale : std::initializer_list<std::function<void()>>{
-                 [&] { d().call("sp_SaveReceivables", {"E1", kFirst, "200", loaded}); },
-                 [&] { d().call("sp_DeleteReceivables", {"E1", kFirst, loaded}); }}) {
+                 [&] { d().call("sp_SaveReceivables", {"E1", kFirstPayDate, "200", loaded}); },
+                 [&] { d().call("sp_DeleteReceivables", {"E1", kFirstPayDate, loaded}); }}) {
             const QString refused = refusalOf(stale);
             QVERIFY2(refused.contains("E1 (SANTOS, ANA) was changed by CLERK on "), qPrintable(refused));
-            QCOMPARE(spread(d(), "E1", kFirst), (QList<Decimal>{dec("100"), Decimal()}));
+            QCOMPARE(spread(d(), "E1", kFirstPayDate), (QList<Decimal>{dec("100"), Decimal()}));
         }
-        d().call("sp_DeleteReceivables", {"E1", kFirst, saved});
-        QVERIFY(spread(d(), "E1", kFirst).isEmpty());
-        QVERIFY(!refusalOf([&] { d().call("sp_DeleteReceivables", {"E1", kFirst, 0}); }).isEmpty());
+        d().call("sp_DeleteReceivables", {"E1", kFirstPayDate, saved});
+        QVERIFY(spread(d(), "E1", kFirstPayDate).isEmpty());
+        QVERIFY(!refusalOf([&] { d().call("sp_DeleteReceivables", {"E1", kFirstPayDate, 0}); }).isEmpty());
     }
 
     // One receivable kept as several item rows is taken over as one deduction row of their sum.
     void itemRowsOfOneAccountAreOneDeduction()
     {
-        d().call("salded.copyFromReceivables", {kFirst, ""});
+        d().call("salded.copyFromReceivables", {kFirstPayDate, ""});
         const Rowset rows = d().query("SELECT EmpNum, Receivable FROM tbhSalaryDeduction WHERE EmpNum = 'E2'", {},
                                       {col("EmpNum"), col("Receivable", ColumnType::Numeric)});
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.amount(0, 1), dec("300.75"));
-        const Rowset list = d().call("sp_LoadEmployeeReceivables_New", {kFirst});
+        const Rowset list = d().call("sp_LoadEmployeeReceivables_New", {kFirstPayDate});
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.text(0, 0), QStringLiteral("E2")); // REYES before SANTOS
         QCOMPARE(list.amount(0, 2), dec("300.75"));
@@ -182,12 +178,12 @@ private slots:
     // repeated hand-off gives it back first: never once per item row.
     void handOffLowersAnAccountOfItemRowsOnce()
     {
-        d().call("salded.copyFromReceivables", {kFirst, "E2"});
-        d().call("sp_SaveReceivables", {"E2", kFirst, "250"});
+        d().call("salded.copyFromReceivables", {kFirstPayDate, "E2"});
+        d().call("sp_SaveReceivables", {"E2", kFirstPayDate, "250"});
         const QString code = d().query("SELECT Code FROM tbcPayCodeRole WHERE Role = 'RECEIVABLES' ORDER BY Code").text(0, 0);
         QVERIFY(!code.isEmpty());
         d().execute("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, Amount) VALUES ('E2', ?, ?, ?, 250)",
-                    {kFirst, kFirst, code});
+                    {kFirstPayDate, kFirstPayDate, code});
         const auto balances = [&] {
             const Rowset r = d().query("SELECT Balance FROM tbpHospitalReceivable WHERE Empnum = 'E2' ORDER BY ReceivableId",
                                        {}, {col("Balance", ColumnType::Numeric)});
@@ -197,7 +193,7 @@ private slots:
             return list;
         };
         for (int upload = 0; upload < 2; ++upload) {
-            d().call("sp_LoadSalaryDeductionToTOVIK", {kFirst, "CLERK"});
+            d().call("sp_LoadSalaryDeductionToTOVIK", {kFirstPayDate, "CLERK"});
             QCOMPARE(balances(), (QList<Decimal>{Decimal(), Decimal(), dec("50.75")}));
         }
         // Handed over: the next date may deduct what is left.
@@ -214,18 +210,18 @@ private slots:
                                                             "PY", QString::fromLatin1(item)});
         };
         QCOMPARE(d().call("sp_LoadEmployeeReceivables", {"REY"}).size(), 3);
-        post(kFirst, "LAB", "60");
+        post(kFirstPayDate, "LAB", "60");
         QVERIFY(refusalOf([&] { post(kSecond, "LAB", "40.26"); }).contains("E2 REYES, BEN"));
         QVERIFY(!refusalOf([&] { post(kSecond, "LAB", "0"); }).isEmpty());
         post(kSecond, "XRAY", "10");
-        QCOMPARE(d().call("sp_GetEmployeeSalaryDeductionPost", {kFirst, "PY"}).size(), 1);
-        QVERIFY(d().call("sp_GetEmployeeSalaryDeductionPost", {kFirst, "FP"}).isEmpty());
+        QCOMPARE(d().call("sp_GetEmployeeSalaryDeductionPost", {kFirstPayDate, "PY"}).size(), 1);
+        QVERIFY(d().call("sp_GetEmployeeSalaryDeductionPost", {kFirstPayDate, "FP"}).isEmpty());
 
         d().execute("INSERT INTO tbpOfficialReceipt (ORNum, Class, Amount) VALUES ('OR-1', 'Z', 60), ('OR-2', 'A', 60)");
         QCOMPARE(d().call("sp_SearchORNumber", {" OR-2 "}).text(0, "Class"), QStringLiteral("A"));
-        QVERIFY(!refusalOf([&] { d().call("sp_PostToReceivableLedger", {kFirst, "H9", "A1", "ACC", "OR-2", "CLERK"}); })
+        QVERIFY(!refusalOf([&] { d().call("sp_PostToReceivableLedger", {kFirstPayDate, "H9", "A1", "ACC", "OR-2", "CLERK"}); })
                      .isEmpty());
-        d().call("sp_PostToReceivableLedger", {kFirst, "H9", "A1", "ACC", "OR-1", "CLERK"});
+        d().call("sp_PostToReceivableLedger", {kFirstPayDate, "H9", "A1", "ACC", "OR-1", "CLERK"});
         const Rowset ledger = d().query("SELECT Amount FROM tbpReceivableLedger WHERE ORNum = 'OR-1'", {},
                                         {col("Amount", ColumnType::Numeric)});
         QCOMPARE(ledger.amount(0, 0), dec("60"));
@@ -233,8 +229,8 @@ private slots:
                            {col("Balance", ColumnType::Numeric)})
                      .amount(0, 0),
                  dec("40.25"));
-        QVERIFY(!refusalOf([&] { post(kFirst, "LAB", "1"); }).isEmpty()); // on the ledger: not changed
-        QVERIFY(d().call("sp_LoadSalaryDeduction", {kFirst}).isEmpty());
+        QVERIFY(!refusalOf([&] { post(kFirstPayDate, "LAB", "1"); }).isEmpty()); // on the ledger: not changed
+        QVERIFY(d().call("sp_LoadSalaryDeduction", {kFirstPayDate}).isEmpty());
         QCOMPARE(d().call("sp_LoadSalaryDeduction", {kSecond}).amount(0, 5), dec("10"));
         QVERIFY(refusalOf([&] { d().call("sp_PostToReceivableLedger", {kSecond, "H9", "A1", "ACC", "OR-1", "CLERK"}); })
                     .contains("already been used"));
@@ -256,7 +252,7 @@ private slots:
                     "'PATIENT', 'SHARED', '', 1850, 'PY')");
         for (const auto &[empnum, amount] : {std::pair{"E1", "300"}, std::pair{"E3", "1000"}})
             d().call("sp_SaveEmployeeSalaryDeductionPost",
-                     {empnum, "HS", "AS", "PATIENT", "0", kFirst, amount, "SHARED", "1", "PY", ""});
+                     {empnum, "HS", "AS", "PATIENT", "0", kFirstPayDate, amount, "SHARED", "1", "PY", ""});
         d().execute("INSERT INTO tbpOfficialReceipt (ORNum, Class, Amount) VALUES ('OR-7', 'Z', 1300)");
         const auto balance = [&](const char *empnum) {
             return d().query("SELECT Balance FROM tbpHospitalReceivable WHERE Empnum = ? AND AccountNum = 'SHARED'", {empnum},
@@ -268,27 +264,27 @@ private slots:
                              {col("Amount", ColumnType::Numeric)});
         };
 
-        Rowset rows = d().call("sp_LoadSalaryDeduction", {kFirst});
+        Rowset rows = d().call("sp_LoadSalaryDeduction", {kFirstPayDate});
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.text(0, "Empnum"), QStringLiteral("E3")); // CRUZ before SANTOS
         QCOMPARE(rows.amount(0, "Amount"), dec("1000"));
         QCOMPARE(rows.text(1, "Empnum"), QStringLiteral("E1"));
 
-        d().call("sp_PostToReceivableLedger", {kFirst, "HS", "AS", "SHARED", "OR-7", "CLERK", "E1"});
+        d().call("sp_PostToReceivableLedger", {kFirstPayDate, "HS", "AS", "SHARED", "OR-7", "CLERK", "E1"});
         QCOMPARE(ledger().size(), 1);
         QCOMPARE(ledger().amount(0, 0), dec("300"));
         QCOMPARE(balance("E1"), dec("700"));
         QCOMPARE(balance("E3"), dec("1850"));
-        rows = d().call("sp_LoadSalaryDeduction", {kFirst});
+        rows = d().call("sp_LoadSalaryDeduction", {kFirstPayDate});
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.text(0, "Empnum"), QStringLiteral("E3"));
 
-        d().call("sp_PostToReceivableLedger", {kFirst, "HS", "AS", "SHARED", "OR-7", "CLERK", "E3"});
+        d().call("sp_PostToReceivableLedger", {kFirstPayDate, "HS", "AS", "SHARED", "OR-7", "CLERK", "E3"});
         QCOMPARE(ledger().size(), 1);
         QCOMPARE(ledger().amount(0, 0), dec("1300"));
         QCOMPARE(balance("E3"), dec("850"));
-        QVERIFY(d().call("sp_LoadSalaryDeduction", {kFirst}).isEmpty());
-        QVERIFY(refusalOf([&] { d().call("sp_PostToReceivableLedger", {kFirst, "HS", "AS", "SHARED", "OR-7", "CLERK", "E3"}); })
+        QVERIFY(d().call("sp_LoadSalaryDeduction", {kFirstPayDate}).isEmpty());
+        QVERIFY(refusalOf([&] { d().call("sp_PostToReceivableLedger", {kFirstPayDate, "HS", "AS", "SHARED", "OR-7", "CLERK", "E3"}); })
                     .contains("nothing to post"));
     }
 
@@ -296,18 +292,18 @@ private slots:
     // that were set before.
     void failedSelectKeepsTheDeductions()
     {
-        d().call("salded.copyFromReceivables", {kFirst, "E1"});
-        d().call("sp_SaveReceivables", {"E1", kFirst, "700"});
+        d().call("salded.copyFromReceivables", {kFirstPayDate, "E1"});
+        d().call("sp_SaveReceivables", {"E1", kFirstPayDate, "700"});
         try {
             db::Transaction tx(d());
-            d().exec("salded.deleteEmpDate", {"E1", kFirst});
-            d().call("salded.copyFromReceivables", {kFirst, "E1"});
-            d().call("sp_SaveReceivables", {"E1", kFirst, "99999"}); // refused: the injected failure
+            d().exec("salded.deleteEmpDate", {"E1", kFirstPayDate});
+            d().call("salded.copyFromReceivables", {kFirstPayDate, "E1"});
+            d().call("sp_SaveReceivables", {"E1", kFirstPayDate, "99999"}); // refused: the injected failure
             tx.commit();
             QFAIL("the save above the receivable was not refused");
         } catch (const Refusal &) {
         }
-        QCOMPARE(spread(d(), "E1", kFirst), (QList<Decimal>{dec("700"), Decimal()}));
+        QCOMPARE(spread(d(), "E1", kFirstPayDate), (QList<Decimal>{dec("700"), Decimal()}));
     }
 
     // PostgreSQL: two clerks deduct from one balance on two dates at the same moment; the second
@@ -322,7 +318,7 @@ private slots:
         a.setContext({QStringLiteral("CLERK"), QString()});
         addEmployee(a, "E1", "SANTOS", "ANA");
         addReceivable(a, "E1", "H1", "R1", dec("1000"), QDate(2025, 1, 10));
-        a.call("salded.copyFromReceivables", {kFirst, "E1"});
+        a.call("salded.copyFromReceivables", {kFirstPayDate, "E1"});
         a.call("salded.copyFromReceivables", {kSecond, "E1"});
 
         const db::ConnectionSettings settings = shared.settings();
@@ -342,7 +338,7 @@ private slots:
             tx.commit();
         });
         saved.get_future().wait();
-        const QString refused = refusalOf([&] { a.call("sp_SaveReceivables", {"E1", kFirst, "800"}); });
+        const QString refused = refusalOf([&] { a.call("sp_SaveReceivables", {"E1", kFirstPayDate, "800"}); });
         other.join();
         QVERIFY2(seenWaiting, "the second save did not wait for the first");
         QVERIFY2(refused.contains("E1"), qPrintable(refused));

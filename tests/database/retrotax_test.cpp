@@ -3,23 +3,28 @@
 
 #include "database/payroll/projectedtax.h"
 #include "database/payroll/retro.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
 using core::Decimal;
-using namespace payroll;
+using payroll::CodeCatalogue;
+using payroll::EarnedLine;
+using payroll::HalfFraction;
+using payroll::PayCode;
+using payroll::ProjectedTax;
+using payroll::ProjectedTaxInput;
+using payroll::ProjectedTaxSettings;
+using payroll::RetroDetail;
+using payroll::RetroEmployee;
+using payroll::RetroLine;
+using payroll::RetroResult;
+using payroll::RetroSettings;
+using payroll::RuleTables;
+using payroll::computeProjectedTax;
+using payroll::halfFraction;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
-
-QDate date(int y, int m, int d)
-{
-    return QDate(y, m, d);
-}
 
 CodeCatalogue codes()
 {

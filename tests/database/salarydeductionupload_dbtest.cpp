@@ -5,6 +5,7 @@
 #include "database/schema/migrationlist.h"
 #include "platform/db/migrations.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -13,11 +14,6 @@ using db::col;
 using db::ColumnType;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 // The migration that keys the upload table by account row.
 constexpr int kUploadKeyMigration = 22;

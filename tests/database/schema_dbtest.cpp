@@ -1,6 +1,7 @@
 #include "core/decimal.h"
 #include "platform/db/db.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -16,11 +17,6 @@ using db::DbError;
 using db::Rowset;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 QVariant amountArg(const char *text)
 {

@@ -51,8 +51,8 @@ const QString kProjectSheet = QStringLiteral("frmSpecialProject");
 const QString kWorkload = QStringLiteral("frmOtherDepartmentWorkloadEntry");
 const QString kReceivables = QStringLiteral("frmReceivables");
 const QString kConfirm = QStringLiteral("Are you sure you want to save the changes?");
-const QString kFirst = QStringLiteral("S0001");  // SANTOS, LEA
-const QString kSecond = QStringLiteral("S0002"); // REYES, ANA
+const QString kFirstEmployee = QStringLiteral("S0001");  // SANTOS, LEA
+const QString kSecondEmployee = QStringLiteral("S0002"); // REYES, ANA
 
 // One sheet as the test drives it.
 struct Sheet {
@@ -207,7 +207,7 @@ class SheetRowVersionsTest : public QObject {
 
     void seedEmployees()
     {
-        for (const auto &[empnum, last, first] : {std::tuple{kFirst, "SANTOS", "LEA"}, std::tuple{kSecond, "REYES", "ANA"}})
+        for (const auto &[empnum, last, first] : {std::tuple{kFirstEmployee, "SANTOS", "LEA"}, std::tuple{kSecondEmployee, "REYES", "ANA"}})
             d().execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, "
                                        "MonthRate, SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES "
                                        "(?, ?, ?, 'M', ?, '1', 22000, 'M', 'R', 'NUR', 0)"),
@@ -218,7 +218,7 @@ class SheetRowVersionsTest : public QObject {
     void seed(const Sheet &s)
     {
         seedEmployees();
-        for (const QString &empnum : {kFirst, kSecond}) {
+        for (const QString &empnum : {kFirstEmployee, kSecondEmployee}) {
             if (s.table == u"tbhSalaryDeduction") {
                 d().execute(QStringLiteral("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, RefNum, "
                                            "PatientName, AccountNum, DcrDate, Balance, RevenueId) VALUES (?, 'H1', 'A1', "
@@ -281,7 +281,7 @@ class SheetRowVersionsTest : public QObject {
         frmOtherDepartmentWorkloadEntry::registerWith(*clerk.host);
         frmReceivables::registerWith(*clerk.host);
         if (s.form == kWorkload)
-            clerk.host->properties(kWorkload).set(QStringLiteral("EmpNum"), kFirst);
+            clerk.host->properties(kWorkload).set(QStringLiteral("EmpNum"), kFirstEmployee);
         if (s.form == kSpecialSheet) {
             ui::FormProperties &p = clerk.host->properties(kSpecialSheet);
             p.set(QStringLiteral("FormCode"), kSpecialCode);
@@ -421,46 +421,46 @@ private slots:
         const Sheet s = sheetOf(sheet);
         seed(s);
         const QString valueSql = QStringLiteral("SELECT %1 FROM %2 WHERE Empnum = ?").arg(s.valueColumn, s.table);
-        const QString seededFirst = value(valueSql, {kFirst});
-        const QString seededStamp = value(s.stampSql, {kFirst});
+        const QString seededFirst = value(valueSql, {kFirstEmployee});
+        const QString seededStamp = value(s.stampSql, {kFirstEmployee});
 
         Clerk a{&d(), QStringLiteral("CLERKA"), {}, {}};
         Clerk b{m_other.get(), QStringLiteral("CLERKB"), {}, {}};
         ui::Form *sheetA = open(a, s);
         ui::Form *sheetB = open(b, s);
-        QVERIFY(rowOf(sheetA, kFirst) >= 0 && rowOf(sheetA, kSecond) >= 0);
-        QVERIFY(rowOf(sheetB, kFirst) >= 0 && rowOf(sheetB, kSecond) >= 0);
-        const QString loadedFirst = modelOf(sheetB)->text(rowOf(sheetB, kFirst), s.column);
+        QVERIFY(rowOf(sheetA, kFirstEmployee) >= 0 && rowOf(sheetA, kSecondEmployee) >= 0);
+        QVERIFY(rowOf(sheetB, kFirstEmployee) >= 0 && rowOf(sheetB, kSecondEmployee) >= 0);
+        const QString loadedFirst = modelOf(sheetB)->text(rowOf(sheetB, kFirstEmployee), s.column);
 
         // Nothing changed: nothing rewritten, neither who nor when.
         save(a, sheetA, s.nothingText, s.savedButtons, s.savedTitle);
-        QCOMPARE(value(s.stampSql, {kFirst}), seededStamp);
-        QCOMPARE(value(s.stampSql, {kSecond}), seededStamp);
+        QCOMPARE(value(s.stampSql, {kFirstEmployee}), seededStamp);
+        QCOMPARE(value(s.stampSql, {kSecondEmployee}), seededStamp);
 
-        type(sheetA, s, kFirst, s.typed.at(0));
+        type(sheetA, s, kFirstEmployee, s.typed.at(0));
         save(a, sheetA, s.savedText, s.savedButtons, s.savedTitle);
-        QCOMPARE(value(valueSql, {kFirst}), s.stored.at(0));
-        QVERIFY(value(s.stampSql, {kFirst}).startsWith(QStringLiteral("CLERKA")));
-        QCOMPARE(value(s.stampSql, {kSecond}), seededStamp);
+        QCOMPARE(value(valueSql, {kFirstEmployee}), s.stored.at(0));
+        QVERIFY(value(s.stampSql, {kFirstEmployee}).startsWith(QStringLiteral("CLERKA")));
+        QCOMPARE(value(s.stampSql, {kSecondEmployee}), seededStamp);
 
-        type(sheetB, s, kFirst, s.typed.at(1));
-        type(sheetB, s, kSecond, s.typed.at(2));
+        type(sheetB, s, kFirstEmployee, s.typed.at(1));
+        type(sheetB, s, kSecondEmployee, s.typed.at(2));
         save(b, sheetB,
-             refusedAfter(s.table, kFirst, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
+             refusedAfter(s.table, kFirstEmployee, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
-        QCOMPARE(value(valueSql, {kFirst}), s.stored.at(0));
-        QVERIFY(value(s.stampSql, {kFirst}).startsWith(QStringLiteral("CLERKA")));
-        QCOMPARE(value(valueSql, {kSecond}), seededFirst);
-        QCOMPARE(value(s.stampSql, {kSecond}), seededStamp);
-        QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kFirst), s.column), s.typed.at(1));
-        QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kSecond), s.column), s.typed.at(2));
+        QCOMPARE(value(valueSql, {kFirstEmployee}), s.stored.at(0));
+        QVERIFY(value(s.stampSql, {kFirstEmployee}).startsWith(QStringLiteral("CLERKA")));
+        QCOMPARE(value(valueSql, {kSecondEmployee}), seededFirst);
+        QCOMPARE(value(s.stampSql, {kSecondEmployee}), seededStamp);
+        QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kFirstEmployee), s.column), s.typed.at(1));
+        QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kSecondEmployee), s.column), s.typed.at(2));
 
         // The first row as B loaded it is not B's to write: A's value stays.
-        setCell(sheetB, rowOf(sheetB, kFirst), s.column, loadedFirst);
+        setCell(sheetB, rowOf(sheetB, kFirstEmployee), s.column, loadedFirst);
         save(b, sheetB, s.savedText, s.savedButtons, s.savedTitle);
-        QCOMPARE(value(valueSql, {kFirst}), s.stored.at(0));
-        QCOMPARE(value(valueSql, {kSecond}), s.stored.at(2));
-        QVERIFY(value(s.stampSql, {kSecond}).startsWith(QStringLiteral("CLERKB")));
+        QCOMPARE(value(valueSql, {kFirstEmployee}), s.stored.at(0));
+        QCOMPARE(value(valueSql, {kSecondEmployee}), s.stored.at(2));
+        QVERIFY(value(s.stampSql, {kSecondEmployee}).startsWith(QStringLiteral("CLERKB")));
         act(a);
     }
 
@@ -480,44 +480,44 @@ private slots:
         QFETCH(QString, sheet);
         const Sheet s = sheetOf(sheet);
         seed(s);
-        d().execute(QStringLiteral("DELETE FROM %1 WHERE Empnum = ?").arg(s.table), {kSecond});
+        d().execute(QStringLiteral("DELETE FROM %1 WHERE Empnum = ?").arg(s.table), {kSecondEmployee});
         const QString valueSql = QStringLiteral("SELECT %1 FROM %2 WHERE Empnum = ?").arg(s.valueColumn, s.table);
 
         Clerk a{&d(), QStringLiteral("CLERKA"), {}, {}};
         Clerk b{m_other.get(), QStringLiteral("CLERKB"), {}, {}};
         ui::Form *sheetA = open(a, s);
         ui::Form *sheetB = open(b, s);
-        QVERIFY(rowOf(sheetB, kFirst) >= 0);
-        QCOMPARE(rowOf(sheetB, kSecond), -1);
+        QVERIFY(rowOf(sheetB, kFirstEmployee) >= 0);
+        QCOMPARE(rowOf(sheetB, kSecondEmployee), -1);
         const auto add = [&](ui::Form *form, const QString &text) {
             ui::EditGridModel *model = modelOf(form);
             model->appendRow(QStringList(model->columnCount(), QString()));
-            setCell(form, model->rowCount() - 1, s.empColumn, kSecond);
+            setCell(form, model->rowCount() - 1, s.empColumn, kSecondEmployee);
             setCell(form, model->rowCount() - 1, s.column, text);
         };
 
         add(sheetA, s.typed.at(0));
         save(a, sheetA, s.savedText, s.savedButtons, s.savedTitle);
-        QCOMPARE(value(valueSql, {kSecond}), s.stored.at(0));
+        QCOMPARE(value(valueSql, {kSecondEmployee}), s.stored.at(0));
 
         add(sheetB, s.typed.at(1));
-        save(b, sheetB, refusedAfter(s.table, kSecond, QStringLiteral("REYES, ANA"), QStringLiteral("CLERKA")),
+        save(b, sheetB, refusedAfter(s.table, kSecondEmployee, QStringLiteral("REYES, ANA"), QStringLiteral("CLERKA")),
              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
-        QCOMPARE(value(valueSql, {kSecond}), s.stored.at(0));
-        QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kSecond), s.column), s.typed.at(1));
+        QCOMPARE(value(valueSql, {kSecondEmployee}), s.stored.at(0));
+        QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kSecondEmployee), s.column), s.typed.at(1));
 
         // A clears the first employee's row: it is removed.
-        setCell(sheetA, rowOf(sheetA, kFirst), s.column, QString());
+        setCell(sheetA, rowOf(sheetA, kFirstEmployee), s.column, QString());
         save(a, sheetA, s.savedText, s.savedButtons, s.savedTitle);
-        QCOMPARE(value(valueSql, {kFirst}), QStringLiteral("<none>"));
+        QCOMPARE(value(valueSql, {kFirstEmployee}), QStringLiteral("<none>"));
 
         // B's sheet still shows it; B's change of it is refused and does not bring it back.
-        modelOf(sheetB)->removeRowAt(rowOf(sheetB, kSecond));
-        setCell(sheetB, rowOf(sheetB, kFirst), s.column, s.typed.at(2));
-        save(b, sheetB, refusedAfter(s.table, kFirst, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
+        modelOf(sheetB)->removeRowAt(rowOf(sheetB, kSecondEmployee));
+        setCell(sheetB, rowOf(sheetB, kFirstEmployee), s.column, s.typed.at(2));
+        save(b, sheetB, refusedAfter(s.table, kFirstEmployee, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
-        QCOMPARE(value(valueSql, {kFirst}), QStringLiteral("<none>"));
-        QCOMPARE(value(valueSql, {kSecond}), s.stored.at(0));
+        QCOMPARE(value(valueSql, {kFirstEmployee}), QStringLiteral("<none>"));
+        QCOMPARE(value(valueSql, {kSecondEmployee}), s.stored.at(0));
         act(a);
     }
 
@@ -532,11 +532,11 @@ private slots:
                                    "Flag, EncodedBy, Code, DepartmentCode, AmountDay) VALUES (?, '2008-10-15', "
                                    "'2008-10-15', 'W', '1', 'SEED', 'W01', 'NUR', 2), (?, '2008-10-15', '2008-10-15', "
                                    "'W', '1', 'SEED', 'W01', 'LAB', 3)"),
-                    {kFirst, kFirst});
+                    {kFirstEmployee, kFirstEmployee});
         const auto days = [&](const char *department, const char *code) {
             return value(QStringLiteral("SELECT CAST(AmountDay AS INTEGER) FROM tbpWorkpay_Buffer WHERE Empnum = ? AND "
                                         "DepartmentCode = ? AND Code = ?"),
-                         {kFirst, QString::fromLatin1(department), QString::fromLatin1(code)});
+                         {kFirstEmployee, QString::fromLatin1(department), QString::fromLatin1(code)});
         };
         Sheet s;
         s.form = kWorkload;
@@ -564,7 +564,7 @@ private slots:
         modelOf(sheetB)->setText(rowOfDepartment(sheetB, QStringLiteral("NUR")), kDaysColumn, QStringLiteral("5.00"));
         modelOf(sheetB)->setText(rowOfDepartment(sheetB, QStringLiteral("LAB")), kDaysColumn, QStringLiteral("6.00"));
         save(b, sheetB,
-             refusedAfter(QStringLiteral("tbpWorkpay_Buffer"), kFirst, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
+             refusedAfter(QStringLiteral("tbpWorkpay_Buffer"), kFirstEmployee, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
         QCOMPARE(days("NUR", "W01"), QStringLiteral("4"));
         QCOMPARE(days("LAB", "W01"), QStringLiteral("3"));
@@ -586,7 +586,7 @@ private slots:
         }
         save(a, sheetA, saved, informed, title);
         save(b, sheetB,
-             refusedAfter(QStringLiteral("tbpWorkpay_Buffer"), kFirst, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
+             refusedAfter(QStringLiteral("tbpWorkpay_Buffer"), kFirstEmployee, QStringLiteral("SANTOS, LEA"), QStringLiteral("CLERKA")),
              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
         QCOMPARE(days("LAB", "W02"), QStringLiteral("1"));
         act(a);

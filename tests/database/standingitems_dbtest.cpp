@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "standing_items/storeentry.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -17,11 +18,6 @@ using db::Refusal;
 using db::Rowset;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 } // namespace
 

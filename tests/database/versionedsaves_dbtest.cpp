@@ -34,9 +34,9 @@ const QString kWriter = QStringLiteral("CLERKA (REYES, MARIA)");
 
 // One table's case: seeds the record, saves it as clerk A through `a`, then as clerk B through `b`
 // from the version both loaded; returns what B is told.
-using Case = std::function<QString(db::Db &a, db::Db &b)>;
+using SaveCase = std::function<QString(db::Db &a, db::Db &b)>;
 
-QString refusalOf(const std::function<void()> &save)
+QString refusalOfSave(const std::function<void()> &save)
 {
     try {
         save();
@@ -54,19 +54,19 @@ qint64 newId(db::Db &d, const QString &table, const QString &key)
 
 // A row claimed by its id through the sheets' claim, as every sheet and single-record window does
 // before it writes or removes the row.
-Case sheetClaim(const QString &sheet, const QString &table, const QString &key, const QString &insert)
+SaveCase sheetClaim(const QString &sheet, const QString &table, const QString &key, const QString &insert)
 {
     return [=](db::Db &a, db::Db &b) {
         a.execute(insert, {kEmp});
         const qint64 id = newId(a, table, key);
         a.call(QStringLiteral("sp_ClaimSheetRow"), {sheet, id, 1});
-        return refusalOf([&] { b.call(QStringLiteral("sp_ClaimSheetRow"), {sheet, id, 1}); });
+        return refusalOfSave([&] { b.call(QStringLiteral("sp_ClaimSheetRow"), {sheet, id, 1}); });
     };
 }
 
 // A code of a code table, as its look-up list's maintenance edits it: both clerks read it, each
 // changes its description.
-Case codeTableEdit(const lookup::MemberDefinition &definition)
+SaveCase codeTableEdit(const lookup::MemberDefinition &definition)
 {
     return [definition](db::Db &a, db::Db &b) {
         a.execute(QStringLiteral("INSERT INTO %1 (Code, Description, UpdatedBy) VALUES ('ZZ9', 'SEEDED', 'SEED')")
@@ -117,9 +117,9 @@ qint64 versionOf(db::Db &d, const QString &table, const QString &keyColumn, cons
         .integer(0, 0);
 }
 
-QHash<QString, Case> cases()
+QHash<QString, SaveCase> cases()
 {
-    QHash<QString, Case> c;
+    QHash<QString, SaveCase> c;
     for (const lookup::MemberDefinition &d : lookup::memberDefinitions())
         if (d.maintainable())
             c.insert(d.table, codeTableEdit(d));
@@ -134,7 +134,7 @@ QHash<QString, Case> cases()
             const qint64 mine = version(a);
             const qint64 theirs = version(b);
             a.call(QStringLiteral("sp_ClaimSet"), {table, QStringLiteral("K1"), mine});
-            told << refusalOf([&] { b.call(QStringLiteral("sp_ClaimSet"), {table, QStringLiteral("K1"), theirs}); });
+            told << refusalOfSave([&] { b.call(QStringLiteral("sp_ClaimSet"), {table, QStringLiteral("K1"), theirs}); });
         }
         // Every set's refusal names the same clerk: the first one without it shows which set.
         for (const QString &t : std::as_const(told))
@@ -148,7 +148,7 @@ QHash<QString, Case> cases()
         const db::Values mine = buildSave(a, code, QStringLiteral("FIRST"));
         const db::Values theirs = buildSave(b, code, QStringLiteral("SECOND"));
         a.call(QStringLiteral("sp_SaveBuildPayroll"), mine);
-        return refusalOf([&] { b.call(QStringLiteral("sp_SaveBuildPayroll"), theirs); });
+        return refusalOfSave([&] { b.call(QStringLiteral("sp_SaveBuildPayroll"), theirs); });
     });
     const QString buffer = QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, ApplicablePayrollDate, Source, Flag, "
                                           "EncodedBy, Code, MonthText, DayText, TimeStart, TimeEnd, WPHours, OTType, "
@@ -184,12 +184,12 @@ QHash<QString, Case> cases()
                                                         "200", "SEEDED", "1", "R-1", "10/15/2008", "", "0", "SEED", "0"});
         const qint64 id = newId(a, QStringLiteral("tbpEmployeeStore"), QStringLiteral("SequenceNum"));
         a.call(QStringLiteral("sp_ClaimSheetRow"), {"STORE", id, 1});
-        return refusalOf([&] { b.call(QStringLiteral("sp_ClaimSheetRow"), {"STORE", id, 1}); });
+        return refusalOfSave([&] { b.call(QStringLiteral("sp_ClaimSheetRow"), {"STORE", id, 1}); });
     });
     c.insert(QStringLiteral("tbpSpecialPayroll"), [](db::Db &a, db::Db &b) {
         a.call(QStringLiteral("sp_Save_SpecialPayroll"), {"505", "10/15/2008", kEmp, "1000", "", 0});
         a.call(QStringLiteral("sp_Save_SpecialPayroll"), {"505", "10/15/2008", kEmp, "1100", "", 1});
-        return refusalOf(
+        return refusalOfSave(
             [&] { b.call(QStringLiteral("sp_Save_SpecialPayroll"), {"505", "10/15/2008", kEmp, "1200", "", 1}); });
     });
     c.insert(QStringLiteral("tbpSpecialProjects"), [](db::Db &a, db::Db &b) {
@@ -204,7 +204,7 @@ QHash<QString, Case> cases()
             d.call(QStringLiteral("sp_Save_SpecialProjects"), v);
         };
         save(a, "2");
-        return refusalOf([&] { save(b, "3"); });
+        return refusalOfSave([&] { save(b, "3"); });
     });
     c.insert(QStringLiteral("tbhSalaryDeduction"), [](db::Db &a, db::Db &b) {
         a.execute(QStringLiteral("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, RefNum, PatientName, "
@@ -215,7 +215,7 @@ QHash<QString, Case> cases()
                                  "AmountToDeduct, EncodedBy) VALUES (?, 'H1', 'A1', 'R1', '2008-10-15', 50, 'SEED')"),
                   {kEmp});
         a.call(QStringLiteral("sp_SaveReceivables"), {kEmp, "10/15/2008", "100", 1});
-        return refusalOf([&] { b.call(QStringLiteral("sp_SaveReceivables"), {kEmp, "10/15/2008", "200", 1}); });
+        return refusalOfSave([&] { b.call(QStringLiteral("sp_SaveReceivables"), {kEmp, "10/15/2008", "200", 1}); });
     });
     // The employee file claims the record itself and asks who changed it when the claim fails.
     c.insert(QStringLiteral("tbcMaster"), [](db::Db &a, db::Db &b) {
@@ -236,7 +236,7 @@ QHash<QString, Case> cases()
         mine.SaveCompanyProfile();
         db::installCalls(&b);
         theirs.CompanyName = QStringLiteral("SECOND");
-        const QString told = refusalOf([&] { theirs.SaveCompanyProfile(); });
+        const QString told = refusalOfSave([&] { theirs.SaveCompanyProfile(); });
         db::installCalls(before);
         return told;
     });
@@ -316,7 +316,7 @@ private slots:
     void staleSaveNamesWhoSavedAndWhen()
     {
         QFETCH(QStringList, tables);
-        const QHash<QString, Case> all = cases();
+        const QHash<QString, SaveCase> all = cases();
         for (const QString &table : tables) {
             if (!all.contains(table))
                 QFAIL(qPrintable(QStringLiteral("No case saves %1 twice").arg(table)));
@@ -363,7 +363,7 @@ private slots:
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
         db::installCalls(m_other.get());
         theirs.CompanyName = QStringLiteral("SECOND");
-        QCOMPARE(refusalOf([&] { theirs.SaveCompanyProfile(); }), QStringLiteral("<saved>"));
+        QCOMPARE(refusalOfSave([&] { theirs.SaveCompanyProfile(); }), QStringLiteral("<saved>"));
         QCOMPARE(m_other->exec(QStringLiteral("employee.claim"), {kEmp, employee}), 1);
         db::installCalls(before);
     }
@@ -389,7 +389,7 @@ private slots:
         mine.DayHours2 = QStringLiteral("10");
         mine.SaveCompanyProfile();
         QString to = core::formatInstant(QDateTime::currentDateTimeUtc());
-        const QString day = refusalOf([&] { m_other->call(QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"), workPay(oldDay)); });
+        const QString day = refusalOfSave([&] { m_other->call(QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"), workPay(oldDay)); });
         QVERIFY2(day.contains(QStringLiteral("saved by %1 on %2").arg(kWriter, from))
                      || day.contains(QStringLiteral("saved by %1 on %2").arg(kWriter, to)),
                  qPrintable(day));
@@ -403,7 +403,7 @@ private slots:
                                         .arg(kWriter, kEmp);
             return told.contains(because.arg(from)) || told.contains(because.arg(to));
         };
-        const QString accumulation = refusalOf([&] {
+        const QString accumulation = refusalOfSave([&] {
             m_other->call(QStringLiteral("sp_Accumulation"), {date, QStringLiteral("TRUE"), QStringLiteral("0"), QString()});
         });
         QVERIFY2(accumulation.contains(u"not yet processed") && namesA(accumulation), qPrintable(accumulation));
@@ -431,7 +431,7 @@ private slots:
             tx.commit();
         }
         to = core::formatInstant(QDateTime::currentDateTimeUtc());
-        const QString byB = refusalOf([&] {
+        const QString byB = refusalOfSave([&] {
             d().call(QStringLiteral("sp_Accumulation"), {date, QStringLiteral("TRUE"), QStringLiteral("0"), QString()});
         });
         const QString because = QStringLiteral("opened again by CLERKB (SANTOS, BEA) on %1 by a change of the pay of "
@@ -458,7 +458,7 @@ private:
     void writesOfOtherClerkNameHim(const QString &table)
     {
         const database::rowversions::VersionedTable &t = database::rowversions::versionedTable(table);
-        const QHash<QString, Case> all = cases();
+        const QHash<QString, SaveCase> all = cases();
         if (!all.contains(table))
             QFAIL(qPrintable(QStringLiteral("No case saves %1 twice").arg(table)));
         all.value(table)(d(), *m_other); // rows of the table, last written by clerk A

@@ -13,7 +13,9 @@
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
+#include "support/clerksession.h"
 #include "support/decemberyear.h"
+#include "support/noticelog.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
@@ -33,16 +35,6 @@ namespace {
 
 const QString kSettlementWarning = QStringLiteral("no longer follows this change of the year's pay lines");
 const QString kTaxed = QStringLiteral("E001");
-
-QList<db::Notice> &told()
-{
-    static QList<db::Notice> notices;
-    return notices;
-}
-void collectNotice(const QList<db::Notice> &notices)
-{
-    told() += notices;
-}
 
 // The notices of the year's settlement told since the last look.
 QStringList settlementNotices()
@@ -221,14 +213,7 @@ class YearSettlementTest : public QObject {
     // The taxed employee's year, and a minimum wage earner's beside him, settled by December 31.
     void settleYear()
     {
-        resetSessionState();
-        gUserCode = QStringLiteral("CLERK");
-        gPayrollSetup.release();
-        gCompanySetup.release();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        d().setContext({QStringLiteral("CLERK"), QString()});
-        gPayrollSetup->PayrollSetup();
+        m_db = openClerkSession();
         exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 0"));
         for (const auto &[empnum, rate, status] : {std::tuple{"E001", "50000", "S"}, std::tuple{"E002", "14000", "MWE"}})
             exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
@@ -259,7 +244,7 @@ private slots:
     {
         REQUIRE_TEST_DATABASE();
         database::registerAll();
-        db::setNoticeObserver(&collectNotice);
+        db::setNoticeObserver(&collectNotices);
     }
 
     void cleanupTestCase() { db::setNoticeObserver(nullptr); }

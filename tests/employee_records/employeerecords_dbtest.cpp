@@ -8,6 +8,7 @@
 #include "platform/db/calls.h"
 #include "platform/db/db.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -19,16 +20,6 @@ using db::ColumnType;
 using db::Rowset;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
-
-QDate date(int y, int m, int d)
-{
-    return QDate(y, m, d);
-}
 
 // The 22 arguments of a service-record save with a start date, an annual rate and a monthly rate.
 db::Values serviceRow(const QString &empnum, const QString &start, const QString &end, const char *annual,

@@ -2,6 +2,7 @@
 // they use, the masteral share, the salary-table pick and the service-record rates.
 
 #include "employees/employeerates.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -14,11 +15,6 @@ Basis basis261()
 {
     return *basisFor(QStringLiteral("R"), QStringLiteral("261"), QStringLiteral("8"), QStringLiteral("313"),
                      QStringLiteral("8"));
-}
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ using db::Rowset;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Employee Selection");
+const QString kEmployeeListTitle = QStringLiteral("Employee Selection");
 constexpr int kAsk = ui::vbYesNoCancel + ui::vbCritical;
 constexpr int kStop = ui::vbOKOnly + ui::vbCritical;
 
@@ -107,12 +107,12 @@ private slots:
     {
         tick({"00123", "00124", "00126"});
         FakeMessages messages;
-        messages.expect("WARNING! This option is for emergency purposes only!", kStop, kTitle);
-        messages.expect(question("permanently DELETE", "00123: DELA CRUZ, JUAN "), kAsk, kTitle, ui::vbYes);
-        messages.expect("Record has been successfully deleted.", kStop, kTitle);
-        messages.expect(question("permanently DELETE", "00124: PEÑA, MARIA S"), kAsk, kTitle, ui::vbNo);
-        messages.expect(question("permanently DELETE", "00126: SANTOS, ANA B"), kAsk, kTitle, ui::vbYes);
-        messages.expect("Record has been successfully deleted.", kStop, kTitle);
+        messages.expect("WARNING! This option is for emergency purposes only!", kStop, kEmployeeListTitle);
+        messages.expect(question("permanently DELETE", "00123: DELA CRUZ, JUAN "), kAsk, kEmployeeListTitle, ui::vbYes);
+        messages.expect("Record has been successfully deleted.", kStop, kEmployeeListTitle);
+        messages.expect(question("permanently DELETE", "00124: PEÑA, MARIA S"), kAsk, kEmployeeListTitle, ui::vbNo);
+        messages.expect(question("permanently DELETE", "00126: SANTOS, ANA B"), kAsk, kEmployeeListTitle, ui::vbYes);
+        messages.expect("Record has been successfully deleted.", kStop, kEmployeeListTitle);
         m_form->cmdFileValue_Click(4);
         QCOMPARE(m_calls->names(), (QStringList{"sp_DeleteEmployee", "sp_DeleteEmployee"}));
         QCOMPARE(m_calls->log().at(0).args, (db::Values{"00123"}));
@@ -125,10 +125,10 @@ private slots:
     {
         tick({"00123", "00124", "00126"});
         FakeMessages messages;
-        messages.expect("WARNING! This option is for emergency purposes only!", kStop, kTitle);
-        messages.expect(question("resign", "00123: DELA CRUZ, JUAN "), kAsk, kTitle, ui::vbYes);
-        messages.expect("Record has been successfully resigned.", kStop, kTitle);
-        messages.expect(question("resign", "00124: PEÑA, MARIA S"), kAsk, kTitle, ui::vbCancel);
+        messages.expect("WARNING! This option is for emergency purposes only!", kStop, kEmployeeListTitle);
+        messages.expect(question("resign", "00123: DELA CRUZ, JUAN "), kAsk, kEmployeeListTitle, ui::vbYes);
+        messages.expect("Record has been successfully resigned.", kStop, kEmployeeListTitle);
+        messages.expect(question("resign", "00124: PEÑA, MARIA S"), kAsk, kEmployeeListTitle, ui::vbCancel);
         m_form->cmdFileValue_Click(7);
         QCOMPARE(m_calls->names(), QStringList{"sp_SetEmployeeState"});
         QCOMPARE(m_calls->log().at(0).args, (db::Values{"00123", "RESIGN"}));
@@ -149,7 +149,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(QString, warning);
         FakeMessages messages;
-        messages.expect(warning, ui::vbOKOnly + ui::vbExclamation, kTitle);
+        messages.expect(warning, ui::vbOKOnly + ui::vbExclamation, kEmployeeListTitle);
         m_form->cmdFileValue_Click(button);
         QVERIFY(m_calls->log().isEmpty());
     }
@@ -158,22 +158,22 @@ private slots:
     void refusalGoesOnFailureStops()
     {
         tick({"00123", "00126"});
-        m_calls->fail("sp_DeleteEmployee", "Employee has payroll history; resign instead.", kTitle);
+        m_calls->fail("sp_DeleteEmployee", "Employee has payroll history; resign instead.", kEmployeeListTitle);
         {
             FakeMessages messages;
-            messages.expect("WARNING! This option is for emergency purposes only!", kStop, kTitle);
-            messages.expect(question("permanently DELETE", "00123: DELA CRUZ, JUAN "), kAsk, kTitle, ui::vbYes);
-            messages.expect("Employee has payroll history; resign instead.", ui::vbOKOnly + ui::vbExclamation, kTitle);
-            messages.expect(question("permanently DELETE", "00126: SANTOS, ANA B"), kAsk, kTitle, ui::vbYes);
-            messages.expect("Employee has payroll history; resign instead.", ui::vbOKOnly + ui::vbExclamation, kTitle);
+            messages.expect("WARNING! This option is for emergency purposes only!", kStop, kEmployeeListTitle);
+            messages.expect(question("permanently DELETE", "00123: DELA CRUZ, JUAN "), kAsk, kEmployeeListTitle, ui::vbYes);
+            messages.expect("Employee has payroll history; resign instead.", ui::vbOKOnly + ui::vbExclamation, kEmployeeListTitle);
+            messages.expect(question("permanently DELETE", "00126: SANTOS, ANA B"), kAsk, kEmployeeListTitle, ui::vbYes);
+            messages.expect("Employee has payroll history; resign instead.", ui::vbOKOnly + ui::vbExclamation, kEmployeeListTitle);
             m_form->cmdFileValue_Click(4);
         }
         QCOMPARE(model().rowCount(), 4);
 
         m_calls->fail("sp_SetEmployeeState", "connection lost");
         FakeMessages messages;
-        messages.expect("WARNING! This option is for emergency purposes only!", kStop, kTitle);
-        messages.expect(question("activate", "00123: DELA CRUZ, JUAN "), kAsk, kTitle, ui::vbYes);
+        messages.expect("WARNING! This option is for emergency purposes only!", kStop, kEmployeeListTitle);
+        messages.expect(question("activate", "00123: DELA CRUZ, JUAN "), kAsk, kEmployeeListTitle, ui::vbYes);
         messages.expectAny();
         m_form->cmdFileValue_Click(6);
         QCOMPARE(m_calls->callsOf("sp_SetEmployeeState").size(), 1);

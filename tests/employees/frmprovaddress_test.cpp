@@ -23,7 +23,7 @@
 using db::col;
 
 namespace {
-const QString kTitle = QStringLiteral("Employee Training File");
+const QString kProvAddressTitle = QStringLiteral("Employee Training File");
 }
 
 class FrmProvAddressTest : public QObject {
@@ -110,12 +110,12 @@ private slots:
         QCOMPARE(child<QPlainTextEdit>(f, "lblDescription")->toPlainText(), QStringLiteral("CALAMBA, LAGUNA"));
         QVERIFY(child<QPushButton>(f, "cmdSave")->isEnabled());
         FakeMessages m;
-        m.expect(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kTitle, ui::vbNo);
+        m.expect(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kProvAddressTitle, ui::vbNo);
         child<QPushButton>(f, "cmdSave")->click();
         QVERIFY(m_calls->callsOf(QStringLiteral("sp_SaveEmployeeProvAddress")).isEmpty());
         QVERIFY(m_host->isLoaded(QStringLiteral("frmProvAddress")));
-        m.expect(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kTitle, ui::vbYes);
-        m.expect(QStringLiteral("Provincial address has been successfully saved."), ui::vbInformation, kTitle);
+        m.expect(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kProvAddressTitle, ui::vbYes);
+        m.expect(QStringLiteral("Provincial address has been successfully saved."), ui::vbInformation, kProvAddressTitle);
         child<QPushButton>(f, "cmdSave")->click();
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_SaveEmployeeProvAddress")).at(0).args,
                  (db::Values{"00123", "O`BRIEN STREET", "POBLACION", "4000"}));

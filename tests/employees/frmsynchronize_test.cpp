@@ -24,7 +24,7 @@ using db::Rowset;
 
 namespace {
 
-const QString kAsk = QStringLiteral("Vantorin Program");
+const QString kSynchronizeCaption = QStringLiteral("Vantorin Program");
 
 Rowset mergeList(int rows)
 {
@@ -117,7 +117,7 @@ private slots:
         child<QCheckBox>(form, "chkSelectAll")->setChecked(true);
         form->markRow(1);
         FakeMessages messages;
-        messages.expect("Are you sure you want to merge Payroll Employee Master File?", ui::vbYesNo, kAsk, ui::vbYes);
+        messages.expect("Are you sure you want to merge Payroll Employee Master File?", ui::vbYesNo, kSynchronizeCaption, ui::vbYes);
         messages.expect(" 2 record(s) has been successfully merged.", ui::vbInformation, "Message");
         child<QPushButton>(form, "cmdSave")->click();
         const auto calls = m_calls->callsOf("sp_SaveEmployeeHistory");
@@ -137,22 +137,22 @@ private slots:
         QVERIFY(!child<QCheckBox>(form, "chkSelectAll")->isEnabled());
         {
             FakeMessages messages;
-            messages.expect("Are you sure you want to reject the updates from Personnel?", ui::vbYesNo, kAsk, ui::vbYes);
+            messages.expect("Are you sure you want to reject the updates from Personnel?", ui::vbYesNo, kSynchronizeCaption, ui::vbYes);
             messages.expect("No record has been rejected.", ui::vbInformation, "Message");
             child<QPushButton>(form, "cmdReject")->click();
         }
         form->markRow(0);
         {
             FakeMessages messages;
-            messages.expect("Are you sure you want to merge Payroll Employee Master File?", ui::vbYesNo, kAsk, ui::vbNo);
+            messages.expect("Are you sure you want to merge Payroll Employee Master File?", ui::vbYesNo, kSynchronizeCaption, ui::vbNo);
             form->cmdSave_Click();
         }
         QVERIFY(m_calls->callsOf("sp_SaveEmployeeHistory").isEmpty());
         // A refused merge is shown for its employee; nothing is counted for it.
-        m_calls->fail("sp_SaveEmployeeHistory", "Employee #00100: the field Photo cannot be merged.", kAsk);
+        m_calls->fail("sp_SaveEmployeeHistory", "Employee #00100: the field Photo cannot be merged.", kSynchronizeCaption);
         FakeMessages messages;
-        messages.expect("Are you sure you want to merge Payroll Employee Master File?", ui::vbYesNo, kAsk, ui::vbYes);
-        messages.expect("Employee #00100: the field Photo cannot be merged.", ui::vbOKOnly + ui::vbExclamation, kAsk);
+        messages.expect("Are you sure you want to merge Payroll Employee Master File?", ui::vbYesNo, kSynchronizeCaption, ui::vbYes);
+        messages.expect("Employee #00100: the field Photo cannot be merged.", ui::vbOKOnly + ui::vbExclamation, kSynchronizeCaption);
         messages.expect("No record has been updated.", ui::vbInformation, "Message");
         form->cmdSave_Click();
     }

@@ -29,10 +29,12 @@
 #include "session/components.h"
 #include "session/sessionstate.h"
 #include "session/yearend.h"
+#include "support/clerksession.h"
 #include "support/fakemessages.h"
 #include "support/lockholder.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -53,16 +55,6 @@ using db::col;
 using db::ColumnType;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
-
-QDate date(int y, int m, int d)
-{
-    return QDate(y, m, d);
-}
 
 const QString kAccumulated = QStringLiteral("WARNING! Data has already been accumulated.");
 const QString kSure = QStringLiteral("Are you sure you want to accumulate payroll data?");
@@ -232,14 +224,7 @@ private slots:
 
     void init()
     {
-        resetSessionState();
-        gUserCode = "CLERK";
-        gPayrollSetup.release();
-        gCompanySetup.release();
-        m_db = std::make_unique<TestDatabase>(true); // shared: another workstation may connect
-        m_db->migrate();
-        d().setContext({"CLERK", ""});
-        gPayrollSetup->PayrollSetup();
+        m_db = openClerkSession(); // shared: another workstation may connect
         m_window = std::make_unique<frmMainMDIPersonnel>();
         m_window->show();
     }

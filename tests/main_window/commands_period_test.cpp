@@ -30,7 +30,7 @@ const QString kNotice = QStringLiteral("You did not choose an employee.");
 const QString kRightsRefusal =
     QStringLiteral("Sorry, you don't have enough rights to access this option. Please contact EDP for assistance.");
 const QString kNotEntered = QStringLiteral("WARNING! Please Enter your Data before proceeding.");
-const QString kOverwrite = QStringLiteral("WARNING! Data has already been accumulated. Do you wish to overwrite all the "
+const QString kPeriodOverwrite = QStringLiteral("WARNING! Data has already been accumulated. Do you wish to overwrite all the "
                                           "accumulated data for the current period?");
 const QString kNotProcessed =
     QStringLiteral("WARNING! Payroll Processing is not yet done. Please process your data first.");
@@ -408,7 +408,7 @@ private slots:
             profile.value(profile.value("IsFirstHalf") == u"True" ? "AccumulationStatus" : "AccumulationStatus2") == u"1";
         const auto overwrite = [accumulated](FakeMessages &messages, int answer) {
             if (accumulated)
-                messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Message", answer);
+                messages.expect(kPeriodOverwrite, ui::vbYesNo + ui::vbCritical, "Message", answer);
         };
 
         // Any No: nothing runs.
@@ -454,7 +454,7 @@ private slots:
         gPayrollSetup->setIncludeProjected13months("0");
         {
             FakeMessages messages;
-            messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Message", ui::vbYes);
+            messages.expect(kPeriodOverwrite, ui::vbYesNo + ui::vbCritical, "Message", ui::vbYes);
             messages.expect(kThirteenthSure, kQuestion, "Message", ui::vbYes);
             messages.expect("Processing of 13th Month Pay has been successfully completed.", ui::vbInformation,
                             "Message");
@@ -468,7 +468,7 @@ private slots:
         m_calls->trail.clear();
         m_calls->fail("sp_Process13thMonth", "13th Month processing is not enabled in the Company Profile.", "Message");
         FakeMessages messages;
-        messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Message", ui::vbYes);
+        messages.expect(kPeriodOverwrite, ui::vbYesNo + ui::vbCritical, "Message", ui::vbYes);
         messages.expect(kThirteenthSure, kQuestion, "Message", ui::vbYes);
         messages.expect("13th Month processing is not enabled in the Company Profile.", ui::vbOKOnly + ui::vbExclamation,
                         "Message");
@@ -694,7 +694,7 @@ private slots:
         {
             FakeMessages messages;
             messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbYes);
-            messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Quorvel", ui::vbNo);
+            messages.expect(kPeriodOverwrite, ui::vbYesNo + ui::vbCritical, "Quorvel", ui::vbNo);
             dispatch("keyAccumulateData");
             QCOMPARE(messages.pending(), 0);
         }
@@ -704,7 +704,7 @@ private slots:
         {
             FakeMessages messages;
             messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbYes);
-            messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Quorvel", ui::vbYes);
+            messages.expect(kPeriodOverwrite, ui::vbYesNo + ui::vbCritical, "Quorvel", ui::vbYes);
             messages.expect("Data for " + date + " has been successfully accumulated.", ui::vbOKOnly, "Quorvel");
             dispatch("keyAccumulateData");
             QCOMPARE(messages.pending(), 0);

@@ -24,37 +24,37 @@ using Outcome = QString; // "close", "close and notify", "leave", "notify"
 
 namespace {
 
-const QString kNotice = QStringLiteral("You did not choose an employee.");
-const QString kRightsRefusal =
+const QString kCommandsNotice = QStringLiteral("You did not choose an employee.");
+const QString kCommandsRightsRefusal =
     QStringLiteral("Sorry, you don't have enough rights to access this option. Please contact EDP for assistance.");
 
 // What the recording forms did, in order: "load frmLoans 0 0001", "unload frmLoans".
-QStringList g_log;
+QStringList g_commandLog;
 
 // A target form that records its loads (with the ViewMode and ModeKey it read) and unloads.
 // `onLoad` acts from inside the load routine, as the real forms do (the tabular sheet decides
 // blnCanAccessAll there).
-class RecordingForm : public ui::Form {
+class CommandRecordingForm : public ui::Form {
     Q_OBJECT
 
 public:
-    std::function<void(RecordingForm &)> onLoad;
+    std::function<void(CommandRecordingForm &)> onLoad;
 
     void formLoad() override
     {
-        g_log << QStringLiteral("load %1 %2 %3")
+        g_commandLog << QStringLiteral("load %1 %2 %3")
                      .arg(formName(), properties().text(QStringLiteral("ViewMode")),
                           properties().text(QStringLiteral("ModeKey")))
                      .trimmed();
         if (onLoad)
             onLoad(*this);
     }
-    void formUnload() override { g_log << QStringLiteral("unload %1").arg(formName()); }
+    void formUnload() override { g_commandLog << QStringLiteral("unload %1").arg(formName()); }
 
     // The employee selection list's refresh handler.
     Q_INVOKABLE void cmdFileValue_Click(int index)
     {
-        g_log << QStringLiteral("refresh %1 Mode=%2").arg(index).arg(properties().text(QStringLiteral("Mode")));
+        g_commandLog << QStringLiteral("refresh %1 Mode=%2").arg(index).arg(properties().text(QStringLiteral("Mode")));
     }
 };
 
@@ -112,10 +112,10 @@ class CommandsTest : public QObject {
 
     // The form under `name` becomes a recording form of the given kind.
     void recordAs(const QString &name, ui::FormKind kind = ui::FormKind::MdiChild,
-                            std::function<void(RecordingForm &)> onLoad = {})
+                            std::function<void(CommandRecordingForm &)> onLoad = {})
     {
         host().registerForm(name, kind, [onLoad] {
-            auto *f = new RecordingForm;
+            auto *f = new CommandRecordingForm;
             f->onLoad = onLoad;
             return static_cast<ui::Form *>(f);
         });
@@ -151,7 +151,7 @@ private slots:
         gCompanyCode = QStringLiteral("C1");
         gPayrollSetup.release();
         gCompanySetup.release();
-        g_log.clear();
+        g_commandLog.clear();
         m_rights = QStringLiteral("AS");
         m_manualReports.clear();
         m_exits = 0;
@@ -225,7 +225,7 @@ private slots:
         // Cancelled with no employee before.
         employees.cancel();
         if (notifies)
-            messages.expect(kNotice, ui::vbOKOnly, "Quorvel");
+            messages.expect(kCommandsNotice, ui::vbOKOnly, "Quorvel");
         dispatch(key);
         // Every list is the user's scope in the selected company (the time-keeping lists too).
         QCOMPARE(employees.callTexts(), QStringList{R"(ShowList("", True, "", 0, "U1", True, "C1"))"});
@@ -237,47 +237,47 @@ private slots:
         QVERIFY(!shown(host(), form));
 
         // A pick opens the form for the employee.
-        g_log.clear();
+        g_commandLog.clear();
         employees.pick("0001");
         dispatch(key);
         QVERIFY(shown(host(), form));
         QCOMPARE(host().properties(form).text("ViewMode"), QString("0"));
-        QCOMPARE(g_log.last(), QString("load %1 0 0001").arg(form)); // after the unload of the hidden form
+        QCOMPARE(g_commandLog.last(), QString("load %1 0 0001").arg(form)); // after the unload of the hidden form
 
         // The same employee again: the form comes forward unchanged, nothing is reloaded.
-        g_log.clear();
+        g_commandLog.clear();
         employees.pick("0001");
         dispatch(key);
         QVERIFY(shown(host(), form));
-        QCOMPARE(g_log, QStringList());
+        QCOMPARE(g_commandLog, QStringList());
 
         // Another employee while the form lists a department: closed and opened again for him.
         host().properties(form).set("ViewMode", 1);
         host().properties(form).set("ModeKey", "D01");
-        g_log.clear();
+        g_commandLog.clear();
         employees.pick("0002");
         dispatch(key);
-        QCOMPARE(g_log, (QStringList{"unload " + form, "load " + form + " 0 0002"}));
+        QCOMPARE(g_commandLog, (QStringList{"unload " + form, "load " + form + " 0 0002"}));
         QVERIFY(shown(host(), form));
 
         // An employee number equal to the department's code is still another choice.
         host().properties(form).set("ViewMode", 1);
         host().properties(form).set("ModeKey", "0002");
-        g_log.clear();
+        g_commandLog.clear();
         employees.pick("0002");
         dispatch(key);
-        QCOMPARE(g_log, (QStringList{"unload " + form, "load " + form + " 0 0002"}));
+        QCOMPARE(g_commandLog, (QStringList{"unload " + form, "load " + form + " 0 0002"}));
 
         // Cancelled after a closed form kept its employee: it comes back for him.
         host().unload(form);
-        g_log.clear();
+        g_commandLog.clear();
         employees.cancel();
         if (outcome == u"notify")
-            messages.expect(kNotice, ui::vbOKOnly, "Quorvel");
+            messages.expect(kCommandsNotice, ui::vbOKOnly, "Quorvel");
         dispatch(key);
         QCOMPARE(messages.pending(), 0);
         QVERIFY(shown(host(), form));
-        QCOMPARE(g_log, QStringList{"load " + form + " 0 0002"});
+        QCOMPARE(g_commandLog, QStringList{"load " + form + " 0 0002"});
     }
 
     // Where employees are added in the employee file, its list says so when it has no one to offer,
@@ -351,39 +351,39 @@ private slots:
         // Cancelled with nothing before: the form stays loaded and invisible.
         departments.cancel();
         if (outcome == u"notify")
-            messages.expect(kNotice, ui::vbOKOnly, "Quorvel");
+            messages.expect(kCommandsNotice, ui::vbOKOnly, "Quorvel");
         dispatch(key);
         QCOMPARE(departments.callTexts(), QStringList{"ShowList()"});
         QCOMPARE(messages.pending(), 0);
         QVERIFY(loadedHidden(host(), form));
 
         // A pick: the form closes and opens for the department.
-        g_log.clear();
+        g_commandLog.clear();
         departments.pick("D01");
         dispatch(key);
-        QCOMPARE(g_log, (QStringList{"unload " + form, "load " + form + " 1 D01"}));
+        QCOMPARE(g_commandLog, (QStringList{"unload " + form, "load " + form + " 1 D01"}));
         QVERIFY(shown(host(), form));
 
         // The same department: forward unchanged.
-        g_log.clear();
+        g_commandLog.clear();
         departments.pick("D01");
         dispatch(key);
-        QCOMPARE(g_log, QStringList());
+        QCOMPARE(g_commandLog, QStringList());
         QVERIFY(shown(host(), form));
 
         // A department code equal to the employee the form shows is another choice.
         host().properties(form).set("ViewMode", 0);
         host().properties(form).set("ModeKey", "D02");
-        g_log.clear();
+        g_commandLog.clear();
         departments.pick("D02");
         dispatch(key);
-        QCOMPARE(g_log, (QStringList{"unload " + form, "load " + form + " 1 D02"}));
+        QCOMPARE(g_commandLog, (QStringList{"unload " + form, "load " + form + " 1 D02"}));
 
         // Cancelled with a department before: the form is shown again.
         host().unload(form);
         departments.cancel();
         if (outcome == u"notify")
-            messages.expect(kNotice, ui::vbOKOnly, "Quorvel");
+            messages.expect(kCommandsNotice, ui::vbOKOnly, "Quorvel");
         dispatch(key);
         QCOMPARE(messages.pending(), 0);
         QVERIFY(shown(host(), form));
@@ -407,15 +407,15 @@ private slots:
         QFETCH(QString, form);
         recordAs(form);
         dispatch(key);
-        QCOMPARE(g_log, QStringList{"load " + form + " 2"});
+        QCOMPARE(g_commandLog, QStringList{"load " + form + " 2"});
         QVERIFY(shown(host(), form));
 
         // Open for one employee: refilled in place, not closed.
         host().properties(form).set("ViewMode", 0);
         host().properties(form).set("ModeKey", "0001");
-        g_log.clear();
+        g_commandLog.clear();
         dispatch(key);
-        QCOMPARE(g_log, QStringList{"load " + form + " 2"});
+        QCOMPARE(g_commandLog, QStringList{"load " + form + " 2"});
         QCOMPARE(host().properties(form).text("ModeKey"), QString());
         QVERIFY(shown(host(), form));
     }
@@ -440,11 +440,11 @@ private slots:
         QFETCH(QString, member);
         const QString sheet = "frmEarnDeductTabularEntry";
         // The sheet, as it loads: allowed for every code but "X9" (when the rights are in use).
-        recordAs(sheet, ui::FormKind::MdiChild, [](RecordingForm &f) {
+        recordAs(sheet, ui::FormKind::MdiChild, [](CommandRecordingForm &f) {
             const QString code = f.properties().text("Code");
             if (!code.isEmpty())
                 f.properties().set("blnCanAccessAll", code != u"X9");
-            g_log << "sheet " + f.properties().text("FormType") + " " + code + " " + f.properties().text("Description");
+            g_commandLog << "sheet " + f.properties().text("FormType") + " " + code + " " + f.properties().text("Description");
         });
         FakeLookupMember &codes = this->member(member);
         codes.addItem("C1", "FIRST CODE");
@@ -458,14 +458,14 @@ private slots:
         dispatch(key);
         QCOMPARE(codes.callTexts().first(), QString(R"(ShowList("", True))"));
         QVERIFY(shown(host(), sheet));
-        QVERIFY(g_log.contains("sheet " + type + " C1 FIRST CODE"));
+        QVERIFY(g_commandLog.contains("sheet " + type + " C1 FIRST CODE"));
 
         // ... a second code closes it and opens it again ...
-        g_log.clear();
+        g_commandLog.clear();
         codes.pick("C2");
         dispatch(key);
-        QVERIFY(g_log.contains("unload " + sheet));
-        QCOMPARE(g_log.last(), "sheet " + type + " C2 SECOND CODE");
+        QVERIFY(g_commandLog.contains("unload " + sheet));
+        QCOMPARE(g_commandLog.last(), "sheet " + type + " C2 SECOND CODE");
         QVERIFY(shown(host(), sheet));
 
         // ... and a cancelled list opens nothing, except the other-deductions sheet, which is shown
@@ -478,15 +478,15 @@ private slots:
 
         // With payslip-file rights: an allowed code shows the sheet, a barred one closes it.
         gPayrollSetup->setDataEntryPerReportGroupAndPayslipFile("1");
-        g_log.clear();
+        g_commandLog.clear();
         codes.pick("C1");
         dispatch(key);
         QVERIFY(shown(host(), sheet));
         QCOMPARE(host().properties(sheet).text("Code"), QString("C1"));
-        g_log.clear();
+        g_commandLog.clear();
         codes.pick("X9");
         dispatch(key);
-        QVERIFY(g_log.contains("sheet " + type + " X9 BARRED CODE"));
+        QVERIFY(g_commandLog.contains("sheet " + type + " X9 BARRED CODE"));
         QVERIFY(!host().isLoaded(sheet));
 
         // A cancelled list after an allowed code: the sheet comes back, with no code.
@@ -567,11 +567,11 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, code);
         recordAs("frmReportOption", ui::FormKind::Dialog,
-                 [](RecordingForm &f) { g_log << "report " + f.properties().text("ReportCode"); });
+                 [](CommandRecordingForm &f) { g_commandLog << "report " + f.properties().text("ReportCode"); });
         dispatch(key);
         QCOMPARE(host().properties("frmReportOption").value("ReportCode").toInt(), code);
         QVERIFY(shown(host(), "frmReportOption"));
-        QCOMPARE(g_log.filter("report "), QStringList{"report " + QString::number(code)});
+        QCOMPARE(g_commandLog.filter("report "), QStringList{"report " + QString::number(code)});
     }
 
     void reportKeysAreExactlyTheTable()
@@ -595,9 +595,9 @@ private slots:
     {
         recordAs("frmReportOption", ui::FormKind::Dialog);
         dispatch("keyPayslip");
-        g_log.clear();
+        g_commandLog.clear();
         dispatch("keyJournalSummary");
-        QCOMPARE(g_log, QStringList()); // not reloaded: the open dialog has the new code
+        QCOMPARE(g_commandLog, QStringList()); // not reloaded: the open dialog has the new code
         QCOMPARE(host().properties("frmReportOption").value("ReportCode").toInt(), 18);
         QVERIFY(shown(host(), "frmReportOption"));
     }
@@ -628,7 +628,7 @@ private slots:
         m_rights = rights;
         FakeMessages messages;
         if (!opens)
-            messages.expect(kRightsRefusal, ui::vbOKOnly, "Vantorin Program");
+            messages.expect(kCommandsRightsRefusal, ui::vbOKOnly, "Vantorin Program");
         dispatch("keyCompanyProfile");
         QCOMPARE(shown(host(), "frmCompanySetup"), opens);
         QCOMPARE(host().isLoaded("frmCompanySetup"), opens);
@@ -789,7 +789,7 @@ private slots:
         QFETCH(bool, modal);
         QFETCH(QString, mode);
         recordAs(form, modal ? ui::FormKind::Dialog : ui::FormKind::MdiChild,
-                 [](RecordingForm &f) { g_log << "mode " + f.properties().text("Mode"); });
+                 [](CommandRecordingForm &f) { g_commandLog << "mode " + f.properties().text("Mode"); });
         // The salary table was last used by the employee file as its picker.
         host().properties(form).set("Mode", 1);
         QString seen;
@@ -802,7 +802,7 @@ private slots:
         } else {
             QVERIFY(shown(host(), form));
         }
-        QCOMPARE(g_log.filter("mode "), QStringList{"mode " + (mode.isEmpty() ? QString("1") : mode)});
+        QCOMPARE(g_commandLog.filter("mode "), QStringList{"mode " + (mode.isEmpty() ? QString("1") : mode)});
     }
 
     // The worksheet import of each kind: shown with its kind; the same kind again keeps the loaded
@@ -810,12 +810,12 @@ private slots:
     void worksheetImportOpening()
     {
         recordAs("frmImportAbsences", ui::FormKind::MdiChild,
-                 [](RecordingForm &f) { g_log << "kind " + f.properties().text("FormType"); });
+                 [](CommandRecordingForm &f) { g_commandLog << "kind " + f.properties().text("FormType"); });
         for (const char *key : {"keyEmployeesOvertimeImport", "keyEmployeesOvertimeImport", "keyEmployeesNightDiffImport",
                                 "keyEmployeesAttendanceImport"})
             dispatch(key);
         QVERIFY(shown(host(), "frmImportAbsences"));
-        QCOMPARE(g_log.filter("kind "), (QStringList{"kind 2", "kind 3", "kind 1"}));
+        QCOMPARE(g_commandLog.filter("kind "), (QStringList{"kind 2", "kind 3", "kind 1"}));
     }
 
     void maintenanceLists_data()
@@ -877,8 +877,8 @@ private slots:
 
     void specialPayroll()
     {
-        recordAs("frmSpecialPayroll", ui::FormKind::MdiChild, [](RecordingForm &f) {
-            g_log << "special " + f.properties().text("FormCode") + " " + f.properties().text("formTitle");
+        recordAs("frmSpecialPayroll", ui::FormKind::MdiChild, [](CommandRecordingForm &f) {
+            g_commandLog << "special " + f.properties().text("FormCode") + " " + f.properties().text("formTitle");
         });
         FakeLookupMember &codes = member("objBuildPayroll");
         codes.addItem("505", "13TH MONTH PAY");
@@ -887,20 +887,20 @@ private slots:
         codes.pick("505");
         dispatch("keySpecialPayrollDataEntry");
         QCOMPARE(codes.callTexts().first(), QString(R"(ShowList("", True))"));
-        QCOMPARE(g_log.filter("special"), QStringList{"special 505 13TH MONTH PAY"});
+        QCOMPARE(g_commandLog.filter("special"), QStringList{"special 505 13TH MONTH PAY"});
         QVERIFY(shown(host(), "frmSpecialPayroll"));
 
         // A cancelled list leaves the open form as it is.
-        g_log.clear();
+        g_commandLog.clear();
         codes.cancel();
         dispatch("keySpecialPayrollDataEntry");
-        QCOMPARE(g_log, QStringList());
+        QCOMPARE(g_commandLog, QStringList());
         QVERIFY(shown(host(), "frmSpecialPayroll"));
 
         // Another code: closed and opened for it.
         codes.pick("506");
         dispatch("keySpecialPayrollDataEntry");
-        QCOMPARE(g_log, (QStringList{"unload frmSpecialPayroll", "load frmSpecialPayroll", "special 506 CASH GIFT"}));
+        QCOMPARE(g_commandLog, (QStringList{"unload frmSpecialPayroll", "load frmSpecialPayroll", "special 506 CASH GIFT"}));
     }
 
     void employeeSelection()
@@ -909,13 +909,13 @@ private slots:
         host().properties("frmEmployeeList").set("Mode", 0); // last used as a picker
         dispatch("keyEmployeeSelection");
         // Loaded, refreshed, then laid out for the menu and shown.
-        QCOMPARE(g_log, (QStringList{"load frmEmployeeList", "refresh 2 Mode=0"}));
+        QCOMPARE(g_commandLog, (QStringList{"load frmEmployeeList", "refresh 2 Mode=0"}));
         QCOMPARE(host().properties("frmEmployeeList").text("Mode"), QString("1"));
         QVERIFY(shown(host(), "frmEmployeeList"));
         // Again on the open list: refreshed in place.
-        g_log.clear();
+        g_commandLog.clear();
         dispatch("keyEmployeeSelection");
-        QCOMPARE(g_log, QStringList{"refresh 2 Mode=1"});
+        QCOMPARE(g_commandLog, QStringList{"refresh 2 Mode=1"});
     }
 
     void manualTaxReports()
@@ -940,7 +940,7 @@ private slots:
     void keptFormIsNotReopened()
     {
         host().registerForm("frmLoans", ui::FormKind::MdiChild, [] {
-            struct Keeping : RecordingForm {
+            struct Keeping : CommandRecordingForm {
                 bool queryUnload(ui::UnloadMode) override { return false; }
             };
             return static_cast<ui::Form *>(new Keeping);
@@ -952,7 +952,7 @@ private slots:
         // Still the first employee's form, and its properties say so.
         QCOMPARE(host().properties("frmLoans").text("ModeKey"), QString("0001"));
         QVERIFY(shown(host(), "frmLoans"));
-        QCOMPARE(g_log, QStringList{"load frmLoans 0 0001"});
+        QCOMPARE(g_commandLog, QStringList{"load frmLoans 0 0001"});
     }
 
     // All employees on an open form asks it first: a kept form is brought forward as it was, not
@@ -961,11 +961,11 @@ private slots:
     {
         bool keep = false;
         host().registerForm("frmPreviousTaxEntry", ui::FormKind::MdiChild, [&keep] {
-            struct Asking : RecordingForm {
+            struct Asking : CommandRecordingForm {
                 bool *keep = nullptr;
                 bool queryUnload(ui::UnloadMode mode) override
                 {
-                    g_log << QStringLiteral("asked %1").arg(mode == ui::UnloadMode::Code ? "code" : "other");
+                    g_commandLog << QStringLiteral("asked %1").arg(mode == ui::UnloadMode::Code ? "code" : "other");
                     return !*keep;
                 }
             };
@@ -976,17 +976,17 @@ private slots:
         member("objEmployee").pick("0001");
         dispatch("keyTaxReportsAnnualAdjustmentIndividual");
         keep = true;
-        g_log.clear();
+        g_commandLog.clear();
         dispatch("keyTaxReportsAnnualAdjustmentA2Z");
-        QCOMPARE(g_log, QStringList{"asked code"});
+        QCOMPARE(g_commandLog, QStringList{"asked code"});
         QCOMPARE(host().properties("frmPreviousTaxEntry").text("ViewMode"), QString("0"));
         QCOMPARE(host().properties("frmPreviousTaxEntry").text("ModeKey"), QString("0001"));
         QVERIFY(shown(host(), "frmPreviousTaxEntry"));
 
         keep = false;
-        g_log.clear();
+        g_commandLog.clear();
         dispatch("keyTaxReportsAnnualAdjustmentA2Z");
-        QCOMPARE(g_log, (QStringList{"asked code", "load frmPreviousTaxEntry 2"}));
+        QCOMPARE(g_commandLog, (QStringList{"asked code", "load frmPreviousTaxEntry 2"}));
         QCOMPARE(host().properties("frmPreviousTaxEntry").text("ModeKey"), QString());
         QVERIFY(shown(host(), "frmPreviousTaxEntry"));
     }

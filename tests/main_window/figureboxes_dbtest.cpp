@@ -416,7 +416,7 @@ private slots:
 
 // The program's own application: an exception out of a window's handling of a key is shown, as the
 // program shows it, and does not end the walk.
-int main(int argc, char **argv)
+int PAYROLL_TEST_ENTRY(int argc, char **argv)
 {
     ui::Application app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);

@@ -432,7 +432,7 @@ static int endedByTheWindowSystem(int argc, char **argv)
     return QApplication::exec();
 }
 
-int main(int argc, char **argv)
+int PAYROLL_TEST_ENTRY(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("STARTUP_EXIT_CHILD"))
         return endedByTheWindowSystem(argc, argv);

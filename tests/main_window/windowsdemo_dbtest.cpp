@@ -45,8 +45,8 @@ void qt_set_sequence_auto_mnemonic(bool on);
 
 namespace {
 
-const QString kNotice = QStringLiteral("You did not choose an employee.");
-const QString kSure = QStringLiteral("Are you sure you want to save the changes?");
+const QString kDemoNotice = QStringLiteral("You did not choose an employee.");
+const QString kDemoSure = QStringLiteral("Are you sure you want to save the changes?");
 
 // Whether the window is blocked by a modal window, as its last WindowBlocked or WindowUnblocked says.
 class BlockWatch final : public QObject {
@@ -163,12 +163,12 @@ private slots:
         const int ctrl = Qt::ControlModifier;
         const QString question = QString::number(ui::vbYesNo + ui::vbQuestion);
         QTest::newRow("loans: Ctrl+S in Amortization") << "frmLoans" << "txtFileValue10" << int(Qt::Key_S) << ctrl
-                                                       << "message|" + kSure + "|Employee Loans|4";
+                                                       << "message|" + kDemoSure + "|Employee Loans|4";
         QTest::newRow("loans: Ctrl+A in Remarks asks about the unsaved entry")
             << "frmLoans" << "txtFileValue9" << int(Qt::Key_A) << ctrl
             << "message|Record is not yet saved. Do you wish to continue?|Employee Loans|" + question;
         QTest::newRow("adjustment: Ctrl+S in New Amount") << "frmViewProcessedData" << "txtFileValue_8" << int(Qt::Key_S)
-                                                          << ctrl << "message|" + kSure + "|Payroll Adjustments|" + question;
+                                                          << ctrl << "message|" + kDemoSure + "|Payroll Adjustments|" + question;
         QTest::newRow("O.R. remittance: Ctrl+S in Code")
             << "frmRemittanceEntry" << "txtFileValue_0" << int(Qt::Key_S) << ctrl
             << "message|Invalid Official Receipt Number.|Remittance Date and Official Receipt Entry|"
@@ -250,7 +250,7 @@ private slots:
             list.cancel();
             listsBefore = list.calls().size();
             if (parts.size() > 2)
-                messages.expect(kNotice, ui::vbOKOnly, QStringLiteral("Quorvel"));
+                messages.expect(kDemoNotice, ui::vbOKOnly, QStringLiteral("Quorvel"));
         }
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         if (kind == u"opens")

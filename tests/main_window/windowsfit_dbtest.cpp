@@ -53,8 +53,8 @@ using db::col;
 
 namespace {
 
-const QDate kToday(2026, 3, 10); // the demo's open half: March 1-15, 2026
-const QDate kHalf(2026, 3, 15);
+const QDate kFitToday(2026, 3, 10); // the demo's open half: March 1-15, 2026
+const QDate kFitHalf(2026, 3, 15);
 // The widest amount a stored figure can be (fourteen whole digits), and a long name and position.
 const QString kWidest = QStringLiteral("99999999999999.99");
 const QString kLongLastname = QStringLiteral("Dela Cruz-Villanueva");
@@ -294,7 +294,7 @@ private slots:
         database::registerAll();
         m_db = std::make_unique<TestDatabase>();
         m_db->migrate();
-        database::createDemoHospital(d(), 40, kToday);
+        database::createDemoHospital(d(), 40, kFitToday);
         d().setContext({QStringLiteral("CLERK"), QString()});
         resetSessionState();
         gUserCode = QStringLiteral("CLERK");
@@ -305,7 +305,7 @@ private slots:
             d().execute(QStringLiteral("UPDATE %1 SET Amount = ? WHERE BufferId = (SELECT MIN(BufferId) FROM %1 WHERE "
                                        "PayrollDate = ?)")
                             .arg(QLatin1StringView(table)),
-                        {QVariant::fromValue(*core::Decimal::parse(kWidest)), kHalf});
+                        {QVariant::fromValue(*core::Decimal::parse(kWidest)), kFitHalf});
         m_projectDate = d().query(QStringLiteral("SELECT MAX(PayrollDate) FROM tbpSpecialProjects"), {},
                                   {col("d", db::ColumnType::Date)})
                             .date(0, 0);
@@ -319,11 +319,11 @@ private slots:
         d().execute(QStringLiteral("UPDATE tbpSalaryDeductionPost SET Amount = ?, Receivable = ? WHERE PostId = (SELECT "
                                    "MIN(PostId) FROM tbpSalaryDeductionPost WHERE PayrollDate = ?)"),
                     {QVariant::fromValue(*core::Decimal::parse(kWidest)), QVariant::fromValue(*core::Decimal::parse(kWidest)),
-                     kHalf});
+                     kFitHalf});
         d().execute(QStringLiteral("UPDATE tbhSalaryDeduction SET Receivable = ?, AmountToDeduct = ? WHERE DeductionId = "
                                    "(SELECT MIN(DeductionId) FROM tbhSalaryDeduction WHERE PayrollDate = ?)"),
                     {QVariant::fromValue(*core::Decimal::parse(kWidest)), QVariant::fromValue(*core::Decimal::parse(kWidest)),
-                     kHalf});
+                     kFitHalf});
         d().execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = ? WHERE ReceivableId = (SELECT "
                                    "MAX(ReceivableId) FROM tbpHospitalReceivable WHERE RevenueId = 'PY')"),
                     {QVariant::fromValue(*core::Decimal::parse(kWidest))});
@@ -333,7 +333,7 @@ private slots:
         // A payslip file locked and confirmed: its dates and times whole.
         d().execute(QStringLiteral("INSERT INTO tbcPayrollDataEntryStatus (PayrollDate, PayslipFile, LockedBy, LockedDate, "
                                    "ConfirmedBy, ConfirmedDate) VALUES (?, '001', 'CLERK', ?, 'CLERK', ?)"),
-                    {kHalf, QDateTime(kToday, QTime(13, 45)), QDateTime(kToday, QTime(16, 5))});
+                    {kFitHalf, QDateTime(kFitToday, QTime(13, 45)), QDateTime(kFitToday, QTime(16, 5))});
         // An employee with a long name and a long position; the half processed, so that the
         // processed data opens.
         m_longEmployee = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbcMaster WHERE Empnum NOT LIKE 'C%'"), {},
@@ -447,9 +447,9 @@ private slots:
         QVERIFY2(window, qPrintable(form));
         // The sheets and the special payroll list their rows once a date is loaded.
         if (auto *sheet = qobject_cast<timekeeping_sheets::TabularSheet *>(window)) {
-            sheet->applicableDate()->setDate(kHalf);
-            sheet->inputDate()->setDate(kHalf);
-            sheet->RefreshSheet(kHalf, kHalf);
+            sheet->applicableDate()->setDate(kFitHalf);
+            sheet->inputDate()->setDate(kFitHalf);
+            sheet->RefreshSheet(kFitHalf, kFitHalf);
             QVERIFY(sheet->sheetRows() > 0);
         } else if (auto *project = qobject_cast<frmSpecialProject *>(window)) {
             project->dateBox()->setDate(m_projectDate);
@@ -467,7 +467,7 @@ private slots:
         } else if (auto *special = qobject_cast<frmSpecialPayroll *>(window)) {
             special->cmdShow_Click();
         } else if (auto *upload = qobject_cast<frmUploadSalaryDeduction *>(window)) {
-            upload->dateBox()->setDate(kHalf);
+            upload->dateBox()->setDate(kFitHalf);
             upload->cmdSearch_Click();
             QVERIFY(upload->model()->rowCount() > 0);
         }
@@ -503,7 +503,7 @@ private slots:
             d().execute(QStringLiteral("DELETE FROM tbcPayrollDataEntryStatus"));
             d().execute(QStringLiteral("INSERT INTO tbcPayrollDataEntryStatus (PayrollDate, PayslipFile, LockedBy, "
                                        "LockedDate, ConfirmedBy, ConfirmedDate) VALUES (?, '001', 'CLERK', ?, 'CLERK', ?)"),
-                        {kHalf, QDateTime(kToday, QTime(13, 45)), QDateTime(kToday, QTime(16, 5))});
+                        {kFitHalf, QDateTime(kFitToday, QTime(13, 45)), QDateTime(kFitToday, QTime(16, 5))});
         }
         checkTabsShowWhole(window);
         checkTitleShowsWhole(window);
@@ -775,7 +775,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int PAYROLL_TEST_ENTRY(int argc, char **argv)
 {
     // One screen of 1366 x 768, as on the clerks' workstations.
     QTemporaryFile screens;

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kForm = QStringLiteral("frmProcessPayrollIndividual");
+const QString kIndividualForm = QStringLiteral("frmProcessPayrollIndividual");
 
 // The list's columns as sp_GetProcessEmployees_Individual names them.
 const char *const kColumns[] = {
@@ -84,7 +84,7 @@ QString visible(const IndividualSelection &s)
     return out.join(u' ');
 }
 
-class HookCalls : public TrailCalls {
+class IndividualHookCalls : public TrailCalls {
 public:
     std::function<void(const QString &)> onExec;
     int exec(const QString &name, const db::Values &args = {}) override
@@ -96,7 +96,7 @@ public:
     }
 };
 
-db::Rowset options(const QHash<QString, QString> &values)
+db::Rowset individualOptions(const QHash<QString, QString> &values)
 {
     QList<QVariantList> rows;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
@@ -112,7 +112,7 @@ class FrmProcessPayrollIndividualTest : public QObject {
 
     QMdiArea *m_area = nullptr;
     ui::FormHost *m_host = nullptr;
-    HookCalls *m_calls = nullptr;
+    IndividualHookCalls *m_calls = nullptr;
 
     // A monthly period whose second half is active: the period date 03/15, the half's 03/31.
     void setUp(const QHash<QString, QString> &siteOptions, const QList<Person> &people = kPeople)
@@ -121,7 +121,7 @@ class FrmProcessPayrollIndividualTest : public QObject {
                         profileRow({{"PayrollDate", "03/15/2025"}, {"PayrollDate2", "03/31/2025"}, {"IsFirstHalf", "False"},
                                     {"IsSameHalf", "True"}, {"TaxCycle", "S"}, {"YearDays", "261"}, {"DayHours", "8"},
                                     {"MonthDays", "22"}, {"IsPagComputed", "True"}, {"DataEntryStatus2", "1"}}));
-        m_calls->script(QStringLiteral("options.loadAll"), options(siteOptions));
+        m_calls->script(QStringLiteral("options.loadAll"), individualOptions(siteOptions));
         gCompanySetup->RefreshCompany();
         gPayrollSetup->PayrollSetup();
         m_calls->script(QStringLiteral("sp_GetProcessEmployees_Individual"), individualList(people));
@@ -138,7 +138,7 @@ class FrmProcessPayrollIndividualTest : public QObject {
         return names;
     }
 
-    ui::Form *form() const { return m_host->form(kForm); }
+    ui::Form *form() const { return m_host->form(kIndividualForm); }
     frmProcessPayrollIndividual *dialog() const { return qobject_cast<frmProcessPayrollIndividual *>(form()); }
     QPushButton *start() const { return form()->findChild<QPushButton *>(QStringLiteral("cmdDone")); }
 
@@ -149,7 +149,7 @@ private slots:
         gUserCode = QStringLiteral("CLERK");
         gPayrollSetup.release();
         gCompanySetup.release();
-        m_calls = new HookCalls;
+        m_calls = new IndividualHookCalls;
         m_area = new QMdiArea;
         m_area->show();
         m_host = new ui::FormHost(m_area);
@@ -217,7 +217,7 @@ private slots:
     void searchBox()
     {
         setUp({});
-        modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
+        modal::showModalWith(*m_host, kIndividualForm, [&](ui::Form *f) {
             auto *box = f->findChild<QLineEdit *>(QStringLiteral("txtSearch"));
             box->setFocus();
             QTest::keyClicks(box, QStringLiteral("sm"));
@@ -234,7 +234,7 @@ private slots:
         setUp({}, {kPeople.first()});
         FakeMessages messages;
         messages.expect(QStringLiteral("Please tick the employees to process."), ui::vbExclamation, QStringLiteral("Malvery"));
-        modal::showModalWith(*m_host, kForm, [&](ui::Form *) { start()->click(); });
+        modal::showModalWith(*m_host, kIndividualForm, [&](ui::Form *) { start()->click(); });
         QCOMPARE(callNames(), QStringList({"sp_GetProcessEmployees_Individual"}));
         QVERIFY(m_calls->transactions().isEmpty());
     }
@@ -243,7 +243,7 @@ private slots:
     void emptyList()
     {
         setUp({}, {});
-        modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
+        modal::showModalWith(*m_host, kIndividualForm, [&](ui::Form *f) {
             auto *grid = f->findChild<QTableWidget *>(QStringLiteral("mshList"));
             QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("There are no items in this view."));
             QVERIFY(!start()->isVisible());
@@ -270,7 +270,7 @@ private slots:
         setUp({{"CLIENTTYPE", clientType}});
         FakeMessages messages;
         messages.expect(QStringLiteral("Processing done."), ui::vbOKOnly, QStringLiteral("Malvery"));
-        modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
+        modal::showModalWith(*m_host, kIndividualForm, [&](ui::Form *f) {
             auto *grid = f->findChild<QTableWidget *>(QStringLiteral("mshList"));
             // Tick E002 with the mouse; E004 comes ticked.
             dialog()->tickClicked(1);
@@ -331,7 +331,7 @@ private slots:
                 start()->click();
             }
         };
-        modal::showModalWith(*m_host, kForm, [&](ui::Form *) {
+        modal::showModalWith(*m_host, kIndividualForm, [&](ui::Form *) {
             dialog()->tickClicked(0);
             start()->click();
             QTRY_COMPARE(dialog()->state(), frmProcessPayrollIndividual::State::Idle);
@@ -359,7 +359,7 @@ private slots:
                                        "processed again by this run. The half stays entered and not processed: process it "
                                        "too, or the payroll of everyone, before printing payslips, reports or files."),
                         ui::vbExclamation, QStringLiteral("Quorvel"));
-        modal::showModalWith(*m_host, kForm, [&](ui::Form *) {
+        modal::showModalWith(*m_host, kIndividualForm, [&](ui::Form *) {
             start()->click();
             QTRY_COMPARE(start()->text(), QStringLiteral("Start"));
         });

@@ -22,8 +22,10 @@
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
+#include "support/clerksession.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -39,16 +41,6 @@ using core::Decimal;
 using db::Rowset;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
-
-QDate date(int y, int m, int d)
-{
-    return QDate(y, m, d);
-}
 
 // The tables a run writes, as text: what "the database as it was" means.
 const char *const kRunTables[] = {"tbpDataMonth", "tbhStorePayment", "tbpPayrollAdjustment", "tbcCompanySetup",
@@ -330,14 +322,7 @@ private slots:
 
     void init()
     {
-        resetSessionState();
-        gUserCode = QStringLiteral("CLERK");
-        gPayrollSetup.release();
-        gCompanySetup.release();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        d().setContext({QStringLiteral("CLERK"), QString()});
-        gPayrollSetup->PayrollSetup();
+        m_db = openClerkSession();
         setHalf(date(2025, 3, 15), true);
         // E1's nurse, with the rates as the employee file stores them.
         addEmployee(QStringLiteral("N001"), "CRUZ", "35000", "1609.20", "201.15", "3.35");

@@ -331,7 +331,7 @@ void regularRun()
     runEngine(engine);
 }
 
-void individualRun(bool recompute)
+void individualInputsRun(bool recompute)
 {
     const db::Rowset list = db::calls().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {gUserCode});
     QList<int> rows;
@@ -513,12 +513,12 @@ class RunInputsTest : public QObject {
             regularRun();
             break;
         case Path::Individual:
-            individualRun(false);
+            individualInputsRun(false);
             break;
         case Path::Recompute:
             regularRun();
             setOption("CLIENTTYPE", "2");
-            individualRun(true);
+            individualInputsRun(true);
             break;
         case Path::ProjectedTax: {
             exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 1"));

@@ -20,8 +20,10 @@
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
+#include "support/clerksession.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -34,16 +36,6 @@ using core::Decimal;
 using db::Rowset;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
-
-QDate date(int y, int m, int d)
-{
-    return QDate(y, m, d);
-}
 
 const char *const kTables[] = {"tbpDataMonth",    "tbpRetroDetail", "tbpSpecialPayroll", "tbpProjectedTax",
                                "tbcCompanySetup", "tbhStorePayment", "tbpPayrollAdjustment"};
@@ -294,14 +286,7 @@ private slots:
 
     void init()
     {
-        resetSessionState();
-        gUserCode = QStringLiteral("CLERK");
-        gPayrollSetup.release();
-        gCompanySetup.release();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        d().setContext({QStringLiteral("CLERK"), QString()});
-        gPayrollSetup->PayrollSetup();
+        m_db = openClerkSession();
     }
 
     void cleanup()
@@ -1068,7 +1053,7 @@ int runUntilKilled()
     return 1;
 }
 
-int main(int argc, char **argv)
+int PAYROLL_TEST_ENTRY(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("RUN_CHILD_BACKEND"))

@@ -18,6 +18,7 @@
 #include "session/clscompanysetup.h"
 #include "session/periodsteps.h"
 #include "support/demosession.h"
+#include "support/noticelog.h"
 #include "support/runinputrows.h"
 
 #include <QtTest>
@@ -30,19 +31,8 @@ using db::Rowset;
 namespace {
 
 const QDate kMade(2026, 12, 10);
-const QDate kHalf(2026, 12, 15);
+const QDate kMarksHalf(2026, 12, 15);
 const QString kHalfText = QStringLiteral("12/15/2026");
-
-// What the commit checks told since the last look.
-QList<db::Notice> &told()
-{
-    static QList<db::Notice> notices;
-    return notices;
-}
-void collect(const QList<db::Notice> &notices)
-{
-    told() += notices;
-}
 
 } // namespace
 
@@ -67,7 +57,7 @@ class ThirteenthMonthMarksTest : public QObject {
                                                   "(SELECT Code FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH') THEN 1 ELSE 0 "
                                                   "END, s.Amount, s.BasisAmount, s.TaxableAmount FROM tbpSpecialPayroll s WHERE "
                                                   "s.PostedPeriodDate IS NULL AND s.PayrollDate BETWEEN ? AND ? ORDER BY 1, 2 DESC, 5"),
-                                   {kHalf, QDate(2026, 1, 1), QDate(2026, 12, 31)},
+                                   {kMarksHalf, QDate(2026, 1, 1), QDate(2026, 12, 31)},
                                    {col("Empnum"), col("Own", ColumnType::Integer), col("Amount", ColumnType::Numeric),
                                     col("Basis", ColumnType::Numeric), col("Taxable", ColumnType::Numeric)});
         QMap<QString, QString> figures;
@@ -134,7 +124,7 @@ private slots:
     {
         REQUIRE_TEST_DATABASE();
         database::registerAll();
-        db::setNoticeObserver(&collect);
+        db::setNoticeObserver(&collectNotices);
     }
     void cleanupTestCase() { db::setNoticeObserver(nullptr); }
     void cleanup()
@@ -155,11 +145,11 @@ private slots:
                                                    "m.EmployeeStatusCode = '1' AND m.ReportGroupCode = 'R' AND NOT EXISTS "
                                                    "(SELECT 1 FROM tbpAttendance_Buffer a WHERE a.Empnum = m.Empnum AND "
                                                    "a.PayrollDate = ?)"),
-                                    {kHalf});
+                                    {kMarksHalf});
         QVERIFY(!absent.isEmpty());
         exec(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, WOPDays, "
                             "WOPHours, WOPMinutes, BasicAmount, AllowanceAmount) VALUES (?, ?, ?, 'E', 1, 0, 0, 0, 0)"),
-             {absent, kHalf, kHalf});
+             {absent, kMarksHalf, kMarksHalf});
 
         ProcessThirteenthMonthPay(true);
         const QMap<QString, QString> before = thirteenth();
@@ -188,7 +178,7 @@ private slots:
                            "SUM(CASE WHEN b.PayType = 'D' THEN -x.Amount ELSE x.Amount END) FROM tbpDataMonth x JOIN "
                            "tbpBuildPayroll b ON b.Code = x.Code AND b.In13thMonth = '1' WHERE x.Empnum = m.Empnum AND "
                            "x.PeriodDate = ? AND x.Active = 1) ORDER BY m.Empnum"),
-            {kHalf}, {col("Empnum")});
+            {kMarksHalf}, {col("Empnum")});
         QVERIFY(!asProjected.isEmpty());
         for (int i = 0; i < asProjected.size(); ++i)
             QVERIFY2(!moved.contains(asProjected.text(i, 0)), qPrintable(asProjected.text(i, 0)));
@@ -228,7 +218,7 @@ private slots:
     {
         m_db = openDemoSession(12, kMade);
         QVERIFY(processOpenHalf() > 0);
-        addMissingRunInputRows(d(), kHalf);
+        addMissingRunInputRows(d(), kMarksHalf);
         QVERIFY(processOpenHalf() > 0);
         ProcessThirteenthMonthPay(true);
         const QMap<QString, QString> stored = thirteenth();
@@ -237,7 +227,7 @@ private slots:
 
         QStringList failures;
         for (const database::RunInput &input : database::runInputs()) {
-            const QString key = runInputRowRead(d(), input, kHalf).first;
+            const QString key = runInputRowRead(d(), input, kMarksHalf).first;
             // The annual figures as adjusted are read in the year's last half alone.
             if (key.isEmpty() && input.date == u"@yearEnd")
                 continue;

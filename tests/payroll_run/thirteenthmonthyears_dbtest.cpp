@@ -32,7 +32,7 @@ using db::ColumnType;
 
 namespace {
 
-const QDate kMade(2026, 12, 10);
+const QDate kYearsMade(2026, 12, 10);
 
 } // namespace
 
@@ -47,7 +47,7 @@ class ThirteenthMonthYearsTest : public QObject {
     // the day the site was made, one monthly-paid nurse.
     void makeFreshSite()
     {
-        for (const auto &[column, value] : database::firstStartProfile(kMade))
+        for (const auto &[column, value] : database::firstStartProfile(kYearsMade))
             d().execute(QStringLiteral("UPDATE tbcCompanySetup SET %1 = ? WHERE Code = '01'").arg(column), {value});
         d().execute(QStringLiteral("INSERT INTO tbcPosition (Code, Description) VALUES ('RN', 'NURSE')"));
         d().execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, "
@@ -133,7 +133,7 @@ private slots:
         m_db = std::make_unique<TestDatabase>(true);
         m_db->migrate();
         if (demo)
-            database::createDemoHospital(d(), 30, kMade);
+            database::createDemoHospital(d(), 30, kYearsMade);
         else
             makeFreshSite();
         openSession();

@@ -63,7 +63,7 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
+int PAYROLL_TEST_ENTRY(int argc, char *argv[])
 {
     ui::Application app(argc, argv);
     ApplicationTest test;

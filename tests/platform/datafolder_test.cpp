@@ -191,7 +191,7 @@ static int openWithoutRoot(int argc, char **argv, const QByteArray &folder)
     return 0;
 }
 
-int main(int argc, char **argv)
+int PAYROLL_TEST_ENTRY(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("DATAFOLDER_UNPRIVILEGED"))
         return openWithoutRoot(argc, argv, qgetenv("DATAFOLDER_UNPRIVILEGED"));

@@ -177,7 +177,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int PAYROLL_TEST_ENTRY(int argc, char **argv)
 {
     // The window manager's view needs a real X display: given, the test runs there.
     if (!testDisplay().isEmpty()) {

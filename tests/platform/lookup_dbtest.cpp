@@ -27,7 +27,7 @@ using lookup::PickListDialog;
 
 namespace {
 
-const QString Title = QStringLiteral("Quorvel");
+const QString kLookupTitle = QStringLiteral("Quorvel");
 const QString Unknown = QStringLiteral("UNKNOWN");
 
 using modal::destroyFromOutside;
@@ -406,13 +406,13 @@ private slots:
     void maintenanceListAddsEditsAndDeletes()
     {
         FakeMessages messages;
-        messages.expect(QStringLiteral("The code LAB exists already (Laboratory)."), ui::vbExclamation, Title);
+        messages.expect(QStringLiteral("The code LAB exists already (Laboratory)."), ui::vbExclamation, kLookupTitle);
         messages.expect(QStringLiteral("Delete the code NUR (Nursing)?"), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
-                        Title, ui::vbYes);
+                        kLookupTitle, ui::vbYes);
         messages.expect(QStringLiteral("The code NUR cannot be deleted: it is used in the employee file (tbcMaster)."),
-                        ui::vbExclamation, Title);
+                        ui::vbExclamation, kLookupTitle);
         messages.expect(QStringLiteral("Delete the code ICU (Intensive Care)?"),
-                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, Title, ui::vbYes);
+                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kLookupTitle, ui::vbYes);
         onModal<PickListDialog>(this, [this](PickListDialog *d) {
             // New: a code typed in lower case with blanks; first a code that exists.
             onModal<lookup::CodeEditDialog>(this, [](lookup::CodeEditDialog *edit) {
@@ -465,7 +465,7 @@ private slots:
         ui::installTextRules(); // as the program does at its start
         FakeMessages messages;
         messages.expect(QStringLiteral("Description is longer than 60 characters. Nothing was saved."), ui::vbExclamation,
-                        Title);
+                        kLookupTitle);
         onModal<PickListDialog>(this, [this](PickListDialog *d) {
             onModal<lookup::CodeEditDialog>(this, [](lookup::CodeEditDialog *edit) {
                 QLineEdit *description = edit->descriptionBox();
@@ -523,7 +523,7 @@ private slots:
             qobject_cast<QLineEdit *>(edit.field(QStringLiteral("PeriodsPerYear")))->setText(QString::fromLatin1(c.typed));
             FakeMessages messages;
             if (c.stored < 0)
-                messages.expect(QString::fromLatin1(c.refusal), ui::vbExclamation, Title);
+                messages.expect(QString::fromLatin1(c.refusal), ui::vbExclamation, kLookupTitle);
             edit.accept();
             QCOMPARE(saved.has_value(), c.stored >= 0);
             if (saved)
@@ -551,13 +551,13 @@ private slots:
         lookup::CodeEditDialog edit(cycles, start, false, {});
         edit.show();
         qobject_cast<QLineEdit *>(edit.field(QStringLiteral("PeriodsPerYear")))->setText(QStringLiteral("53"));
-        messages.expect(ask, ui::vbYesNo + ui::vbQuestion, Title, ui::vbNo);
+        messages.expect(ask, ui::vbYesNo + ui::vbQuestion, kLookupTitle, ui::vbNo);
         QTest::keyClick(edit.descriptionBox(), Qt::Key_Escape);
         QVERIFY(edit.isVisible());
-        messages.expect(ask, ui::vbYesNo + ui::vbQuestion, Title, ui::vbNo);
+        messages.expect(ask, ui::vbYesNo + ui::vbQuestion, kLookupTitle, ui::vbNo);
         edit.close();
         QVERIFY(edit.isVisible());
-        messages.expect(ask, ui::vbYesNo + ui::vbQuestion, Title, ui::vbYes);
+        messages.expect(ask, ui::vbYesNo + ui::vbQuestion, kLookupTitle, ui::vbYes);
         edit.reject();
         QVERIFY(!edit.isVisible());
         QCOMPARE(edit.result(), int(QDialog::Rejected));
@@ -610,8 +610,8 @@ private slots:
             QVERIFY2(!rows.isEmpty(), qPrintable(member.table));
             ++tables;
             FakeMessages messages;
-            messages.expect(ask, ui::vbYesNo + ui::vbQuestion, Title, ui::vbNo);
-            messages.expect(ask, ui::vbYesNo + ui::vbQuestion, Title, ui::vbYes);
+            messages.expect(ask, ui::vbYesNo + ui::vbQuestion, kLookupTitle, ui::vbNo);
+            messages.expect(ask, ui::vbYesNo + ui::vbQuestion, kLookupTitle, ui::vbYes);
             bool stayed = false;
             onModal<lookup::CodeEditDialog>(this, [&](lookup::CodeEditDialog *edit) {
                 QPointer<lookup::CodeEditDialog> dialog(edit);

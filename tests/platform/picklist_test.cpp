@@ -27,7 +27,7 @@ namespace {
 
 using modal::onModal;
 
-void typeText(QWidget *widget, const QString &text)
+void typeIntoPicklist(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), Qt::NoModifier);
@@ -173,7 +173,7 @@ private slots:
             PickListDialog dialog(QStringLiteral("Test"), {}, items);
             QSignalSpy finished(&dialog, &QDialog::finished);
             dialog.show();
-            typeText(dialog.searchBox(), QStringLiteral("xyz"));
+            typeIntoPicklist(dialog.searchBox(), QStringLiteral("xyz"));
             QCOMPARE(dialog.currentCode(), QString());
             QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
             QVERIFY(dialog.isVisible());
@@ -314,7 +314,7 @@ private slots:
         const QList<PickRow> all = rows({{"01", "Medicine"}, {"02", "Surgery"}, {"03", "Pediatrics"}});
         PickListDialog dialog(QStringLiteral("Test"), {}, all.mid(0, listed));
         dialog.show();
-        typeText(dialog.searchBox(), typed);
+        typeIntoPicklist(dialog.searchBox(), typed);
         QCOMPARE(dialog.findChild<QLabel *>("lblCount")->text(), count);
     }
 
@@ -348,7 +348,7 @@ private slots:
             dialog.setEmptyNote(QStringLiteral("No one yet."), true);
             dialog.show();
             QVERIFY(!dialog.emptyNote()->isVisible());
-            typeText(dialog.searchBox(), QStringLiteral("xyz"));
+            typeIntoPicklist(dialog.searchBox(), QStringLiteral("xyz"));
             QVERIFY(!dialog.findChild<QPushButton *>("cmdOK")->isEnabled());
             QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
             QVERIFY(!dialog.picked());
@@ -380,7 +380,7 @@ private slots:
         onModal<PickListDialog>(this, [&](PickListDialog *d) {
             QCOMPARE(d->model()->rowCount(), 10000);
             for (const QChar c : QStringLiteral("santos 4321")) {
-                typeText(d->searchBox(), QString(c));
+                typeIntoPicklist(d->searchBox(), QString(c));
                 QCoreApplication::processEvents();
             }
             QCOMPARE(d->model()->rowCount(), 1);

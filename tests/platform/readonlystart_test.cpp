@@ -187,7 +187,7 @@ private slots:
 
 // The program that works in the folder: claims it and holds it until its input ends (the test
 // closes it, or the test is gone).
-static int holdTheFolder(const QString &folder)
+static int holdTheReadOnlyFolder(const QString &folder)
 {
     db::Db holder(folderSettings(folder));
     if (!holder.claimDataFolder())
@@ -200,11 +200,11 @@ static int holdTheFolder(const QString &folder)
     return 0;
 }
 
-int main(int argc, char **argv)
+int PAYROLL_TEST_ENTRY(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("READONLYSTART_HOLDER")) {
         QCoreApplication app(argc, argv);
-        return holdTheFolder(qEnvironmentVariable("READONLYSTART_HOLDER"));
+        return holdTheReadOnlyFolder(qEnvironmentVariable("READONLYSTART_HOLDER"));
     }
     QApplication app(argc, argv);
     ReadOnlyStartTest test;

@@ -4,6 +4,7 @@
 
 #include "platform/files/dbasetable.h"
 #include "platform/files/fixedline.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -16,11 +17,6 @@ using files::FileRefused;
 using files::FixedLine;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 QByteArray readAll(const QString &path)
 {

@@ -107,7 +107,7 @@ std::shared_ptr<ReportDocument> openFixture(const QString &folder, const QString
 }
 
 // JSON written with ' for " (easier to read in a C++ string).
-QByteArray json(const QString &text)
+QByteArray templateJson(const QString &text)
 {
     return QString(text).replace(QLatin1Char('\''), QLatin1Char('"')).toUtf8();
 }
@@ -542,22 +542,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("reason");
-        const QByteArray base = json("'format': 1, 'source': { 'select': 'SELECT A FROM T', 'columns': [ { 'name': 'A' } ] }");
+        const QByteArray base = templateJson("'format': 1, 'source': { 'select': 'SELECT A FROM T', 'columns': [ { 'name': 'A' } ] }");
         QTest::newRow("not json") << QByteArray("{") << "";
         QTest::newRow("two statements")
-            << json("{'format': 1, 'source': { 'select': 'SELECT A FROM T; DELETE FROM T', 'columns': [ { 'name': 'A' } ] }}")
+            << templateJson("{'format': 1, 'source': { 'select': 'SELECT A FROM T; DELETE FROM T', 'columns': [ { 'name': 'A' } ] }}")
             << "more than one statement";
         QTest::newRow("not a select")
-            << json("{'format': 1, 'source': { 'select': 'DELETE FROM T', 'columns': [ { 'name': 'A' } ] }}")
+            << templateJson("{'format': 1, 'source': { 'select': 'DELETE FROM T', 'columns': [ { 'name': 'A' } ] }}")
             << "not one SELECT";
         QTest::newRow("column name with SQL")
-            << json("{'format': 1, 'source': { 'select': 'SELECT A FROM T', 'columns': [ { 'name': 'A) x; --' } ] }}")
+            << templateJson("{'format': 1, 'source': { 'select': 'SELECT A FROM T', 'columns': [ { 'name': 'A) x; --' } ] }}")
             << "is not a column name";
         QTest::newRow("item on an unknown column")
-            << ("{" + base + json(", 'bands': { 'detail': { 'height': 10, 'items': [ { 'field': 'B' } ] } } }"))
+            << ("{" + base + templateJson(", 'bands': { 'detail': { 'height': 10, 'items': [ { 'field': 'B' } ] } } }"))
             << "\"B\"";
         QTest::newRow("scope on an unknown column")
-            << json("{'format': 1, 'source': { 'select': 'SELECT A FROM T', 'columns': [ { 'name': 'A' } ], 'scope': { 'group': 'G' } }}")
+            << templateJson("{'format': 1, 'source': { 'select': 'SELECT A FROM T', 'columns': [ { 'name': 'A' } ], 'scope': { 'group': 'G' } }}")
             << "\"G\"";
     }
 
@@ -590,7 +590,7 @@ private slots:
         QFETCH(QString, size);
         QFETCH(QString, orientation);
         QFETCH(QSizeF, points);
-        const QByteArray text = json(QStringLiteral("{'format': 1, 'page': { 'size': '%1', 'orientation': '%2' },"
+        const QByteArray text = templateJson(QStringLiteral("{'format': 1, 'page': { 'size': '%1', 'orientation': '%2' },"
                                                     " 'source': { 'select': 'SELECT A FROM T', 'columns': [ { 'name': 'A' } ] }}")
                                          .arg(size, orientation));
         const QSizeF s = ReportTemplate::parse(text, QStringLiteral("X.RPT")).page.pageSize();

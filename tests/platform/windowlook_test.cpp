@@ -218,7 +218,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+int PAYROLL_TEST_ENTRY(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ui::applyProgramStyle();

@@ -72,7 +72,7 @@ public:
 
 // A main window as the program's: its exit command closes it without a question, unless a form
 // keeps it open.
-class ProgramWindow : public QMainWindow {
+class InViewProgramWindow : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -376,7 +376,7 @@ private slots:
     void aMainWindowDestroyedFromOutsideExits()
     {
         QFETCH(bool, kept);
-        ProgramWindow window;
+        InViewProgramWindow window;
         window.formKeepsItOpen = kept;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -12,6 +12,7 @@
 #include "session/profilefixture.h"
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -41,11 +42,6 @@ db::Rowset receivablesList(const QList<QVariantList> &rows)
     return db::Rowset({col("Empnum"), col("Lastname"), col("Firstname"), col("Middlename"),
                        col("Receivables", ColumnType::Numeric)},
                       rows);
-}
-
-QVariant dec(const char *text)
-{
-    return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(text)));
 }
 
 } // namespace
@@ -141,8 +137,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, cell);
         QFETCH(QString, message);
-        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", dec("1500"), dec("0")},
-                                                {"E2", "REYES, BEN", dec("300"), dec("0")}}));
+        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", decValue("1500"), decValue("0")},
+                                                {"E2", "REYES, BEN", decValue("300"), decValue("0")}}));
         FakeMessages messages;
         if (!message.isEmpty())
             messages.expect(message, ui::vbOKOnly | ui::vbExclamation, kTitle);
@@ -164,8 +160,8 @@ private slots:
     // character comes out upper-cased, an apostrophe as a back-quote.
     void editorMoves()
     {
-        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", dec("1500"), dec("0")},
-                                                {"E2", "REYES, BEN", dec("300"), dec("0")}}));
+        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", decValue("1500"), decValue("0")},
+                                                {"E2", "REYES, BEN", decValue("300"), decValue("0")}}));
         form->clickCell(0, 3);
         QTest::keyClick(form->editor(), Qt::Key_Up);
         QCOMPARE(form->editor()->row(), 0);
@@ -191,8 +187,8 @@ private slots:
     // buttons instead of walking the cells. Before, only a click opened the editor.
     void amountsByKeysAlone()
     {
-        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", dec("1500"), dec("0")},
-                                                {"E2", "REYES, BEN", dec("300"), dec("0")}}));
+        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", decValue("1500"), decValue("0")},
+                                                {"E2", "REYES, BEN", decValue("300"), decValue("0")}}));
         auto *grid = form->findChild<QTableView *>("mshList");
         QVERIFY(grid);
         m_area->activateWindow();
@@ -239,9 +235,9 @@ private slots:
     // the text still open in the editor first.
     void saveSendsTheChangedRowsInOneTransaction()
     {
-        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", dec("1500"), dec("100")},
-                                                {"E2", "REYES, BEN", dec("300"), dec("50")},
-                                                {"E3", "CRUZ, DAN", dec("80"), dec("0")}}));
+        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", decValue("1500"), decValue("100")},
+                                                {"E2", "REYES, BEN", decValue("300"), decValue("50")},
+                                                {"E3", "CRUZ, DAN", decValue("80"), decValue("0")}}));
         type(form, 0, "100");
         enter(form);
         QVERIFY(!form->changed()); // the same amount
@@ -262,7 +258,7 @@ private slots:
     // its changes. An empty list saves nothing.
     void refusedSaveAndEmptyList()
     {
-        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", dec("1500"), dec("0")}}));
+        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", decValue("1500"), decValue("0")}}));
         type(form, 0, "900");
         enter(form);
         m_calls->fail("sp_SaveReceivables", "Amount is greater than the receivable of E1 SANTOS, ANA (500.00). Please check.",
@@ -297,7 +293,7 @@ private slots:
     // half switched meanwhile reloads the list for the new date.
     void questionsBeforeChangesAreDropped()
     {
-        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", dec("1500"), dec("0")}}));
+        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", decValue("1500"), decValue("0")}}));
         {
             FakeMessages messages;
             messages.expect("Please select the record to delete.", ui::vbOKOnly | ui::vbExclamation, kTitle);
@@ -334,9 +330,9 @@ private slots:
     // walk the cells for good); Enter on Select selects.
     void pickerByKeysAlone()
     {
-        frmReceivables *form = open(deductions({}), {deductions({{"E3", "CRUZ, DAN", dec("80"), dec("0")}})});
-        m_calls->script("receivables.list", receivablesList({{"E2", "REYES", "BEN", "", dec("300.75")},
-                                                             {"E3", "CRUZ", "DAN", "", dec("80")}}));
+        frmReceivables *form = open(deductions({}), {deductions({{"E3", "CRUZ, DAN", decValue("80"), decValue("0")}})});
+        m_calls->script("receivables.list", receivablesList({{"E2", "REYES", "BEN", "", decValue("300.75")},
+                                                             {"E3", "CRUZ", "DAN", "", decValue("80")}}));
         m_calls->script("salded.employeesOfDate", db::Rowset({col("EmpNum")}, {}));
         form->cmdNew_Click();
         auto *picker = qobject_cast<frmReceivablesList *>(m_host->form("frmReceivablesList"));
@@ -367,10 +363,10 @@ private slots:
 
     void pickerTicksAndSelect()
     {
-        frmReceivables *form = open(deductions({}), {deductions({{"E2", "REYES, BEN", dec("300.75"), dec("0")}})});
-        m_calls->script("receivables.list", receivablesList({{"E2", "REYES", "BEN", "", dec("300.75")},
-                                                             {"E1", "SANTOS", "ANA", "LIM", dec("1500")},
-                                                             {"E3", "CRUZ", "DAN", "", dec("80")}}));
+        frmReceivables *form = open(deductions({}), {deductions({{"E2", "REYES, BEN", decValue("300.75"), decValue("0")}})});
+        m_calls->script("receivables.list", receivablesList({{"E2", "REYES", "BEN", "", decValue("300.75")},
+                                                             {"E1", "SANTOS", "ANA", "LIM", decValue("1500")},
+                                                             {"E3", "CRUZ", "DAN", "", decValue("80")}}));
         m_calls->script("salded.employeesOfDate", db::Rowset({col("EmpNum")}, {{"E1"}}));
         form->cmdNew_Click();
         auto *picker = qobject_cast<frmReceivablesList *>(m_host->form("frmReceivablesList"));

@@ -15,6 +15,7 @@
 #include "session/sessionstate.h"
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -33,12 +34,7 @@ using db::ColumnType;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Message");
-
-QVariant dec(const char *text)
-{
-    return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(text)));
-}
+const QString kSpecialPayrollTitle = QStringLiteral("Message");
 
 db::Rowset specialList(const QList<QVariantList> &rows)
 {
@@ -111,7 +107,7 @@ private slots:
     // adds a row and goes to its Empnum cell.
     void amountsAndGrandTotal()
     {
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", decValue("100"), "M", QVariant(), 1}}));
         QCOMPARE(form->dateBox()->text(), QStringLiteral("12/15/2025"));
         QCOMPARE(form->grandTotal()->text(), QStringLiteral("100"));
         enterAmount(form, 0, "1234.5");
@@ -134,14 +130,14 @@ private slots:
     // A picked employee already in another row is refused and the list opens again.
     void repeatedEmployee()
     {
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", decValue("100"), "M", QVariant(), 1}}));
         enterAmount(form, 0, "100");
         FakeLookupMember &employees = m_lookup->member("objEmployee");
         employees.pick("E1", "SANTOS, ANA");
         employees.pick("E2", "REYES, BEN");
         form->editor()->setText("SAN");
         FakeMessages messages;
-        messages.expect("Employee already exists.", ui::vbOKOnly | ui::vbExclamation, kTitle);
+        messages.expect("Employee already exists.", ui::vbOKOnly | ui::vbExclamation, kSpecialPayrollTitle);
         QTest::keyClick(form->editor(), Qt::Key_Return);
         QCOMPARE(form->model()->text(1, 1), QStringLiteral("E2"));
         QCOMPARE(form->model()->text(1, 2), QStringLiteral("REYES, BEN"));
@@ -158,14 +154,14 @@ private slots:
     void saveWritesTheChangedRowsInOneTransaction()
     {
         frmSpecialPayroll *form =
-            open(specialList({{"505", "E1", "SANTOS, ANA", dec("5000"), "C", QDate(2025, 12, 31), 3},
-                              {"505", "E2", "REYES, BEN", dec("4000"), "C", QVariant(), 4},
-                              {"505", "E3", "CRUZ, DAN", dec("300"), "M", QVariant(), 5},
-                              {"505", "E4", "LIM, EVA", dec("700"), "M", QVariant(), 6}}));
+            open(specialList({{"505", "E1", "SANTOS, ANA", decValue("5000"), "C", QDate(2025, 12, 31), 3},
+                              {"505", "E2", "REYES, BEN", decValue("4000"), "C", QVariant(), 4},
+                              {"505", "E3", "CRUZ, DAN", decValue("300"), "M", QVariant(), 5},
+                              {"505", "E4", "LIM, EVA", decValue("700"), "M", QVariant(), 6}}));
         {
             FakeMessages messages;
             messages.expect("This amount has already been posted to the payroll and can no longer be changed.",
-                            ui::vbOKOnly | ui::vbInformation, kTitle);
+                            ui::vbOKOnly | ui::vbInformation, kSpecialPayrollTitle);
             form->clickCell(0, 3);
         }
         QVERIFY(!form->editor()->isOpen());
@@ -173,8 +169,8 @@ private slots:
         enterAmount(form, 1, "4,500");
         enterAmount(form, 3, "700.00");
         FakeMessages messages;
-        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
-        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kTitle);
+        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kSpecialPayrollTitle, ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kSpecialPayrollTitle);
         form->cmdSave_Click();
         QCOMPARE(m_calls->trail, (QStringList{"begin", "sp_Delete_SpecialPayroll@1", "sp_Save_SpecialPayroll@1",
                                               "commit", "sp_GetSpecialPayroll@0"}));
@@ -208,14 +204,14 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QString, refusal);
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("6000"), "M", QVariant(), 1},
-                                                    {"505", "E2", "REYES, BEN", dec("4000"), "M", QVariant(), 2}}));
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", decValue("6000"), "M", QVariant(), 1},
+                                                    {"505", "E2", "REYES, BEN", decValue("4000"), "M", QVariant(), 2}}));
         enterAmount(form, 1, typed);
         QCOMPARE(form->model()->text(1, 3), shown);
         QCOMPARE(form->grandTotal()->text(), QStringLiteral("6000"));
         {
             FakeMessages messages;
-            messages.expect(refusal, ui::vbOKOnly | ui::vbExclamation, kTitle);
+            messages.expect(refusal, ui::vbOKOnly | ui::vbExclamation, kSpecialPayrollTitle);
             form->cmdSave_Click();
         }
         QCOMPARE(m_calls->trail, QStringList());
@@ -227,8 +223,8 @@ private slots:
         form->editor()->setText("4,250");
         QTest::keyClick(form->editor(), Qt::Key_Return);
         FakeMessages messages;
-        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
-        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kTitle);
+        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kSpecialPayrollTitle, ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kSpecialPayrollTitle);
         form->cmdSave_Click();
         QCOMPARE(m_calls->callsOf("sp_Save_SpecialPayroll").first().args.at(3).value<Decimal>(), *Decimal::parse(u"4250"));
         QVERIFY(m_calls->callsOf("sp_Delete_SpecialPayroll").isEmpty());
@@ -238,14 +234,14 @@ private slots:
     // counts in the grand total and is saved as typed.
     void negativeAmountIsSaved()
     {
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("6000"), "M", QVariant(), 1},
-                                                    {"505", "E2", "REYES, BEN", dec("4000"), "M", QVariant(), 2}}));
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", decValue("6000"), "M", QVariant(), 1},
+                                                    {"505", "E2", "REYES, BEN", decValue("4000"), "M", QVariant(), 2}}));
         enterAmount(form, 1, "-500");
         QCOMPARE(form->model()->text(1, 3), QStringLiteral("-500.00"));
         QCOMPARE(form->grandTotal()->text(), QStringLiteral("5500"));
         FakeMessages messages;
-        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
-        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kTitle);
+        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kSpecialPayrollTitle, ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kSpecialPayrollTitle);
         form->cmdSave_Click();
         const db::Values saved = m_calls->callsOf("sp_Save_SpecialPayroll").first().args;
         QCOMPARE(saved.at(2).toString(), QStringLiteral("E2"));
@@ -256,18 +252,18 @@ private slots:
     // grid on Yes (Save then does nothing until a load); an invalid date is refused.
     void dateChangeEmptiesTheGrid()
     {
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", decValue("100"), "M", QVariant(), 1}}));
         enterAmount(form, 0, "200");
         {
             FakeMessages messages;
-            messages.expect("Data has NOT yet saved. Disregard changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbNo);
+            messages.expect("Data has NOT yet saved. Disregard changes?", ui::vbYesNo | ui::vbQuestion, kSpecialPayrollTitle, ui::vbNo);
             form->dateBox()->setText("12/20/2025");
         }
         QCOMPARE(form->dateBox()->text(), QStringLiteral("12/15/2025"));
         QCOMPARE(form->model()->text(0, 3), QStringLiteral("200.00"));
         {
             FakeMessages messages;
-            messages.expect("Data has NOT yet saved. Disregard changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
+            messages.expect("Data has NOT yet saved. Disregard changes?", ui::vbYesNo | ui::vbQuestion, kSpecialPayrollTitle, ui::vbYes);
             form->dateBox()->setText("12/20/2025");
         }
         QCOMPARE(form->model()->rowCount(), 1);
@@ -276,7 +272,7 @@ private slots:
 
         form->dateBox()->clear();
         FakeMessages messages;
-        messages.expect("Payroll Date is not a valid date. Please check.", ui::vbOKOnly | ui::vbExclamation, kTitle);
+        messages.expect("Payroll Date is not a valid date. Please check.", ui::vbOKOnly | ui::vbExclamation, kSpecialPayrollTitle);
         form->cmdShow_Click();
         QVERIFY(m_calls->callsOf("sp_GetSpecialPayroll").isEmpty());
     }
@@ -286,7 +282,7 @@ private slots:
     // replace the date, and the list of the other date goes.
     void keysTheDateBoxRefusesKeepTheDate()
     {
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", decValue("100"), "M", QVariant(), 1}}));
         form->frame()->activateWindow();
         QWidget *close = form->findChild<QWidget *>(QStringLiteral("cmdFileValue_0"));
         close->setFocus(Qt::OtherFocusReason);
@@ -340,7 +336,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, control);
         QFETCH(QString, tip);
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", decValue("100"), "M", QVariant(), 1}}));
         form->frame()->activateWindow();
         auto *help = form->findChild<QLabel *>(QStringLiteral("lblHelp"));
         QVERIFY(help);
@@ -377,7 +373,7 @@ private slots:
     // an Empnum cell of the grid shows the list at once.
     void listTypedByKeys()
     {
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", decValue("100"), "M", QVariant(), 1}}));
         form->frame()->activateWindow();
         auto *grid = form->findChild<QTableView *>(QStringLiteral("mshList"));
         grid->setFocus(Qt::TabFocusReason);
@@ -423,7 +419,7 @@ private slots:
         m_area->resize(1366, 700);
         QList<QVariantList> rows;
         for (int i = 0; i < 40; ++i)
-            rows.append({"505", QStringLiteral("E%1").arg(i), "SANTOS, ANA", dec("1234567.89"), "M", QVariant(), 1});
+            rows.append({"505", QStringLiteral("E%1").arg(i), "SANTOS, ANA", decValue("1234567.89"), "M", QVariant(), 1});
         frmSpecialPayroll *form = open(specialList(rows));
         QApplication::processEvents();
         auto *grid = form->findChild<QTableView *>(QStringLiteral("mshList"));

@@ -27,6 +27,7 @@
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -48,11 +49,6 @@ namespace {
 
 const QString kMessage = QStringLiteral("Message");
 const QDate kSheetDate(2025, 3, 15);
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "session/sessionstate.h"
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -73,19 +74,14 @@ Rowset store(const QList<QVariantList> &rows)
                   rows);
 }
 
-QVariant dec(const char *text)
-{
-    return QVariant::fromValue(*core::Decimal::parse(QString::fromLatin1(text)));
-}
-
 QVariantList entry(const char *empnum, const char *name, const char *amount, const char *payments,
                    const char *amortization, const char *active = "1", const char *key = "11")
 {
     return {empnum,
             name,
-            dec(amount),
-            dec(payments),
-            dec(amortization),
+            decValue(amount),
+            decValue(payments),
+            decValue(amortization),
             QDate(2025, 5, 30),
             QDate(2025, 6, 15),
             QDate(2025, 7, 31),
@@ -94,8 +90,8 @@ QVariantList entry(const char *empnum, const char *name, const char *amount, con
             "R-1",
             active,
             key,
-            dec("100"),
-            dec("0")};
+            decValue("100"),
+            decValue("0")};
 }
 
 // A row of sp_GetEmployeeAllFields with every column of the record.
@@ -492,7 +488,7 @@ private slots:
         f->model()->appendRow({"E9", "LIM, LEA", "300.00", "1", "300.00", "", "07/15/2025", "07/15/2025", "it's", "1",
                                "", "", "", "", ""});
         m_calls->script("store.paidOfCode", Rowset({col("SequenceNum"), col("AmountPaid", ColumnType::Numeric)},
-                                                   {{"11", dec("700")}, {"12", dec("0")}}));
+                                                   {{"11", decValue("700")}, {"12", decValue("0")}}));
         {
             FakeMessages messages;
             messages.expect("Are you sure you want to save the changes?", ui::vbYesNo, "Vantorin Program", ui::vbYes);

@@ -47,7 +47,7 @@ using db::Rowset;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Employee Payroll Data Entry");
+const QString kPayrollDataTitle = QStringLiteral("Employee Payroll Data Entry");
 
 QString codeOf(int kind)
 {
@@ -212,8 +212,8 @@ private slots:
         }
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kTitle, ui::vbYes);
-            messages.expect(QStringLiteral("Loan File has been successfully saved."), 64, kTitle);
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kPayrollDataTitle, ui::vbYes);
+            messages.expect(QStringLiteral("Loan File has been successfully saved."), 64, kPayrollDataTitle);
             QTest::keyClick(loans->mshList(0), Qt::Key_S, Qt::ControlModifier);
         }
         QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key.toLongLong()}),
@@ -256,19 +256,19 @@ private slots:
         tab->dtpFileValue(0)->clear();
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Invalid Date. Please check."), 64, kTitle);
+            messages.expect(QStringLiteral("Invalid Date. Please check."), 64, kPayrollDataTitle);
             tab->cmdFileValue_Click(3);
         }
         tab->dtpFileValue(2)->setText(QStringLiteral("01/10/2024"));
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Invalid Date. Please check."), 64, kTitle);
+            messages.expect(QStringLiteral("Invalid Date. Please check."), 64, kPayrollDataTitle);
             tab->cmdFileValue_Click(3);
         }
         tab->dtpFileValue(0)->setText(QStringLiteral("01/15/2024"));
         {
             FakeMessages messages;
-            messages.expect(invalidCode, 64, kTitle);
+            messages.expect(invalidCode, 64, kPayrollDataTitle);
             tab->cmdFileValue_Click(3);
         }
         tab->txtFileValue(11)->setText(codeOf(kind));
@@ -278,7 +278,7 @@ private slots:
             tab->UpdateComputation();
             tab->txtFileValue(10)->setText(QString::fromLatin1(amortization));
             FakeMessages messages;
-            messages.expect(QStringLiteral("Invalid amortization amount."), 64, kTitle);
+            messages.expect(QStringLiteral("Invalid amortization amount."), 64, kPayrollDataTitle);
             tab->cmdFileValue_Click(3);
         }
         for (const char *amortization : {"10.01", "1,000.00"}) {
@@ -289,8 +289,8 @@ private slots:
             tab->txtFileValue(8)->setText(QStringLiteral("1"));
             tab->txtFileValue(10)->setText(QString::fromLatin1(amortization));
             FakeMessages messages;
-            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kTitle, ui::vbYes);
-            messages.expect(saved, 64, kTitle);
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kPayrollDataTitle, ui::vbYes);
+            messages.expect(saved, 64, kPayrollDataTitle);
             tab->cmdFileValue_Click(3);
         }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ? AND ClassType = ?"),
@@ -317,7 +317,7 @@ private slots:
             f->chkAFileValue()->setChecked(active);
             FakeMessages messages;
             if (message.startsWith(u"Changes"))
-                messages.expect(message, 0, kTitle);
+                messages.expect(message, 0, kPayrollDataTitle);
             else
                 messages.expect(message, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Employee Allowance"));
             f->cmdAFileValue_Click(3);
@@ -352,7 +352,7 @@ private slots:
         QVERIFY(f->optDateGranted(1)->isChecked());
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kTitle);
+            messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kPayrollDataTitle);
             f->cmdAFileValue_Click(3);
         }
         QCOMPARE(grants(), (QStringList{"01/01/2024:2000.00:0", "07/01/2024:15.00:1"}));
@@ -363,7 +363,7 @@ private slots:
         f->dtpFileValue(1)->setText(QStringLiteral("08/01/2024"));
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kTitle);
+            messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kPayrollDataTitle);
             f->cmdAFileValue_Click(3);
         }
         QCOMPARE(grants(), (QStringList{"01/01/2024:2000.00:0", "08/01/2024:20.00:1"}));
@@ -371,7 +371,7 @@ private slots:
         // A save without an allowance or with a bad date names the field and writes nothing.
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Please choose an allowance first (Title)."), 64, kTitle);
+            messages.expect(QStringLiteral("Please choose an allowance first (Title)."), 64, kPayrollDataTitle);
             f->cmdAFileValue_Click(3);
         }
         f->txtFileValue(2)->setText(QStringLiteral("201 - PERA"));
@@ -379,21 +379,21 @@ private slots:
         f->dtpFileValue(1)->setText(QStringLiteral("02/30/2024"));
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Invalid Date Granted. Please check."), 64, kTitle);
+            messages.expect(QStringLiteral("Invalid Date Granted. Please check."), 64, kPayrollDataTitle);
             f->cmdAFileValue_Click(3);
         }
 
         {
             // The refused edits are asked about before another grant is shown.
             FakeMessages messages;
-            messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), 4 + 32, kTitle,
+            messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), 4 + 32, kPayrollDataTitle,
                             ui::vbYes);
             clickRow(f->mshList(), 1);
         }
         QVERIFY(f->cmdAFileValue(1)->isEnabled());
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4, kTitle, ui::vbYes);
+            messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4, kPayrollDataTitle, ui::vbYes);
             messages.expect(QStringLiteral("Record has been successfully deleted."), 64, QStringLiteral("Message"));
             f->cmdAFileValue_Click(1);
         }
@@ -413,7 +413,7 @@ private slots:
         f->chkAFileValue()->click();
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kTitle);
+            messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kPayrollDataTitle);
             f->cmdAFileValue_Click(3);
         }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeAllowance WHERE Empnum = ?"), {empnum}), 1);
@@ -458,8 +458,8 @@ private slots:
         type(insurances->txtFileValue(9), QStringLiteral("it's 1.2"));
         QCOMPARE(insurances->txtFileValue(9)->text(), QStringLiteral("it's 1.2"));
         FakeMessages messages;
-        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kTitle, ui::vbYes);
-        messages.expect(QStringLiteral("Insurance File has been successfully saved."), 64, kTitle);
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kPayrollDataTitle, ui::vbYes);
+        messages.expect(QStringLiteral("Insurance File has been successfully saved."), 64, kPayrollDataTitle);
         insurances->cmdFileValue_Click(3);
         QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
                  QStringLiteral("it`s 1.2"));
@@ -500,7 +500,7 @@ private slots:
         {
             FakeMessages messages;
             if (remove) {
-                messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4, kTitle, ui::vbYes);
+                messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4, kPayrollDataTitle, ui::vbYes);
                 messages.expect(refused, 48, QStringLiteral("Warning!"));
                 f->cmdAFileValue_Click(1);
             } else {
@@ -518,7 +518,7 @@ private slots:
         clickRow(f->mshList(), 0);
         f->txtFileValue(1)->setText(QStringLiteral("3,000.00"));
         FakeMessages messages;
-        messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kTitle);
+        messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kPayrollDataTitle);
         f->cmdAFileValue_Click(3);
         QCOMPARE(text(amountSql, {empnum}), QStringLiteral("3000"));
     }
@@ -560,7 +560,7 @@ private slots:
         loans->cmdDelay_Click(0);
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kTitle, ui::vbYes);
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kPayrollDataTitle, ui::vbYes);
             messages.expectAny(); // the refusal, naming Amount Balance
             loans->cmdDelay_Click(2);
             QVERIFY(messages.shown().last().prompt.contains(QStringLiteral("Amount Balance")));
@@ -571,8 +571,8 @@ private slots:
         type(loans->txtFileValue(13), QStringLiteral("5500"));
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kTitle, ui::vbYes);
-            messages.expect(QStringLiteral("Delay File has been successfully saved."), 64, kTitle);
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kPayrollDataTitle, ui::vbYes);
+            messages.expect(QStringLiteral("Delay File has been successfully saved."), 64, kPayrollDataTitle);
             loans->cmdDelay_Click(2);
         }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeDelay WHERE SequenceNum = ?"), {key.toLongLong()}),
@@ -591,8 +591,8 @@ private slots:
         // The last delay deleted: its frame counts none, and there is nothing left to delete.
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Are you sure you want to delete this delay entry?"), 4, kTitle, ui::vbYes);
-            messages.expect(QStringLiteral("Delay record has been successfully deleted."), 0, kTitle);
+            messages.expect(QStringLiteral("Are you sure you want to delete this delay entry?"), 4, kPayrollDataTitle, ui::vbYes);
+            messages.expect(QStringLiteral("Delay record has been successfully deleted."), 0, kPayrollDataTitle);
             loans->cmdDelay_Click(1);
         }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeDelay WHERE SequenceNum = ?"), {key.toLongLong()}),
@@ -622,8 +622,8 @@ private slots:
         clickRow(loans->mshList(0), 0);
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4, kTitle, ui::vbYes);
-            messages.expect(QStringLiteral("Loan(s) record has been successfully deleted."), 0, kTitle);
+            messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4, kPayrollDataTitle, ui::vbYes);
+            messages.expect(QStringLiteral("Loan(s) record has been successfully deleted."), 0, kPayrollDataTitle);
             loans->cmdFileValue_Click(1);
         }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
@@ -668,7 +668,7 @@ private slots:
         };
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), 4 + 32, kTitle, ui::vbNo);
+            messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), 4 + 32, kPayrollDataTitle, ui::vbNo);
             act();
         }
         QVERIFY(m_host->isLoaded(QStringLiteral("frmPayrollData")));
@@ -676,7 +676,7 @@ private slots:
         QVERIFY(f->hasUnsavedEdits());
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), 4 + 32, kTitle, ui::vbYes);
+            messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), 4 + 32, kPayrollDataTitle, ui::vbYes);
             act();
         }
         if (path.contains(u"close") || path == u"escape")
@@ -702,7 +702,7 @@ private slots:
         QCOMPARE(f->txtFileValue(0)->text(), employees.at(2));
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("You are at the LAST Employee of this Department."), 64, kTitle);
+            messages.expect(QStringLiteral("You are at the LAST Employee of this Department."), 64, kPayrollDataTitle);
             f->cmdPosition_Click(0);
         }
         QCOMPARE(f->txtFileValue(0)->text(), employees.at(2));
@@ -710,14 +710,14 @@ private slots:
         f->cmdPosition_Click(1);
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("You are at the FIRST Employee of this Department."), 64, kTitle);
+            messages.expect(QStringLiteral("You are at the FIRST Employee of this Department."), 64, kPayrollDataTitle);
             f->cmdPosition_Click(1);
         }
         QCOMPARE(f->txtPointer()->text(), QStringLiteral("1 of 3"));
         m_host->unload(QStringLiteral("frmPayrollData"));
 
         FakeMessages messages;
-        messages.expect(QStringLiteral("There are no registered employees for this department."), 0, kTitle);
+        messages.expect(QStringLiteral("There are no registered employees for this department."), 0, kPayrollDataTitle);
         QVERIFY(!open(QStringLiteral("NOBODY"), QStringLiteral("1")));
     }
 

@@ -26,7 +26,7 @@ using db::Rowset;
 
 namespace {
 
-Rowset profileRow(const QHash<QString, QVariant> &values)
+Rowset employeeProfileRow(const QHash<QString, QVariant> &values)
 {
     QList<db::Column> columns;
     QVariantList row;
@@ -95,7 +95,7 @@ private slots:
         frmPayrollData::registerWith(*m_host);
         registerStandIns(*m_host);
         m_calls->script(QStringLiteral("sp_GetEmployeeAllFields"),
-                        profileRow({{"EmpNum", "E1"}, {"Lastname", "Santos"}, {"Firstname", "Ana"},
+                        employeeProfileRow({{"EmpNum", "E1"}, {"Lastname", "Santos"}, {"Firstname", "Ana"},
                                     {"DepartmentCode", "005"}, {"DateEmployed", "01/05/2015"}}));
     }
 

@@ -18,6 +18,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
 #include "support/demosession.h"
+#include "support/noticelog.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -28,17 +29,6 @@ using db::Rowset;
 namespace {
 
 const QString kNetPayFile = QStringLiteral("sp_Report_BankRemittance_Disk");
-
-// What the database told the clerk since the last look.
-QList<db::Notice> &told()
-{
-    static QList<db::Notice> notices;
-    return notices;
-}
-void collect(const QList<db::Notice> &notices)
-{
-    told() += notices;
-}
 
 // The notices told since the last look that speak of the net-pay bank file, and forgets them all.
 QStringList bankFileNotices()
@@ -201,7 +191,7 @@ private slots:
     {
         m_db = openDemoSession(30, QDate(2026, 12, 10));
         told().clear();
-        db::setNoticeObserver(&collect);
+        db::setNoticeObserver(&collectNotices);
     }
     void cleanup()
     {

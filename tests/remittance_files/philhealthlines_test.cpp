@@ -4,6 +4,7 @@
 #include "platform/files/philhealthlines.h"
 
 #include "remittance_files/fixturerows.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -12,11 +13,6 @@ using files::FileProblems;
 using files::PhicMember;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 } // namespace
 

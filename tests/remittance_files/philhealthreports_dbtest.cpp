@@ -12,6 +12,7 @@
 #include "remittance_files/fixturerows.h"
 #include "support/golden.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -19,11 +20,6 @@ using core::Decimal;
 using db::Rowset;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 reporting::ReportContext context()
 {

@@ -16,6 +16,7 @@
 #include "support/fakemessages.h"
 #include "remittance_files/fixturerows.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -26,11 +27,6 @@ using core::Decimal;
 using db::Rowset;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 DisketteCompany company()
 {

@@ -18,6 +18,7 @@
 #include "reports/reportparameters.h"
 #include "support/golden.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 #include "support/xlsxreader.h"
 
 #include <QtTest>
@@ -27,11 +28,6 @@ using core::Decimal;
 using namespace reporting;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 QString fixture(const QString &name)
 {

@@ -13,6 +13,7 @@
 #include "support/fakemessages.h"
 #include "support/golden.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 
 #include <QtTest>
 
@@ -26,17 +27,12 @@ using namespace reporting;
 
 namespace {
 
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
-
-QString source(const QString &name)
+QString templateSource(const QString &name)
 {
     return QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + name;
 }
 
-QString fixture(const QString &name)
+QString templateFixture(const QString &name)
 {
     return QStringLiteral(PAYROLL_FIXTURES_DIR "/reports/") + name;
 }
@@ -141,9 +137,9 @@ private slots:
 
     void payrollRegister()
     {
-        const auto doc = ReportDocument::open(d(), source(QStringLiteral("PAYROLLJOURNAL.RPT")),
+        const auto doc = ReportDocument::open(d(), templateSource(QStringLiteral("PAYROLLJOURNAL.RPT")),
                                               reportValues(QStringLiteral("PAYROLL REGISTER EARNINGS")), context());
-        compareGolden(doc->textDump(), fixture(QStringLiteral("payrolljournal/expected.txt")));
+        compareGolden(doc->textDump(), templateFixture(QStringLiteral("payrolljournal/expected.txt")));
         // One row per employee, its net pay that of vwNetPay; the departments in the group tree.
         const QMap<QString, Decimal> expected = netPays();
         QCOMPARE(doc->rows().size(), expected.size());
@@ -161,7 +157,7 @@ private slots:
     {
         QStringList values = reportValues(QStringLiteral("PAYROLL REGISTER EARNINGS"));
         values[13] = QStringLiteral("C");
-        const auto doc = ReportDocument::open(d(), source(QStringLiteral("payrolljournal.rpt")), values, context());
+        const auto doc = ReportDocument::open(d(), templateSource(QStringLiteral("payrolljournal.rpt")), values, context());
         QCOMPARE(doc->rows().size(), 1);
         QCOMPARE(doc->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E3"));
     }
@@ -172,8 +168,8 @@ private slots:
         exec(QStringLiteral("INSERT INTO tbpReportWork (WorkKey, RowNo, Empnum, Part, Amount) VALUES ('OTHER', 1, 'E1', 'E', 1)"));
         const QStringList values = reportValues(QStringLiteral("Pay Slip"));
         d().exec(QStringLiteral("sp_Generate_PayrollData"), db::Values(values.begin(), values.end()));
-        const auto doc = ReportDocument::open(d(), source(QStringLiteral("PAYSLIP.RPT")), values, context());
-        compareGolden(doc->textDump(), fixture(QStringLiteral("payslip/expected.txt")));
+        const auto doc = ReportDocument::open(d(), templateSource(QStringLiteral("PAYSLIP.RPT")), values, context());
+        compareGolden(doc->textDump(), templateFixture(QStringLiteral("payslip/expected.txt")));
 
         const db::Rowset work = d().query(
             QStringLiteral("SELECT Empnum, Part, Code, Amount FROM tbpReportWork WHERE WorkKey = ? ORDER BY RowNo"),
@@ -240,7 +236,7 @@ private slots:
         values[4].clear();
         values[14] = QStringLiteral("12/01/2025");
         values[15] = QStringLiteral("12/31/2025");
-        const auto doc = ReportDocument::open(d(), source(name), values, context());
+        const auto doc = ReportDocument::open(d(), templateSource(name), values, context());
         QCOMPARE(doc->rows().size(), slips);
         QCOMPARE(doc->textDump().count(QLatin1String("12/22/2025")), slips);
     }
@@ -269,7 +265,7 @@ private slots:
         QStringList values = reportValues(QStringLiteral("BANK REMITTANCE REPORT"));
         values[14] = QStringLiteral("12/01/2025");
         values[15] = QStringLiteral("12/31/2025");
-        const auto doc = ReportDocument::open(d(), source(name), values, context());
+        const auto doc = ReportDocument::open(d(), templateSource(name), values, context());
         QCOMPARE(doc->rows().size(), 1);
         QCOMPARE(doc->rows().text(0, QStringLiteral("Empnum")), empnum);
         QCOMPARE(doc->rows().text(0, QStringLiteral("Code")), QStringLiteral("925"));
@@ -378,13 +374,13 @@ private slots:
     {
         gCompanySetup->RefreshCompany();
         QTemporaryDir dir;
-        QVERIFY(OpenReport(source(QStringLiteral("PAYROLLJOURNAL.RPT")), reportValues(QStringLiteral("PAYROLL REGISTER EARNINGS"))));
+        QVERIFY(OpenReport(templateSource(QStringLiteral("PAYROLLJOURNAL.RPT")), reportValues(QStringLiteral("PAYROLL REGISTER EARNINGS"))));
         QPointer<frmReportViewer> journal = ShowReportViewer(true, QStringLiteral("PAYROLL REGISTER EARNINGS"), false);
         QVERIFY(journal);
         gCurrentReport->setExportFileName(dir.filePath(QStringLiteral("PAYROLLJOURNAL.xlsx")));
         QVERIFY(journal->groupTreeShown());
 
-        QVERIFY(OpenReport(source(QStringLiteral("PAYSLIP.RPT")), reportValues(QStringLiteral("Pay Slip"))));
+        QVERIFY(OpenReport(templateSource(QStringLiteral("PAYSLIP.RPT")), reportValues(QStringLiteral("Pay Slip"))));
         QPointer<frmReportViewer> slip = ShowReportViewer(false, QStringLiteral("Pay Slip"), false);
         QVERIFY(slip);
         gCurrentReport->setExportFileName(dir.filePath(QStringLiteral("PAYSLIP.xlsx")));
@@ -442,7 +438,7 @@ private slots:
         ledger.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &ledger);
 
-        QVERIFY(OpenReport(source(QStringLiteral("PAYROLLJOURNAL.RPT")), reportValues(QStringLiteral("PAYROLL REGISTER EARNINGS"))));
+        QVERIFY(OpenReport(templateSource(QStringLiteral("PAYROLLJOURNAL.RPT")), reportValues(QStringLiteral("PAYROLL REGISTER EARNINGS"))));
         QPointer<frmReportViewer> viewer = ShowReportViewer(false, QStringLiteral("Ledger"), false);
         setReportViewerOwner(nullptr);
         QVERIFY(viewer);
@@ -463,7 +459,7 @@ private slots:
     {
         FakeMessages messages;
         messages.expectAny();
-        QVERIFY(!OpenReport(source(QStringLiteral("NOSUCHREPORT.RPT")), {}));
+        QVERIFY(!OpenReport(templateSource(QStringLiteral("NOSUCHREPORT.RPT")), {}));
         QVERIFY(messages.shown().value(0).prompt.contains(QStringLiteral("NOSUCHREPORT.RPT")));
         QVERIFY(ShowReportViewer(false, QStringLiteral("x"), false) == nullptr);
     }

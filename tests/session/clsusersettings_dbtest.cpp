@@ -15,12 +15,12 @@ using db::Rowset;
 
 namespace {
 
-using Getter = QString (clsUserSettings::*)() const;
+using UserSettingsGetter = QString (clsUserSettings::*)() const;
 
 struct NamedRight {
     int group;
     const char *code;
-    Getter getter;
+    UserSettingsGetter getter;
 };
 
 // Every rights property with its group and menu key, written out independently of the class's own

@@ -23,7 +23,7 @@ using Profile = QHash<QString, QString>;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Payroll Date");
+const QString kSetPayrollDateTitle = QStringLiteral("Payroll Date");
 
 // The second half of a month, entered, processed and accumulated.
 Profile secondHalfOf(const QString &first, const QString &second)
@@ -173,7 +173,7 @@ private slots:
     void inTheFirstHalfOfAHalfMonthPeriodNoDateIsSet()
     {
         FakeMessages messages;
-        messages.expect("You are only allowed to SET a date during the seond half.", ui::vbOKOnly, kTitle);
+        messages.expect("You are only allowed to SET a date during the seond half.", ui::vbOKOnly, kSetPayrollDateTitle);
         Profile p = secondHalfOf("03/15/2024", "03/31/2024");
         p["IsFirstHalf"] = "True";
         bool acceptEnabled = true;
@@ -183,7 +183,7 @@ private slots:
             datesEnabled = form->findChild<QGroupBox *>("fmeDates")->isEnabled();
             QCOMPARE(messages.pending(), 0);
             // Each refresh reads again and says it again.
-            messages.expect("You are only allowed to SET a date during the seond half.", ui::vbOKOnly, kTitle);
+            messages.expect("You are only allowed to SET a date during the seond half.", ui::vbOKOnly, kSetPayrollDateTitle);
             form->findChild<QPushButton *>("cmdFileValue_0")->click();
         });
         QVERIFY(!acceptEnabled);
@@ -216,14 +216,14 @@ private slots:
         if (refused) {
             messages.expect("Sorry, you are not allowed to set to a previous date.\n"
                             "Please contact Vantorin for more information.",
-                            ui::vbInformation, kTitle);
-            messages.expect("Failed to update new payroll date.", ui::vbInformation, kTitle);
+                            ui::vbInformation, kSetPayrollDateTitle);
+            messages.expect("Failed to update new payroll date.", ui::vbInformation, kSetPayrollDateTitle);
         }
         if (answer)
             messages.expect("WARNING! The date you set is too far.\nDo you wish to continue setting to this date?",
-                            ui::vbYesNo, kTitle, answer);
+                            ui::vbYesNo, kSetPayrollDateTitle, answer);
         if (set)
-            messages.expect("New payroll date has been successfully updated.", ui::vbInformation, kTitle);
+            messages.expect("New payroll date has been successfully updated.", ui::vbInformation, kSetPayrollDateTitle);
         const QDate current(2024, 3, 15);
         bool stayedOpen = false;
         open({secondHalfOf(md(current), "03/31/2024")}, [&](ui::Form *form) {
@@ -238,7 +238,7 @@ private slots:
     void anOrdinaryChangeStartsTheNewMonthInOneTransaction()
     {
         FakeMessages messages;
-        messages.expect("New payroll date has been successfully updated.", ui::vbInformation, kTitle);
+        messages.expect("New payroll date has been successfully updated.", ui::vbInformation, kSetPayrollDateTitle);
         Profile after = secondHalfOf("04/15/2024", "04/30/2024");
         after["IsFirstHalf"] = "True";
         open({secondHalfOf("03/15/2024", "03/31/2024"), after}, [&](ui::Form *form) {
@@ -259,9 +259,9 @@ private slots:
         FakeMessages messages;
         messages.expect("Please RUN the Year-End Procedures before entering a new PAYROLL YEAR. \n"
                         "Do you wish to run Year-End Procedures now?",
-                        ui::vbYesNo, kTitle, ui::vbYes);
-        messages.expect("Year-End procedure is done.", ui::vbInformation, kTitle);
-        messages.expect("New payroll date has been successfully updated.", ui::vbInformation, kTitle);
+                        ui::vbYesNo, kSetPayrollDateTitle, ui::vbYes);
+        messages.expect("Year-End procedure is done.", ui::vbInformation, kSetPayrollDateTitle);
+        messages.expect("New payroll date has been successfully updated.", ui::vbInformation, kSetPayrollDateTitle);
         open({secondHalfOf("12/15/2024", "12/31/2024")}, [&](ui::Form *form) {
             m_calls->trail.clear();
             QCOMPARE(box(form, "dpFileValue_0")->text(), QStringLiteral("01/15/2025"));
@@ -281,7 +281,7 @@ private slots:
         FakeMessages messages;
         messages.expect("Please RUN the Year-End Procedures before entering a new PAYROLL YEAR. \n"
                         "Do you wish to run Year-End Procedures now?",
-                        ui::vbYesNo, kTitle, ui::vbNo);
+                        ui::vbYesNo, kSetPayrollDateTitle, ui::vbNo);
         bool closed = false;
         open({secondHalfOf("12/15/2024", "12/31/2024")}, [&](ui::Form *form) {
             accept(form, "01/15/2025");
@@ -294,7 +294,7 @@ private slots:
     void aYearAlreadyClosedTakesTheOrdinaryPath()
     {
         FakeMessages messages;
-        messages.expect("New payroll date has been successfully updated.", ui::vbInformation, kTitle);
+        messages.expect("New payroll date has been successfully updated.", ui::vbInformation, kSetPayrollDateTitle);
         Profile p = secondHalfOf("12/15/2024", "12/31/2024");
         p["YearEndStatus"] = "1";
         p["AnnualYear"] = "12/31/2024";
@@ -334,7 +334,7 @@ private slots:
         FakeMessages messages;
         messages.expect("Please RUN the Year-End Procedures before entering a new PAYROLL YEAR. \n"
                         "Do you wish to run Year-End Procedures now?",
-                        ui::vbYesNo, kTitle, ui::vbYes);
+                        ui::vbYesNo, kSetPayrollDateTitle, ui::vbYes);
         messages.expect(text, ui::vbOKOnly + ui::vbExclamation, title);
         if (failing == u"company.savePeriodState") {
             m_staleProfile = true; // no row changed
@@ -354,9 +354,9 @@ private slots:
     {
         FakeMessages messages;
         messages.expect("Standing-item collections of 03/31/2024 are not posted. Please accumulate again.",
-                        ui::vbOKOnly + ui::vbExclamation, kTitle);
+                        ui::vbOKOnly + ui::vbExclamation, kSetPayrollDateTitle);
         m_calls->fail("sp_SetPayrollDate",
-                      "Standing-item collections of 03/31/2024 are not posted. Please accumulate again.", kTitle);
+                      "Standing-item collections of 03/31/2024 are not posted. Please accumulate again.", kSetPayrollDateTitle);
         bool stayedOpen = false;
         open({secondHalfOf("03/15/2024", "03/31/2024")}, [&](ui::Form *form) {
             m_calls->trail.clear();
@@ -399,7 +399,7 @@ private slots:
         // Refused the same way at every press.
         for (int press = 0; press < 2; ++press) {
             for (const QString &text : texts)
-                messages.expect(text, text.startsWith("WARNING") ? ui::vbYesNo : ui::vbInformation, kTitle,
+                messages.expect(text, text.startsWith("WARNING") ? ui::vbYesNo : ui::vbInformation, kSetPayrollDateTitle,
                                 text.startsWith("WARNING") ? ui::vbYes : ui::vbOK);
         }
         open({secondHalfOf("12/15/2024", "12/31/2024")}, [&](ui::Form *form) {

@@ -30,7 +30,7 @@ using timekeeping::TimeEntryForm;
 namespace {
 const QString kOvertime = QStringLiteral("Employee Overtime");
 const QString kNightDiff = QStringLiteral("Employee Night Differential");
-const QString kSure = QStringLiteral("Are you sure you want to save the changes?");
+const QString kTimeEntrySure = QStringLiteral("Are you sure you want to save the changes?");
 const QString kUnsaved = QStringLiteral("Record is not yet saved. Do you wish to continue?");
 } // namespace
 
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(f->txtFileValue(TimeEntryForm::OTType)->text(), QStringLiteral("HA"));
         QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("468.75"));
 
-        messages.expect(kSure, ui::vbYesNo, kOvertime, ui::vbYes);
+        messages.expect(kTimeEntrySure, ui::vbYesNo, kOvertime, ui::vbYes);
         f->cmdSave_Click();
         QCOMPARE(rows("SELECT Code || ' ' || MonthText || '/' || DayText || ' ' || TimeStart || '-' || TimeEnd || ' ' || "
                       "OTType || ' ' || CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) || ' ' || Source FROM tbpOvertime_Buffer"),
@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(f->txtFileValue(TimeEntryForm::DayCode)->text(), QStringLiteral("R (008)"));
         QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("468.75"));
         type(f, 21, "15");
-        messages.expect(kSure, ui::vbYesNo, kOvertime, ui::vbYes);
+        messages.expect(kTimeEntrySure, ui::vbYesNo, kOvertime, ui::vbYes);
         f->cmdSave_Click();
         QCOMPARE(rows("SELECT DayText || ' ' || OTType FROM tbpOvertime_Buffer ORDER BY BufferId"),
                  (QStringList{"14 HA", "15 HA"}));
@@ -174,7 +174,7 @@ private slots:
         keys(f->txtFileValue(TimeEntryForm::OTType), "s");
         QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("468.75"));
         d().execute("UPDATE tbcCompanySetup SET DayHours = 10, DayHours2 = 10, RowVersion = RowVersion + 1");
-        messages.expect(kSure, ui::vbYesNo, kOvertime, ui::vbYes);
+        messages.expect(kTimeEntrySure, ui::vbYesNo, kOvertime, ui::vbYes);
         messages.expectAny();
         f->cmdSave_Click();
         const QString said = messages.shown().last().prompt;
@@ -372,7 +372,7 @@ private slots:
         QApplication::sendEvent(f->txtFileValue(19), &out);
         QCOMPARE(f->txtFileValue(19)->text(), left);
         QCOMPARE(messages.shown().size(), 0);
-        messages.expect(kSure, ui::vbYesNo, kOvertime, ui::vbYes);
+        messages.expect(kTimeEntrySure, ui::vbYesNo, kOvertime, ui::vbYes);
         f->cmdSave_Click();
         QString stored = left;
         QCOMPARE(rows("SELECT CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpOvertime_Buffer"),
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(f->txtFileValue(13)->text(), QStringLiteral("695.00"));
         QCOMPARE(f->txtFileValue(8)->text(), QStringLiteral("695.00"));
         QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("217.19"));
-        messages.expect(kSure, ui::vbYesNo, kOvertime, ui::vbYes);
+        messages.expect(kTimeEntrySure, ui::vbYesNo, kOvertime, ui::vbYes);
         f->cmdSave_Click();
         QCOMPARE(rows("SELECT CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpOvertime_Buffer"), QStringList{"21719"});
     }
@@ -446,7 +446,7 @@ private slots:
         type(f, 21, "14");
         type(f, TimeEntryForm::WPHours, "2");
         QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("30.00"));
-        messages.expect(kSure, ui::vbYesNo, kNightDiff, ui::vbYes);
+        messages.expect(kTimeEntrySure, ui::vbYesNo, kNightDiff, ui::vbYes);
         f->cmdSave_Click();
         QCOMPARE(rows("SELECT Code || ' ' || DayText || ' ' || CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpNightDiff_Buffer"),
                  QStringList{"005 14 3000"});
@@ -456,7 +456,7 @@ private slots:
         QCOMPARE(f->txtFileValue(TimeEntryForm::DayCode)->text(), QStringLiteral(" (005)"));
         type(f, TimeEntryForm::WPHours, "4");
         QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("60.00"));
-        messages.expect(kSure, ui::vbYesNo, kNightDiff, ui::vbYes);
+        messages.expect(kTimeEntrySure, ui::vbYesNo, kNightDiff, ui::vbYes);
         f->cmdSave_Click();
         QCOMPARE(rows("SELECT Code || ' ' || DayText || ' ' || CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpNightDiff_Buffer"),
                  QStringList{"005 14 6000"});
@@ -497,7 +497,7 @@ private slots:
         QVERIFY(f);
         f->DisplayRecord(0);
         type(f, TimeEntryForm::WPHours, "7");
-        messages.expect(kSure, ui::vbYesNo, kNightDiff, ui::vbYes);
+        messages.expect(kTimeEntrySure, ui::vbYesNo, kNightDiff, ui::vbYes);
         f->cmdSave_Click();
         QCOMPARE(rows("SELECT CAST(CAST(WPHours AS INTEGER) AS TEXT) || ' ' || TimeStart || '-' || TimeEnd FROM "
                       "tbpNightDiff_Buffer"),

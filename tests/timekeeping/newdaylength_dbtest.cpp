@@ -13,7 +13,9 @@
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
+#include "support/clerksession.h"
 #include "support/fakemessages.h"
+#include "support/noticelog.h"
 #include "support/sheettyping.h"
 #include "support/testdatabase.h"
 #include "timekeeping/periodsave.h"
@@ -36,28 +38,17 @@ using timekeeping::WorksheetUpload;
 namespace {
 
 // The day the company profile holds now, as the import window takes it.
-core::PricingDay profileDay()
+core::PricingDay dayLengthProfileDay()
 {
     clsCompanySetup profile;
     profile.RefreshCompany();
     return timekeeping::pricingDayOf(profile);
 }
 
-const QDate kHalf(2025, 3, 15);
+const QDate kDayLengthHalf(2025, 3, 15);
 const QDate kSecondHalf(2025, 3, 31);
-const QString kProgram = QStringLiteral("Vantorin Program");
+const QString kDayLengthProgram = QStringLiteral("Vantorin Program");
 const QString kWorkPaySaved = QStringLiteral("WorkPay records has been succesfully saved.");
-
-QList<db::Notice> &told()
-{
-    static QList<db::Notice> notices;
-    return notices;
-}
-
-void collect(const QList<db::Notice> &notices)
-{
-    told() += notices;
-}
 
 } // namespace
 
@@ -84,7 +75,7 @@ class NewDayLengthTest : public QObject {
     template<typename Sheet>
     Sheet *openOnTheHalf(const QString &name)
     {
-        return sheettyping::openOnTheHalf<Sheet>(m_host, name, kHalf);
+        return sheettyping::openOnTheHalf<Sheet>(m_host, name, kDayLengthHalf);
     }
 
     // The lates sheet opened on the half, its row `row` showing the amount `shown`, saved as loaded.
@@ -94,7 +85,7 @@ class NewDayLengthTest : public QObject {
         auto *f = openOnTheHalf<frmUndertimeTabular>(QStringLiteral("frmUndertimeTabular"));
         QVERIFY(f);
         QCOMPARE(f->cell(row, 6), shown);
-        messages.expect(kWorkPaySaved, ui::vbOKOnly, kProgram);
+        messages.expect(kWorkPaySaved, ui::vbOKOnly, kDayLengthProgram);
         QVERIFY(f->saveSheet());
         QVERIFY(m_host->unload(QStringLiteral("frmUndertimeTabular")));
     }
@@ -109,7 +100,7 @@ class NewDayLengthTest : public QObject {
         for (int r = 0; r < rows.size(); ++r)
             for (const auto &[column, text] : rows.at(r))
                 enter(f, r, column, text);
-        messages.expect(saved, ui::vbOKOnly, kProgram);
+        messages.expect(saved, ui::vbOKOnly, kDayLengthProgram);
         QVERIFY(f->saveSheet());
         QVERIFY(m_host->unload(name));
     }
@@ -117,7 +108,7 @@ class NewDayLengthTest : public QObject {
     // An overtime (or, with `nightDiff`, night-differential) row as a one-employee form, the
     // import or data entry stores it.
     void storeTimeRow(bool nightDiff, const QString &source, const QString &empnum, const QString &code,
-                      const char *rate, const char *hours, const char *amount, const QDate &input = kHalf)
+                      const char *rate, const char *hours, const char *amount, const QDate &input = kDayLengthHalf)
     {
         if (source == u"E") {
             d().execute(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, ApplicablePayrollDate, Source, Code, WPHours, "
@@ -137,7 +128,7 @@ class NewDayLengthTest : public QObject {
 
     // Stored figures of the half's kept rows, by "table source empnum code": the amount (the
     // absences' basic amount), and after a "/" the rate where it is the day's.
-    QMap<QString, QString> storedRows(const QDate &input = kHalf)
+    QMap<QString, QString> storedRows(const QDate &input = kDayLengthHalf)
     {
         QMap<QString, QString> out;
         const auto read = [&](const char *table, const char *figures) {
@@ -177,7 +168,7 @@ class NewDayLengthTest : public QObject {
         const Rowset r = d().query(QStringLiteral("SELECT Empnum, Code, SUM(Amount) FROM tbpDataMonth WHERE PayrollDate = ? "
                                                   "AND Active = 1 AND Code IN ('001', '002', '005', '008', '010') GROUP BY "
                                                   "Empnum, Code ORDER BY Empnum, Code"),
-                                   {kHalf}, {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
+                                   {kDayLengthHalf}, {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
         QMap<QString, QString> out;
         for (int i = 0; i < r.size(); ++i)
             out.insert(r.text(i, 0) + QLatin1Char(' ') + r.text(i, 1), r.amount(i, 2).toString(2));
@@ -214,7 +205,7 @@ class NewDayLengthTest : public QObject {
         // Data entry: the days of the hourly-paid 0013 that his hours late take from.
         d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, Code, "
                                    "AmountDay) VALUES ('0013', ?, ?, 'E', '001', 5)"),
-                    {kHalf, kHalf});
+                    {kDayLengthHalf, kDayLengthHalf});
         // The working-days sheet: 1 day 2 hours of 0011.
         typeOnSheet<frmWorkingDaysTabular>(QStringLiteral("frmWorkingDaysTabular"),
                                            {{{0, "0011"}, {3, "1"}, {4, "2"}, {5, "0"}}}, kWorkPaySaved);
@@ -246,9 +237,9 @@ class NewDayLengthTest : public QObject {
         record[15] = QString(); // no basic amount of the sheet's own: the import prices the row
         absences.records << record;
         const timekeeping::UploadPlan plan =
-            WorksheetUpload::prepare(QStringLiteral("1"), absences, kHalf, kHalf, d(), profileDay());
+            WorksheetUpload::prepare(QStringLiteral("1"), absences, kDayLengthHalf, kDayLengthHalf, d(), dayLengthProfileDay());
         QVERIFY2(plan.ok(), qPrintable(plan.report()));
-        QCOMPARE(WorksheetUpload::upload(plan, QStringLiteral("1"), kHalf, kHalf, *gCompanySetup), 1);
+        QCOMPARE(WorksheetUpload::upload(plan, QStringLiteral("1"), kDayLengthHalf, kDayLengthHalf, *gCompanySetup), 1);
         storeTimeRow(false, QStringLiteral("I"), QStringLiteral("0011"), QStringLiteral("008"), "920", "1", "143.75");
         storeTimeRow(false, QStringLiteral("I"), QStringLiteral("0012"), QStringLiteral("008"), "44425", "1", "500.00");
         // Data entry: an hour of regular overtime of 0011, units the run prices.
@@ -260,26 +251,19 @@ private slots:
     {
         REQUIRE_TEST_DATABASE();
         database::registerAll();
-        db::setNoticeObserver(&collect);
+        db::setNoticeObserver(&collectNotices);
     }
 
     void cleanupTestCase() { db::setNoticeObserver(nullptr); }
 
     void init()
     {
-        resetSessionState();
-        gUserCode = QStringLiteral("CLERK");
-        gPayrollSetup.release();
-        gCompanySetup.release();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        d().setContext({QStringLiteral("CLERK"), QString()});
-        gPayrollSetup->PayrollSetup();
+        m_db = openClerkSession();
         d().execute(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, AttendanceDate = ?, "
                                    "IsFirstHalf = 1, IsSameHalf = 0, AnnualYear = ?, TaxCycle = 'S', GSISCycle = 'S', "
                                    "PagibigCycle = 'S', YearDays = 261, DayHours = 8, DayHours2 = 8, MonthDays = 22, "
                                    "IsPagComputed = 1, DataEntryStatus = 0, DataProcessStatus = 0, AccumulationStatus = 0"),
-                    {kHalf, kSecondHalf, kHalf, kHalf});
+                    {kDayLengthHalf, kSecondHalf, kDayLengthHalf, kDayLengthHalf});
         gCompanySetup->RefreshCompany();
         addEmployee(QStringLiteral("0011"), "920", "D");
         addEmployee(QStringLiteral("0012"), "44425", "M");
@@ -372,9 +356,9 @@ private slots:
         record[15] = QStringLiteral("180.00");
         absences.records << record;
         const timekeeping::UploadPlan plan =
-            WorksheetUpload::prepare(QStringLiteral("1"), absences, kHalf, kHalf, d(), profileDay());
+            WorksheetUpload::prepare(QStringLiteral("1"), absences, kDayLengthHalf, kDayLengthHalf, d(), dayLengthProfileDay());
         QVERIFY2(plan.ok(), qPrintable(plan.report()));
-        QCOMPARE(WorksheetUpload::upload(plan, QStringLiteral("1"), kHalf, kHalf, *gCompanySetup), 1);
+        QCOMPARE(WorksheetUpload::upload(plan, QStringLiteral("1"), kDayLengthHalf, kDayLengthHalf, *gCompanySetup), 1);
         QCOMPARE(storedRows(), (QMap<QString, QString>{{"Atte I 0012 ", "180.00/255.32"}}));
         QCOMPARE(saveDayHours("10"),
                  QStringLiteral("The hours per day changed: 1 time-keeping row not yet paid (from the payroll of March "
@@ -512,7 +496,7 @@ private slots:
         // The days of the daily-paid 0011 that his hours late take from, as data entry keeps them.
         d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, Code, "
                                    "AmountDay) VALUES ('0011', ?, ?, 'E', '001', 5)"),
-                    {kHalf, kHalf});
+                    {kDayLengthHalf, kDayLengthHalf});
         runHalf();
         d().execute(QStringLiteral("UPDATE tbcCompanySetup SET DataEntryStatus = 1, DataProcessStatus = 1, "
                                    "AccumulationStatus = ?"),

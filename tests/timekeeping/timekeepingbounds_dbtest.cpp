@@ -17,7 +17,10 @@
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
+#include "support/clerksession.h"
+#include "support/noticelog.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 #include "timekeeping/periodsave.h"
 #include "timekeeping/worksheetupload.h"
 
@@ -33,19 +36,8 @@ using timekeeping::WorksheetUpload;
 namespace {
 
 // December 1 to 15, 2025: eleven weekdays.
-const QDate kHalf(2025, 12, 15);
+const QDate kBoundsHalf(2025, 12, 15);
 const QString kWeekdays = QStringLiteral("1-5,8-12,15");
-
-QList<db::Notice> &told()
-{
-    static QList<db::Notice> notices;
-    return notices;
-}
-
-void collect(const QList<db::Notice> &notices)
-{
-    told() += notices;
-}
 
 // The notices told since `from` that name the employee.
 QStringList toldOf(const QString &empnum, qsizetype from)
@@ -56,11 +48,6 @@ QStringList toldOf(const QString &empnum, qsizetype from)
             || n.text.contains(QStringLiteral("Employee # %1,").arg(empnum)))
             out << n.text;
     return out;
-}
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
 }
 
 // A time-keeping buffer of the run's inputs (the run reads who wrote each row of it) and the writers
@@ -103,7 +90,7 @@ class TimekeepingBoundsTest : public QObject {
         if (core::PaidByTheDay(scheme))
             d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, "
                                        "Source, Code, AmountDay) VALUES (?, ?, ?, 'E', '001', 4)"),
-                        {empnum, kHalf, kHalf});
+                        {empnum, kBoundsHalf, kBoundsHalf});
         tx.commit();
         return empnum;
     }
@@ -137,10 +124,10 @@ class TimekeepingBoundsTest : public QObject {
             return write(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, "
                                         "Source, MonthText, DayText, WOPDays, BasicAmount) VALUES (?, ?, ?, ?, '12', ?, "
                                         "11, ?)"),
-                         {empnum, kHalf, kHalf, source, kWeekdays, amount});
+                         {empnum, kBoundsHalf, kBoundsHalf, source, kWeekdays, amount});
         return write(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, "
                                     "Code, DepartmentCode, AmountHour, Amount) VALUES (?, ?, ?, ?, ?, ?, 200, ?)"),
-                     {empnum, kHalf, kHalf, source, code, source == u"W" ? QStringLiteral("OTH") : QString(), amount});
+                     {empnum, kBoundsHalf, kBoundsHalf, source, code, source == u"W" ? QStringLiteral("OTH") : QString(), amount});
     }
 
     // A row of time on a date: an absence of `days` and `hours` (the absences buffer), or hours
@@ -153,14 +140,14 @@ class TimekeepingBoundsTest : public QObject {
         if (table == u"tbpAttendance_Buffer")
             return write(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, "
                                         "Source, MonthText, DayText, WOPDays, WOPHours) VALUES (?, ?, ?, ?, '12', ?, ?, ?)"),
-                         {empnum, kHalf, kHalf, source, QString::number(day),
+                         {empnum, kBoundsHalf, kBoundsHalf, source, QString::number(day),
                           Decimal::parse(days).value_or(Decimal()), Decimal::parse(hours).value_or(Decimal())});
         const QStringList &codes = table == u"tbpNightDiff_Buffer" ? m_nightCodes : m_overtimeCodes;
         const QString code = codes.at(n);
         return write(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, ApplicablePayrollDate, Source, Code, MonthText, "
                                     "DayText, WPHours, TimeStart, TimeEnd) VALUES (?, ?, ?, ?, ?, '12', ?, ?, ?, ?)")
                          .arg(table),
-                     {empnum, kHalf, kHalf, source, code, QString::number(day),
+                     {empnum, kBoundsHalf, kBoundsHalf, source, code, QString::number(day),
                       Decimal::parse(hours).value_or(Decimal()), from, to});
     }
 
@@ -193,7 +180,7 @@ class TimekeepingBoundsTest : public QObject {
     {
         const Rowset r = d().query(QStringLiteral("SELECT Code, Amount FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? "
                                                   "AND Active = 1"),
-                                   {empnum, kHalf}, {col("Code"), col("Amount", ColumnType::Numeric)});
+                                   {empnum, kBoundsHalf}, {col("Code"), col("Amount", ColumnType::Numeric)});
         const QStringList basic = m_codes.codesOf(payroll::roles::Basic);
         Decimal paid, taken;
         for (int i = 0; i < r.size(); ++i) {
@@ -218,20 +205,13 @@ private slots:
     {
         REQUIRE_TEST_DATABASE();
         database::registerAll();
-        db::setNoticeObserver(&collect);
-        resetSessionState();
-        gUserCode = QStringLiteral("CLERK");
-        gPayrollSetup.release();
-        gCompanySetup.release();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        d().setContext({QStringLiteral("CLERK"), QString()});
-        gPayrollSetup->PayrollSetup();
+        db::setNoticeObserver(&collectNotices);
+        m_db = openClerkSession();
         d().execute(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, AttendanceDate = ?, "
                                    "IsFirstHalf = 1, IsSameHalf = 0, AnnualYear = ?, TaxCycle = 'S', GSISCycle = 'S', "
                                    "PagibigCycle = 'S', YearDays = 261, DayHours = 8, MonthDays = 22, IsPagComputed = 1, "
                                    "DataEntryStatus = 0, DataProcessStatus = 0, AccumulationStatus = 0"),
-                    {kHalf, QDate(2025, 12, 31), kHalf, kHalf});
+                    {kBoundsHalf, QDate(2025, 12, 31), kBoundsHalf, kBoundsHalf});
         gCompanySetup->RefreshCompany();
 
         // The time-keeping buffers: the run's inputs that it reads by who wrote each row; each admits
@@ -254,7 +234,7 @@ private slots:
                                     .arg(input.table, input.table == u"tbpWorkpay_Buffer" ? QStringLiteral(", Code")
                                                                                            : QString(),
                                          input.table == u"tbpWorkpay_Buffer" ? QStringLiteral(", '001'") : QString()),
-                                {kHalf, source});
+                                {kBoundsHalf, source});
                     b.sources << source;
                 } catch (const std::exception &) {
                 }
@@ -369,7 +349,7 @@ private slots:
                     if (source == u"E") {
                         // Data entry keeps the half's hours of a code, named for the payroll date: no
                         // time of that one date.
-                        QCOMPARE(writeDated(b.table, source, empnum, kHalf.day(), {}, QStringLiteral("40"), 0), QString());
+                        QCOMPARE(writeDated(b.table, source, empnum, kBoundsHalf.day(), {}, QStringLiteral("40"), 0), QString());
                         QCOMPARE(rows(b.table, empnum), 1);
                         continue;
                     }
@@ -435,12 +415,12 @@ private slots:
     void otherDepartmentDaysAreDaysOfTheHalf()
     {
         const QString empnum = addEmployee(QStringLiteral("D"));
-        const QString date = kHalf.toString(QStringLiteral("MM/dd/yyyy"));
+        const QString date = kBoundsHalf.toString(QStringLiteral("MM/dd/yyyy"));
         d().call(QStringLiteral("sp_SaveWorkPay"), {empnum, QStringLiteral("001"), QStringLiteral("10"), QStringLiteral("0"),
                                                     QStringLiteral("0"), date, QStringLiteral("1")});
         QCOMPARE(write(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, "
                                       "Code, AmountDay, Amount) VALUES (?, ?, ?, 'S', '001', 2, 1390)"),
-                       {empnum, kHalf, kHalf}),
+                       {empnum, kBoundsHalf, kBoundsHalf}),
                  QString());
         const QString refusal = QStringLiteral("Employee # %1, 12/01/2025 to 12/15/2025: Regular days are 16.00 days "
                                                "together, more than the 15 days of the period; no two of them fall on the "
@@ -495,7 +475,7 @@ private slots:
         const QString daily = addEmployee(QStringLiteral("D"));
         const QString monthly = addEmployee(QStringLiteral("M"));
         d().call(QStringLiteral("sp_SaveWorkPay"), {daily, QStringLiteral("001"), QStringLiteral("9"), QStringLiteral("0"),
-                                                    QStringLiteral("0"), kHalf.toString(QStringLiteral("MM/dd/yyyy")),
+                                                    QStringLiteral("0"), kBoundsHalf.toString(QStringLiteral("MM/dd/yyyy")),
                                                     QStringLiteral("1")});
         const core::PricingDay day = timekeeping::pricingDayOf(*gCompanySetup);
         const auto rates = [this](const QString &code) -> std::optional<QString> {
@@ -504,9 +484,9 @@ private slots:
             return r.isEmpty() ? std::nullopt : std::optional<QString>(r.amount(0, 0).toPlainText());
         };
         const auto upload = [&](const QString &kind, const files::Worksheet &sheet) {
-            const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kHalf, kHalf, d(), day);
+            const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kBoundsHalf, kBoundsHalf, d(), day);
             QVERIFY2(plan.ok(), qPrintable(plan.report()));
-            QCOMPARE(WorksheetUpload::upload(plan, kind, kHalf, kHalf, *gCompanySetup),
+            QCOMPARE(WorksheetUpload::upload(plan, kind, kBoundsHalf, kBoundsHalf, *gCompanySetup),
                      static_cast<int>(sheet.records.size()));
         };
         const auto amounts = [&](const QString &table, const QString &empnum) {
@@ -626,7 +606,7 @@ private slots:
                         refusal = write(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Source, Code, "
                                                        "DepartmentCode, AmountHour, AmountMinutes) VALUES (?, ?, ?, ?, ?, "
                                                        "1, 45)"),
-                                        {empnum, kHalf, source, m_takingCodes.first(),
+                                        {empnum, kBoundsHalf, source, m_takingCodes.first(),
                                          source == u"W" ? QStringLiteral("OTH") : QString()});
                     else
                         refusal = writeDated(b.table, source, empnum, 2, QStringLiteral("1"), QStringLiteral("0"), 0);

@@ -11,6 +11,7 @@
 #include "session/clscompanysetup.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
+#include "support/testvalues.h"
 #include "timekeeping/periodsave.h"
 
 #include <QRegularExpression>
@@ -23,11 +24,6 @@ using db::Refusal;
 using db::Rowset;
 
 namespace {
-
-Decimal dec(const char *text)
-{
-    return *Decimal::parse(QString::fromLatin1(text));
-}
 
 const QString kInput = QStringLiteral("03/15/2025");
 const QString kNotFound = QStringLiteral("The record was not found; the list has been refreshed.");

@@ -18,19 +18,19 @@ using db::Rowset;
 namespace {
 
 const QDate kApplicable(2025, 3, 15);
-const QDate kInput(2025, 3, 15);
+const QDate kSheetsInput(2025, 3, 15);
 
 // A working-days row of the sheet: 2 days at a rate of 1,031.25.
 db::Values workDays(const QString &empnum, qint64 id, const QString &days = QStringLiteral("2"))
 {
     return {empnum, QStringLiteral("001"), 3, QStringLiteral("1031.25"), days, QStringLiteral("0"), QStringLiteral("30"),
-            QStringLiteral("2062.50"), kApplicable, QStringLiteral("1"), kInput, id};
+            QStringLiteral("2062.50"), kApplicable, QStringLiteral("1"), kSheetsInput, id};
 }
 
 db::Values timeRow(const QString &empnum, const QString &code, const QString &source, const QDate &applicable)
 {
     return {empnum, code, 0, "10", "15", "2", "0", "0", "0", "17:00", "19:00", "S", applicable, "26100", "375.00", "1",
-            kInput, QString(), 0, source};
+            kSheetsInput, QString(), 0, source};
 }
 
 } // namespace
@@ -73,7 +73,7 @@ private slots:
     // stored removes nothing.
     void workPayRowsByTheirId()
     {
-        call(QStringLiteral("sp_SaveWorkPay"), {QStringLiteral("0123"), QStringLiteral("001"), "5", "0", "0", kInput,
+        call(QStringLiteral("sp_SaveWorkPay"), {QStringLiteral("0123"), QStringLiteral("001"), "5", "0", "0", kSheetsInput,
                                                 QStringLiteral("1")});
         const qint64 id = call(QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"), workDays("0123", 0)).integer(0, 0);
         QVERIFY(id > 0);
@@ -81,7 +81,7 @@ private slots:
             QCOMPARE(call(QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"), workDays("0123", id, "3")).integer(0, 0), id);
         call(QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"), workDays("0007", 0));
 
-        const Rowset sheet = call(QStringLiteral("sp_GetWorkPayBuffer"), {kApplicable, kInput, QStringLiteral("001")});
+        const Rowset sheet = call(QStringLiteral("sp_GetWorkPayBuffer"), {kApplicable, kSheetsInput, QStringLiteral("001")});
         QCOMPARE(sheet.size(), 2);
         QCOMPARE(sheet.text(0, 0), QStringLiteral("0007")); // by name
         QCOMPARE(sheet.text(1, 1), QStringLiteral("REYES, JOSE"));
@@ -89,12 +89,12 @@ private slots:
         QCOMPARE(sheet.amount(1, 5), Decimal::fromInt(30));
         QCOMPARE(sheet.date(1, 7), kApplicable);
         QCOMPARE(sheet.integer(1, 9), id);
-        QCOMPARE(call(QStringLiteral("sp_GetWorkPayBuffer"), {kApplicable, kInput, QStringLiteral("010")}).size(), 0);
-        QCOMPARE(call(QStringLiteral("sp_GetWorkPayBuffer"), {QDate(2025, 2, 28), kInput}).size(), 0);
+        QCOMPARE(call(QStringLiteral("sp_GetWorkPayBuffer"), {kApplicable, kSheetsInput, QStringLiteral("010")}).size(), 0);
+        QCOMPARE(call(QStringLiteral("sp_GetWorkPayBuffer"), {QDate(2025, 2, 28), kSheetsInput}).size(), 0);
 
         try {
             call(QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"),
-                 {QStringLiteral("0123"), QStringLiteral("080"), 1, "0", "1", "0", "0", "0", kApplicable, "1", kInput, 0});
+                 {QStringLiteral("0123"), QStringLiteral("080"), 1, "0", "1", "0", "0", "0", kApplicable, "1", kSheetsInput, 0});
             QFAIL("another code was kept");
         } catch (const Refusal &r) {
             QCOMPARE(r.text(), QStringLiteral("Pay code 080 is not kept by the work-pay sheets."));
@@ -120,9 +120,9 @@ private slots:
         earlier[4] = QStringLiteral("16"); // the next day: no two overtimes at one time
         call(QStringLiteral("sp_SaveEmployeeOvertime_Buffer"), earlier);
         call(QStringLiteral("sp_SaveDataEntryOvertime"),
-             {QStringLiteral("0123"), QStringLiteral("006"), 0, "", "", "1", "0", "0", "0", "", "", "", kInput, "26100",
+             {QStringLiteral("0123"), QStringLiteral("006"), 0, "", "", "1", "0", "0", "0", "", "", "", kSheetsInput, "26100",
               "100", "1"});
-        const Rowset ot = call(QStringLiteral("sp_GetOvertimeBuffer"), {kApplicable, kInput});
+        const Rowset ot = call(QStringLiteral("sp_GetOvertimeBuffer"), {kApplicable, kSheetsInput});
         QCOMPARE(ot.size(), 1);
         QCOMPARE(ot.columns().size(), 18);
         QCOMPARE(ot.text(0, 5), QStringLiteral("17:00"));
@@ -132,21 +132,21 @@ private slots:
         QCOMPARE(ot.date(0, 14), kApplicable);
         QCOMPARE(ot.integer(0, 16), overtime);
         // Without an applicable date every date of the input date.
-        QCOMPARE(call(QStringLiteral("sp_GetOvertimeBuffer"), {QDate(), kInput}).size(), 2);
+        QCOMPARE(call(QStringLiteral("sp_GetOvertimeBuffer"), {QDate(), kSheetsInput}).size(), 2);
 
         const qint64 night =
             call(QStringLiteral("sp_SaveEmployeeNightDiff_Buffer"), timeRow("0007", "005", "S", kApplicable)).integer(0, 0);
-        const Rowset nd = call(QStringLiteral("sp_GetNightDiffBuffer"), {kApplicable, kInput});
+        const Rowset nd = call(QStringLiteral("sp_GetNightDiffBuffer"), {kApplicable, kSheetsInput});
         QCOMPARE(nd.size(), 1);
-        QCOMPARE(nd.date(0, 15), kInput);
+        QCOMPARE(nd.date(0, 15), kSheetsInput);
         QCOMPARE(nd.integer(0, 16), night);
 
         const qint64 absence = call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"),
                                     {QStringLiteral("0123"), kApplicable, 0, "3", "4", "0", "0", "0", "1", "0", "0",
                                      "26100.00", "1200.00", "0.00", "1200.00", "150.00", "0", "1500", "2000", "0", "0",
-                                     "0", "1", kInput, "0", "0", "0", "0", 0, QStringLiteral("S")})
+                                     "0", "1", kSheetsInput, "0", "0", "0", "0", 0, QStringLiteral("S")})
                                    .integer(0, 0);
-        const Rowset att = call(QStringLiteral("sp_GetAttendanceBuffer"), {kApplicable, kInput});
+        const Rowset att = call(QStringLiteral("sp_GetAttendanceBuffer"), {kApplicable, kSheetsInput});
         QCOMPARE(att.size(), 1);
         QCOMPARE(att.columns().size(), 29);
         QCOMPARE(att.text(0, 1), QStringLiteral("REYES, JOSE"));
@@ -160,7 +160,7 @@ private slots:
     void otherDepartmentWorkload()
     {
         d().execute("INSERT INTO tbcDepartment (Code, Description) VALUES ('LAB', 'Laboratory')");
-        const QVariant date(kInput);
+        const QVariant date(kSheetsInput);
         call(QStringLiteral("sp_SaveWorkPay"), {QStringLiteral("0123"), QStringLiteral("001"), "5", "0", "0", date,
                                                 QStringLiteral("1")});
         call(QStringLiteral("sp_SaveWorkPay"), {QStringLiteral("0123"), QStringLiteral("001"), "2", "4", "0", date,

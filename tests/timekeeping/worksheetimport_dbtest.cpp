@@ -27,7 +27,7 @@ using timekeeping::WorksheetUpload;
 namespace {
 
 // The day the company profile holds now, as the import window takes it.
-core::PricingDay profileDay()
+core::PricingDay importProfileDay()
 {
     clsCompanySetup profile;
     profile.RefreshCompany();
@@ -39,7 +39,7 @@ QString fixture(const char *name)
     return QStringLiteral(PAYROLL_FIXTURES_DIR "/timekeeping/worksheets/") + QString::fromLatin1(name);
 }
 
-const QDate kApplicable(2025, 3, 15);
+const QDate kImportApplicable(2025, 3, 15);
 
 } // namespace
 
@@ -70,10 +70,10 @@ class WorksheetImportTest : public QObject {
     timekeeping::UploadPlan upload(const char *name, const QString &kind, int *sent = nullptr)
     {
         const files::Worksheet sheet = files::WorksheetReader::read(fixture(name));
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kApplicable, kApplicable, d(), profileDay());
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kImportApplicable, kImportApplicable, d(), importProfileDay());
         if (plan.ok()) {
             clsCompanySetup profile;
-            const int n = WorksheetUpload::upload(plan, kind, kApplicable, kApplicable, profile);
+            const int n = WorksheetUpload::upload(plan, kind, kImportApplicable, kImportApplicable, profile);
             if (sent)
                 *sent = n;
         }
@@ -96,7 +96,7 @@ private slots:
         d().execute(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, "
                                    "IsSameHalf = 0, YearDays = 261, DataEntryStatus = 0, DataProcessStatus = 0, "
                                    "AccumulationStatus = 0"),
-                    {kApplicable, QDate(2025, 3, 31)});
+                    {kImportApplicable, QDate(2025, 3, 31)});
         addEmployee(QStringLiteral("0001"), "26100", "M");
         addEmployee(QStringLiteral("0002"), "1200", "D");
     }
@@ -224,10 +224,10 @@ private slots:
             record[15] = QString::fromLatin1(basic);
             sheet.records << record;
         }
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare("1", sheet, kApplicable, kApplicable, d(), profileDay());
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare("1", sheet, kImportApplicable, kImportApplicable, d(), importProfileDay());
         QVERIFY2(plan.ok(), qPrintable(plan.report()));
         clsCompanySetup profile;
-        QCOMPARE(WorksheetUpload::upload(plan, "1", kApplicable, kApplicable, profile), 4);
+        QCOMPARE(WorksheetUpload::upload(plan, "1", kImportApplicable, kImportApplicable, profile), 4);
         const Rowset stored = d().query(QStringLiteral("SELECT Empnum, BasicAmount, DailyRate, HourlyRate FROM "
                                                        "tbpAttendance_Buffer ORDER BY Empnum"),
                                         {},
@@ -249,10 +249,10 @@ private slots:
         REQUIRE_TEST_DATABASE();
         const QDate closed(2025, 2, 28);
         const files::Worksheet sheet = files::WorksheetReader::read(fixture("overtime.xls"));
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare("2", sheet, kApplicable, closed, d(), profileDay());
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare("2", sheet, kImportApplicable, closed, d(), importProfileDay());
         QVERIFY(plan.ok());
         clsCompanySetup profile;
-        QCOMPARE(WorksheetUpload::upload(plan, "2", kApplicable, closed, profile), 2);
+        QCOMPARE(WorksheetUpload::upload(plan, "2", kImportApplicable, closed, profile), 2);
         d().execute(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, "
                                    "AccumulatedBy) VALUES ('', ?, 'S', CURRENT_TIMESTAMP, 'CLERK')"),
                     {closed});
@@ -261,7 +261,7 @@ private slots:
         messages.expect(QStringLiteral("The input payroll date 02/28/2025 belongs to a payroll period that is already "
                                        "accumulated; no payroll run reads it again. Nothing was saved."),
                         ui::vbCritical, QStringLiteral("Quorvel"));
-        QCOMPARE(WorksheetUpload::upload(plan, "2", kApplicable, closed, profile), -1);
+        QCOMPARE(WorksheetUpload::upload(plan, "2", kImportApplicable, closed, profile), -1);
         QCOMPARE(messages.pending(), 0);
         QCOMPARE(rows("SELECT CAST(BufferId AS TEXT) FROM tbpOvertime_Buffer ORDER BY BufferId"), before);
     }
@@ -360,7 +360,7 @@ private slots:
             }
             sheet.records << record;
         }
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kApplicable, kApplicable, d(), profileDay());
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kImportApplicable, kImportApplicable, d(), importProfileDay());
         if (report.isEmpty()) {
             QVERIFY2(plan.ok(), qPrintable(plan.report()));
             QCOMPARE(plan.calls.size(), 2);

@@ -26,7 +26,7 @@ namespace {
 const QString kForm = QStringLiteral("frmOtherDepartmentWorkloadEntry");
 const QString kTitle = QStringLiteral("Message");
 const QString kSaveQuestion = QStringLiteral("Are you sure you want to save?");
-const QString kSaved = QStringLiteral("Data has been successfully saved.");
+const QString kWorkloadSaved = QStringLiteral("Data has been successfully saved.");
 const QString kDuplicate = QStringLiteral("Code already exists. Please enter another code.");
 const QString kChanged = QStringLiteral("Data has been changed, do you wish to exit without saving?");
 } // namespace
@@ -243,7 +243,7 @@ private slots:
         typeRow(f, "LAB", "W01", "", "4", "");
         QVERIFY(f->dataChanged());
         // A second save has nothing left to write, and says so.
-        for (const QString &outcome : {kSaved, QStringLiteral("There are no changes to save.")}) {
+        for (const QString &outcome : {kWorkloadSaved, QStringLiteral("There are no changes to save.")}) {
             messages.expect(kSaveQuestion, ui::vbYesNo + ui::vbQuestion, kTitle, ui::vbYes);
             messages.expect(outcome, ui::vbOKOnly + ui::vbInformation, kTitle);
             QTest::keyClick(f->editBox(), Qt::Key_F2);
@@ -265,7 +265,7 @@ private slots:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("a figure") << 4 << "5" << kSaved << "00123 W NUR W02 500 0 0" << "5.00";
+        QTest::newRow("a figure") << 4 << "5" << kWorkloadSaved << "00123 W NUR W02 500 0 0" << "5.00";
         QTest::newRow("an unknown department") << 0 << "-5" << "There are no changes to save."
                                                << "00123 W NUR W02 200 0 0" << "NUR";
     }

@@ -21,8 +21,8 @@
 using db::col;
 
 namespace {
-const QString kProgram = QStringLiteral("Vantorin Program");
-const QString kSaved = QStringLiteral("Overtime records has been succesfully saved.");
+const QString kOvertimeProgram = QStringLiteral("Vantorin Program");
+const QString kOvertimeSaved = QStringLiteral("Overtime records has been succesfully saved.");
 } // namespace
 
 class FrmOvertimeTabularTest : public QObject {
@@ -127,9 +127,9 @@ private slots:
         QCOMPARE(f->cell(2, 12), QStringLiteral("195.31"));
         fillRow(f, 3, "L", "H");
         enter(f, 3, 4, "16");
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kOvertimeSaved, ui::vbOKOnly, kOvertimeProgram);
         QVERIFY(f->saveSheet());
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kOvertimeSaved, ui::vbOKOnly, kOvertimeProgram);
         QVERIFY(f->saveSheet());
         QCOMPARE(rows("SELECT Empnum || ' ' || Code || ' ' || CAST(RowNum AS TEXT) || ' ' || MonthText || ' ' || "
                       "DayText || ' ' || TimeStart || ' ' || TimeEnd || ' ' || OTType || ' ' || Source FROM "
@@ -156,7 +156,7 @@ private slots:
         frmOvertimeTabular *f = open();
         f->chkCellMovement()->setChecked(true);
         enter(f, 0, 0, "00123");
-        messages.expect(QStringLiteral("Invalid entry. Please check."), ui::vbInformation, kProgram);
+        messages.expect(QStringLiteral("Invalid entry. Please check."), ui::vbInformation, kOvertimeProgram);
         enter(f, 0, 11, "X");
         QCOMPARE(f->grid()->currentIndex(), f->model()->index(0, 11));
         QCOMPARE(f->cell(0, 11), QStringLiteral("X"));
@@ -190,7 +190,7 @@ private slots:
         frmOvertimeTabular *f = open();
         fillRow(f, 0, "R", "S");
         f->setCell(0, column, text);
-        messages.expect(message, ui::vbOKOnly, kProgram);
+        messages.expect(message, ui::vbOKOnly, kOvertimeProgram);
         QVERIFY(!f->saveSheet());
         QCOMPARE(f->grid()->currentIndex(), f->model()->index(0, column));
         QCOMPARE(rows("SELECT Empnum FROM tbpOvertime_Buffer"), QStringList());
@@ -205,8 +205,8 @@ private slots:
         f->setCell(0, 5, "23:00");
         f->setCell(0, 6, "01:00");
         messages.expect(QStringLiteral("WARNING! Start time is greater than end time or ZERO difference on record #1."),
-                        ui::vbOKOnly, kProgram);
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+                        ui::vbOKOnly, kOvertimeProgram);
+        messages.expect(kOvertimeSaved, ui::vbOKOnly, kOvertimeProgram);
         QVERIFY(f->saveSheet());
         QCOMPARE(rows("SELECT TimeStart || '-' || TimeEnd FROM tbpOvertime_Buffer"), QStringList{"23:00-01:00"});
     }
@@ -232,12 +232,12 @@ private slots:
         QTest::keyClicks(f->grid(), "1");
         QCOMPARE(f->cell(0, 5), QString());
 
-        messages.expect(QStringLiteral("Employee does not exist. Please check your input."), ui::vbInformation, kProgram);
+        messages.expect(QStringLiteral("Employee does not exist. Please check your input."), ui::vbInformation, kOvertimeProgram);
         enter(f, 1, 0, "99");
         QCOMPARE(f->cell(1, 0), QString());
         QCOMPARE(f->grid()->currentIndex(), f->model()->index(1, 0));
 
-        messages.expect(QStringLiteral("NightDiff records has been succesfully saved."), ui::vbOKOnly, kProgram);
+        messages.expect(QStringLiteral("NightDiff records has been succesfully saved."), ui::vbOKOnly, kOvertimeProgram);
         QVERIFY(f->saveSheet());
         QCOMPARE(rows("SELECT Empnum || ' ' || Code || ' ' || CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) || ' ' || "
                       "Source FROM tbpNightDiff_Buffer"),

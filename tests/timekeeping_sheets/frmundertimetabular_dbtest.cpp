@@ -24,10 +24,10 @@
 using db::col;
 
 namespace {
-const QString kProgram = QStringLiteral("Vantorin Program");
-const QString kSaved = QStringLiteral("WorkPay records has been succesfully saved.");
-const QString kTitle = QStringLiteral("WORKING DAYS ENTRY");
-const QString kProcessed = QStringLiteral("WARNING! Your data has already been processed. If you make any changes to "
+const QString kUndertimeProgram = QStringLiteral("Vantorin Program");
+const QString kUndertimeSaved = QStringLiteral("WorkPay records has been succesfully saved.");
+const QString kUndertimeTitle = QStringLiteral("WORKING DAYS ENTRY");
+const QString kUndertimeProcessed = QStringLiteral("WARNING! Your data has already been processed. If you make any changes to "
                                           "your data, it is strongly recommended to process your payroll data again.");
 } // namespace
 
@@ -191,12 +191,12 @@ private slots:
 
         // Checked entry: an unknown number empties the row and holds the cursor; a bad rate is refused.
         f->chkCellMovement()->setChecked(true);
-        messages.expect(QStringLiteral("Employee does not exist. Please check your input."), ui::vbInformation, kProgram);
+        messages.expect(QStringLiteral("Employee does not exist. Please check your input."), ui::vbInformation, kUndertimeProgram);
         enter(f, 2, 0, "999");
         QCOMPARE(f->cell(2, 0), QString());
         QCOMPARE(f->cell(2, 6), QStringLiteral("0.00"));
         QCOMPARE(f->grid()->currentIndex(), f->model()->index(2, 0));
-        messages.expect(QStringLiteral("Invalid entry. Please check."), ui::vbInformation, kProgram);
+        messages.expect(QStringLiteral("Invalid entry. Please check."), ui::vbInformation, kUndertimeProgram);
         enter(f, 0, 2, "1X");
         QCOMPARE(f->cell(0, 2), QStringLiteral("1X"));
         QCOMPARE(f->grid()->currentIndex(), f->model()->index(0, 2));
@@ -226,7 +226,7 @@ private slots:
         fillRow(f, 0, "0456", "1", "", "");
         fillRow(f, 1, "0123", "2", "", "30");
         f->setCell(1, column, text); // as typed on the grid, unchecked
-        messages.expect(message, ui::vbOKOnly, kProgram);
+        messages.expect(message, ui::vbOKOnly, kUndertimeProgram);
         QVERIFY(!f->saveSheet());
         QCOMPARE(f->grid()->currentIndex(), f->model()->index(1, column));
         QCOMPARE(stored(), QStringList());
@@ -236,7 +236,7 @@ private slots:
         // Unticked, the typed amount is kept as typed.
         if (column == 6) {
             f->chkValidate()->setChecked(false);
-            messages.expect(kSaved, ui::vbOKOnly, kProgram);
+            messages.expect(kUndertimeSaved, ui::vbOKOnly, kUndertimeProgram);
             QVERIFY(f->saveSheet());
             QCOMPARE(stored().last(), QStringLiteral("0123 001 2 50000 200 3000 99900 S"));
         }
@@ -256,9 +256,9 @@ private slots:
         fillRow(f, 0, "0123", "1", "", "30");
         fillRow(f, 1, "0456", "", "2", "");
         fillRow(f, 2, "0456", "", "", "45");
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kUndertimeSaved, ui::vbOKOnly, kUndertimeProgram);
         QVERIFY(f->saveSheet());
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kUndertimeSaved, ui::vbOKOnly, kUndertimeProgram);
         QVERIFY(f->saveSheet());
         const QStringList three{"0123 010 1 50000 100 3000 53125 S", "0456 010 2 48000 0 0 12000 S",
                                 "0456 010 3 48000 0 4500 4500 S"};
@@ -286,7 +286,7 @@ private slots:
         f->chkCellMovement()->setChecked(false);
         enter(f, 2, 0, "0123");
         QCOMPARE(f->cell(2, 6), QStringLiteral("46.88")); // 46.875
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kUndertimeSaved, ui::vbOKOnly, kUndertimeProgram);
         QVERIFY(f->saveSheet());
         const QString moved = QStringLiteral("0123 010 3 50000 0 4500 4688 S");
         QCOMPARE(stored(), (QStringList{three.at(0), moved}));
@@ -294,8 +294,8 @@ private slots:
         QCOMPARE(rows("SELECT Empnum FROM tbpWorkpay_Buffer WHERE BufferId = " + QString::number(third)), QStringList());
 
         f->grid()->setCurrentIndex(f->model()->index(0, 0));
-        messages.expect(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo, kTitle, ui::vbYes);
-        messages.expect(QStringLiteral("WorkPay record has been successfully deleted."), ui::vbOKOnly, kTitle);
+        messages.expect(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo, kUndertimeTitle, ui::vbYes);
+        messages.expect(QStringLiteral("WorkPay record has been successfully deleted."), ui::vbOKOnly, kUndertimeTitle);
         QTest::keyClick(f->grid(), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(stored(), QStringList{moved});
         QCOMPARE(rows("SELECT Empnum FROM tbpWorkpay_Buffer WHERE Source = 'E'"), QStringList{"0123"});
@@ -308,7 +308,7 @@ private slots:
         FakeMessages messages;
         auto *lates = open<frmUndertimeTabular>("frmUndertimeTabular");
         fillRow(lates, 0, "0456", "", "1", "");
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kUndertimeSaved, ui::vbOKOnly, kUndertimeProgram);
         QVERIFY(lates->saveSheet());
 
         auto *f = open<frmWorkingDaysTabular>("frmWorkingDaysTabular");
@@ -316,14 +316,14 @@ private slots:
         QCOMPARE(f->sheetRows(), 49);
         fillRow(f, 0, "0123", "10", "", "");
         fillRow(f, 3, "0456", "12", "", "");
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kUndertimeSaved, ui::vbOKOnly, kUndertimeProgram);
         QVERIFY(f->saveSheet());
         QCOMPARE(f->sheetRows(), 2);
         QCOMPARE(f->cell(1, 0), QStringLiteral("0456"));
         QCOMPARE(f->cell(1, 6), QStringLiteral("5,760.00"));
         QVERIFY(f->recordId(1) > 0);
         // Saved again unchanged: nothing is rewritten (the row keeps the number it was saved under).
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kUndertimeSaved, ui::vbOKOnly, kUndertimeProgram);
         QVERIFY(f->saveSheet());
         QCOMPARE(stored(), (QStringList{"0123 001 1 50000 1000 0 500000 S", "0456 001 4 48000 1200 0 576000 S",
                                         "0456 010 1 48000 0 0 6000 S"}));
@@ -341,7 +341,7 @@ private slots:
         gCompanySetup->RefreshCompany();
         auto *f = open<frmUndertimeTabular>("frmUndertimeTabular");
         fillRow(f, 0, "0123", "", "1", "");
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kUndertimeSaved, ui::vbOKOnly, kUndertimeProgram);
         QVERIFY(f->saveSheet());
         fillRow(f, 1, "0456", "", "2", "");
         QCOMPARE(f->cell(1, 6), QStringLiteral("120.00"));
@@ -364,7 +364,7 @@ private slots:
             f->addRows(2 - f->sheetRows());
         fillRow(f, 1, "0456", "", "2", "");
         QCOMPARE(f->cell(1, 6), QStringLiteral("96.00"));
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kUndertimeSaved, ui::vbOKOnly, kUndertimeProgram);
         QVERIFY(f->saveSheet());
         QCOMPARE(rows("SELECT CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpWorkpay_Buffer WHERE Empnum = '0456'"),
                  QStringList{"9600"});
@@ -382,7 +382,7 @@ private slots:
         auto *f = open<frmUndertimeTabular>("frmUndertimeTabular");
         fillRow(f, 0, "0123", "", "1", "");
         fillRow(f, 1, "0456", "", "1", "");
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kUndertimeSaved, ui::vbOKOnly, kUndertimeProgram);
         QVERIFY(f->saveSheet());
         enter(f, 0, 4, "3");
         fillRow(f, 2, "C77", "", "2", "");
@@ -400,7 +400,7 @@ private slots:
                  qPrintable(said));
         QCOMPARE((QStringList{f->cell(0, 0), f->cell(0, 6), f->cell(1, 0), f->cell(1, 6), f->cell(2, 0), f->cell(2, 6)}),
                  (QStringList{"0123", "150.00", "0456", "48.00", "C77", "100.00"}));
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kUndertimeSaved, ui::vbOKOnly, kUndertimeProgram);
         QVERIFY(f->saveSheet());
         QCOMPARE(rows("SELECT Empnum || ' ' || CAST(CAST(ROUND(Amount * 100) AS INTEGER) AS TEXT) FROM tbpWorkpay_Buffer "
                       "WHERE Source = 'S' ORDER BY Empnum"),
@@ -418,7 +418,7 @@ private slots:
         fillRow(f, 2, "0456", "2", "", "");
         {
             FailingCalls failing(d(), QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"), 2);
-            messages.expect(kProcessed, ui::vbCritical, QStringLiteral("Quorvel"));
+            messages.expect(kUndertimeProcessed, ui::vbCritical, QStringLiteral("Quorvel"));
             messages.expectAny();
             QVERIFY(!f->saveSheet());
         }

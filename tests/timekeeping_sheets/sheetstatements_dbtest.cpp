@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral("Vantorin Program");
+const QString kStatementsProgram = QStringLiteral("Vantorin Program");
 
 // Passes every call on to the database and keeps the arguments of the sheets' row saves, as text.
 class SaveRecorder : public db::Calls {
@@ -281,7 +281,7 @@ private slots:
             QCOMPARE(f->cell(2, column), text);
         const auto [column, text] = cellsOf({spoilt}).first();
         f->setCell(2, column, text); // typed on the grid: no cell check
-        messages.expect(message, ui::vbOKOnly, kProgram);
+        messages.expect(message, ui::vbOKOnly, kStatementsProgram);
         QVERIFY(!f->saveSheet());
         QCOMPARE(f->grid()->currentIndex(), f->model()->index(2, column));
     }

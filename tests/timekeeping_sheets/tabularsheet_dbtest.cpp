@@ -34,11 +34,11 @@ using timekeeping_sheets::SheetColumn;
 
 namespace {
 
-const QString kProgram = QStringLiteral("Vantorin Program");
-const QString kSaved = QStringLiteral("Fake records saved.");
+const QString kTabularProgram = QStringLiteral("Vantorin Program");
+const QString kTabularSaved = QStringLiteral("Fake records saved.");
 const QString kRefused = QStringLiteral("Refused.");
 const QString kQuestion = QStringLiteral("Are you sure you want to delete this record??");
-const QString kChanged = QStringLiteral("Data has been changed, do you wish to exit without saving?");
+const QString kTabularChanged = QStringLiteral("Data has been changed, do you wish to exit without saving?");
 constexpr int kColumns = 24;
 
 // What the load returns (column 0 and the record id), what the saves stored, and a hook run inside
@@ -102,7 +102,7 @@ protected:
         s.loadProcedure = QStringLiteral("test_GetFakeSheet");
         s.pattern = QRegularExpression(QStringLiteral("^[A-Za-z0-9./]$"));
         s.savingText = QStringLiteral("Please wait while updating fake records...");
-        s.savedText = kSaved;
+        s.savedText = kTabularSaved;
         for (int c = 0; c < kColumns; ++c)
             s.columns << SheetColumn{800, c == 1 || (c >= 17 && c <= 20), false, QString()};
         return s;
@@ -231,7 +231,7 @@ void arrowsAfterTyping(FakeSheet *f, FakeMessages &messages, ui::FormHost &)
     QCOMPARE(f->grid()->currentIndex(), at(f, 1, 1)); // the grid's own move
     go(f, 1, 2);
     QTest::keyClicks(f->grid(), "x");
-    messages.expect(kRefused, ui::vbInformation, kProgram);
+    messages.expect(kRefused, ui::vbInformation, kTabularProgram);
     QTest::keyClick(f->editBox(), Qt::Key_Up);
     QCOMPARE(f->grid()->currentIndex(), at(f, 1, 2));
     QVERIFY(f->editBox()->isVisibleTo(f));
@@ -283,7 +283,7 @@ void addRowsBeyondTheRoomIsRefused(FakeSheet *f, FakeMessages &messages, ui::For
     messages.expect(QStringLiteral("A sheet holds at most 32,767 rows; %1,%2 more can be added.")
                         .arg(left / 1000)
                         .arg(left % 1000, 3, 10, QLatin1Char('0')),
-                    ui::vbOKOnly + ui::vbExclamation, kProgram);
+                    ui::vbOKOnly + ui::vbExclamation, kTabularProgram);
     QTest::keyClick(f->txtAddRows(), Qt::Key_Return);
     QCOMPARE(messages.pending(), 0);
     QCOMPARE(f->sheetRows(), before);
@@ -297,14 +297,14 @@ void refusedCellHoldsAgainstClick(FakeSheet *f, FakeMessages &messages, ui::Form
 {
     go(f, 0, 2);
     QTest::keyClicks(f->grid(), "x");
-    messages.expect(kRefused, ui::vbInformation, kProgram);
+    messages.expect(kRefused, ui::vbInformation, kTabularProgram);
     QTest::keyClick(f->editBox(), Qt::Key_Return);
     QCOMPARE(f->grid()->currentIndex(), at(f, 0, 2));
     QCOMPARE(f->cell(0, 2), QStringLiteral("X"));
-    messages.expect(kRefused, ui::vbInformation, kProgram);
+    messages.expect(kRefused, ui::vbInformation, kTabularProgram);
     clickOn(f, 3, 0);
     QCOMPARE(f->grid()->currentIndex(), at(f, 0, 2));
-    messages.expect(kRefused, ui::vbInformation, kProgram);
+    messages.expect(kRefused, ui::vbInformation, kTabularProgram);
     QTest::keyClick(f->grid(), Qt::Key_Down);
     QCOMPARE(f->grid()->currentIndex(), at(f, 0, 2));
     // Put right, the cursor may go.
@@ -318,7 +318,7 @@ void enterOverSelectionStopsAtRefusal(FakeSheet *f, FakeMessages &messages, ui::
     f->setCell(4, 3, QStringLiteral("X"));
     go(f, 1, 3);
     f->grid()->selectionModel()->select(QItemSelection(at(f, 1, 3), at(f, 5, 3)), QItemSelectionModel::Select);
-    messages.expect(kRefused, ui::vbInformation, kProgram);
+    messages.expect(kRefused, ui::vbInformation, kTabularProgram);
     QTest::keyClick(f->grid(), Qt::Key_Return);
     const QList<std::pair<int, int>> seen{{1, 3}, {2, 3}, {3, 3}, {4, 3}};
     QCOMPARE(f->checked, seen);
@@ -366,10 +366,10 @@ void closeAsksAfterMovingOffATypedCell(FakeSheet *f, FakeMessages &messages, ui:
     QTest::keyClicks(f->grid(), "5");
     QTest::keyClick(f->grid(), Qt::Key_Down);
     QCOMPARE(f->grid()->currentIndex(), at(f, 1, 0));
-    messages.expect(kChanged, ui::vbYesNo, kProgram, ui::vbNo);
+    messages.expect(kTabularChanged, ui::vbYesNo, kTabularProgram, ui::vbNo);
     QVERIFY(!host.unload(QStringLiteral("frmFakeSheet")));
     QCOMPARE(f->cell(0, 0), QStringLiteral("5"));
-    messages.expect(kChanged, ui::vbYesNo, kProgram, ui::vbYes);
+    messages.expect(kTabularChanged, ui::vbYesNo, kTabularProgram, ui::vbYes);
     QVERIFY(host.unload(QStringLiteral("frmFakeSheet")));
 }
 
@@ -455,10 +455,10 @@ private slots:
         QTest::keyClick(f->editBox(), Qt::Key_Return);
         const QString question =
             QStringLiteral("Data has been changed, do you wish to discard the changes and load the sheet again?");
-        messages.expect(question, ui::vbYesNo, kProgram, ui::vbNo);
+        messages.expect(question, ui::vbYesNo, kTabularProgram, ui::vbNo);
         QTest::keyClick(f->inputDate()->lineEdit(), Qt::Key_Return);
         QCOMPARE(f->cell(0, 0), QStringLiteral("A"));
-        messages.expect(question, ui::vbYesNo, kProgram, ui::vbYes);
+        messages.expect(question, ui::vbYesNo, kTabularProgram, ui::vbYes);
         QTest::keyClick(f->inputDate()->lineEdit(), Qt::Key_Return);
         QCOMPARE(f->cell(0, 0), QString());
         QCOMPARE(messages.pending(), 0);
@@ -504,7 +504,7 @@ private slots:
         QTest::keyClick(f->editBox(), Qt::Key_Return);
 
         f->chkValidate()->setFocus();
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kTabularSaved, ui::vbOKOnly, kTabularProgram);
         QTest::keyClick(f->chkValidate(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(g_saved, QStringList{"A 101"});
 
@@ -512,7 +512,7 @@ private slots:
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"), true);
         QApplication::sendEvent(f->chkValidate(), &repeat);
         QCOMPARE(g_saved.size(), 1);
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kTabularSaved, ui::vbOKOnly, kTabularProgram);
         QTest::keyClick(f->grid(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(g_saved, QStringList{"A 101"}); // saved and unchanged since: nothing written again
 
@@ -547,7 +547,7 @@ private slots:
             }
         } watch;
         watch.next = ui::setMessageService(&watch);
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kTabularSaved, ui::vbOKOnly, kTabularProgram);
         QVERIFY(f->saveSheet());
         ui::setMessageService(watch.next);
         QVERIFY(!watch.progressShown);
@@ -588,7 +588,7 @@ private slots:
         } watch;
         watch.window = m_area;
         watch.next = ui::setMessageService(&watch);
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kTabularSaved, ui::vbOKOnly, kTabularProgram);
         const bool saved = f->saveSheet();
         ui::setMessageService(watch.next);
         QVERIFY(saved);
@@ -613,7 +613,7 @@ private slots:
         go(f, 0, 0);
         QTest::keyClicks(f->grid(), "b");
         QTest::keyClick(f->editBox(), Qt::Key_Return);
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kTabularSaved, ui::vbOKOnly, kTabularProgram);
         f->autoSaveTick();
         QCOMPARE(g_saved, QStringList{"B 101"});
         now = QDateTime(QDate(2025, 3, 10), QTime(10, 0, 30));
@@ -631,7 +631,7 @@ private slots:
             now = QDateTime(QDate(2025, 3, 10), QTime(11, 0, 0));
             f->autoSaveTick();
         };
-        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        messages.expect(kTabularSaved, ui::vbOKOnly, kTabularProgram);
         f->autoSaveTick();
         g_duringSave = nullptr;
         QCOMPARE(g_saved, (QStringList{"B 101", "C 102"})); // the row saved at 10:00 is not written again
