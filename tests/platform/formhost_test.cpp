@@ -101,6 +101,9 @@ private slots:
     {
         delete m_host;
         delete m_area;
+        // A window retired while a box or a dialog still waited is destroyed by a timer that polls
+        // for the end of the wait: let it run out, so that the next case starts with none pending.
+        QTest::qWait(60);
         flushDeletes();
     }
 
