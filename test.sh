@@ -14,4 +14,7 @@ trap 'exit 143' TERM
 start_test_postgres
 
 cd "$ROOT/build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
+# Two tests more than the cores: a database test spends much of its time waiting for the server (or
+# the server for it), and a window test for its window; with one test per core the cores idle a
+# third of the time.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(( $(nproc) + 2 ))" "$@"
