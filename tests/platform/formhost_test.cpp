@@ -102,8 +102,10 @@ private slots:
         delete m_host;
         delete m_area;
         // A window retired while a box or a dialog still waited is destroyed by a timer that polls
-        // for the end of the wait: let it run out, so that the next case starts with none pending.
-        QTest::qWait(60);
+        // for the end of the wait: the next case starts once it is gone, with none pending.
+        bool gone = false;
+        ui::whenUnloadedFormsAreGone([&gone] { gone = true; });
+        QVERIFY(QTest::qWaitFor([&gone] { return gone; }, 5000));
         flushDeletes();
     }
 
