@@ -389,6 +389,37 @@ private slots:
         }
     }
 
+    // A bulk write that fails inside its writer's transaction takes its marker back with its lines:
+    // the lines the writer inserts next are counted in the totals as ever.
+    void aFailedBulkWriteLeavesNoMarker()
+    {
+        TestDatabase database;
+        database.migrate();
+        db::Db &d = database.db();
+        if (d.isPostgres())
+            QSKIP("the server keeps no marker");
+        db::Transaction tx(d);
+        bool failed = false;
+        try {
+            database::writeYearLinesInBulk(d, QStringLiteral("tbpDataYear"), [&] {
+                d.execute(QStringLiteral("INSERT INTO tbpDataYear (Empnum, CompanyCode, PayrollDate, PeriodDate, Code, Amount, "
+                                         "Active) VALUES ('T001', '01', '2025-11-15', '2025-11-15', 'BASIC', 100, 1)"));
+                throw db::DbError("the write failed half-way");
+            });
+        } catch (const db::DbError &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        const auto count = [&](const QString &sql) {
+            return d.query(sql, {}, {db::col("n", db::ColumnType::Integer)}).integer(0, 0);
+        };
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbhYearLinesInBulk")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE Empnum = 'T001'")), 0);
+        d.execute(QStringLiteral("INSERT INTO tbpDataYear (Empnum, CompanyCode, PayrollDate, PeriodDate, Code, Amount, Active) "
+                                 "VALUES ('T001', '01', '2025-11-15', '2025-11-15', 'BASIC', 100, 1)"));
+        QVERIFY(count(QStringLiteral("SELECT COALESCE(SUM(Units), 0) FROM tbpYearLineTotals WHERE Empnum = 'T001'")) > 0);
+    }
+
     // A check replaced by a looser one under its own name: made again, named, and it refuses again.
     void aLooserCheckIsMadeAgain()
     {

@@ -487,6 +487,9 @@ void writeYearLinesInBulk(db::Db &db, const QString &table, const std::function<
         write();
         return;
     }
+    // The marker, the write and the sums stand or fall together: a write that fails takes the marker
+    // back with it, so that no later line is left out of the totals.
+    db::Transaction tx(db);
     const qint64 lastBefore =
         db.query(QStringLiteral("SELECT COALESCE(MAX(LineId), 0) FROM %1").arg(table), {}, {db::col("LineId", db::ColumnType::Integer)})
             .integer(0, 0);
@@ -517,6 +520,7 @@ void writeYearLinesInBulk(db::Db &db, const QString &table, const std::function<
                    .arg(yearOf(true, QStringLiteral("y")), written,
                         decemberAccumulatedOf(true, QStringLiteral("CAST(e.TaxYear AS TEXT)"), QStringLiteral("e.CompanyCode"))),
                {lastBefore});
+    tx.commit();
 }
 
 QString yearLineDigestSummed(const RunInput &t, const QStringList &columns, const QString &alias, bool sqlite)
