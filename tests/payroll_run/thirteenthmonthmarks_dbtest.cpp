@@ -202,10 +202,41 @@ private slots:
             texts << n.text;
         QVERIFY2(fileNamed && markSaid, qPrintable(texts.join(QStringLiteral("\n"))));
 
-        // Processed again, it pays what it computes now, and the marks go.
+        // Processed again, it pays what it computes now, and the marks go; the processing names the
+        // file written before, which still pays the old figure.
+        const auto filesNamed = [] {
+            QStringList named;
+            for (const db::Notice &n : std::as_const(told()))
+                if (n.text.startsWith(QStringLiteral("WARNING! The 13th month pay bank file of December 15, 2026 already "
+                                                     "written pays the old figures:")))
+                    named << n.text;
+            return named;
+        };
+        told().clear();
         ProcessThirteenthMonthPay(true);
         QCOMPARE(thirteenth(), now);
         QVERIFY(marked().isEmpty());
+        const QStringList namedAfterProcessing = filesNamed();
+        QCOMPARE(namedAfterProcessing.size(), 1);
+        QVERIFY2(namedAfterProcessing.first().contains(QStringLiteral("BONUS1215.TXT")) && namedAfterProcessing.first().contains(named)
+                     && namedAfterProcessing.first().endsWith(QStringLiteral("Write its bank file again and give the bank the "
+                                                                              "new one.")),
+                 qPrintable(namedAfterProcessing.first()));
+
+        // Its file written again pays what the 13th month pays: processed again, there is no file to name.
+        {
+            db::Transaction tx(d());
+            db::Values args(30, QString());
+            args[14] = kHalfText;
+            args[15] = kHalfText;
+            d().call(QStringLiteral("sp_Report_BankRemittanceBonus_Disk"), args);
+            d().call(QStringLiteral("sp_BankFileWritten"), {QStringLiteral("BONUS1215.TXT")});
+            tx.commit();
+        }
+        told().clear();
+        ProcessThirteenthMonthPay(true);
+        QCOMPARE(thirteenth(), now);
+        QVERIFY2(filesNamed().isEmpty(), qPrintable(filesNamed().join(QStringLiteral("\n"))));
     }
 
     // Every input of the run's list, its columns that price deductions and tax alone apart from the

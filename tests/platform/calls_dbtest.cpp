@@ -3,8 +3,10 @@
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/registry.h"
+#include "support/noticelog.h"
 #include "support/testdatabase.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace db;
@@ -543,6 +545,52 @@ private slots:
         } // outer rolled back with the committed savepoint in it
         QCOMPARE(rowCount(), 1);
         QCOMPARE(db().transactionDepth(), 0);
+    }
+
+    // A write's notice is told once its outermost transaction committed, in the order given; one
+    // given in a savepoint rolled back, in a transaction rolled back or outside any is never told.
+    void noticesOfWritesToldOnceCommitted()
+    {
+        told().clear();
+        setNoticeObserver(&collectNotices);
+        const auto guard = qScopeGuard([] {
+            setNoticeObserver(nullptr);
+            told().clear();
+        });
+        const auto texts = [] {
+            QStringList out;
+            for (const Notice &n : std::as_const(told()))
+                out << n.text;
+            return out;
+        };
+        db().noticeAtCommit({"outside", "T"});
+        {
+            Transaction outer(db());
+            db().noticeAtCommit({"kept", "T"});
+            {
+                Transaction inner(db());
+                db().noticeAtCommit({"taken back", "T"});
+                {
+                    Transaction innermost(db());
+                    db().noticeAtCommit({"taken back with its savepoint", "T"});
+                    innermost.commit();
+                }
+            } // rolled back
+            {
+                Transaction inner(db());
+                db().noticeAtCommit({"kept too", "T"});
+                inner.commit();
+            }
+            QVERIFY(told().isEmpty());
+            outer.commit();
+        }
+        QCOMPARE(texts(), QStringList({"kept", "kept too"}));
+        told().clear();
+        {
+            Transaction tx(db());
+            db().noticeAtCommit({"rolled back", "T"});
+        }
+        QVERIFY(told().isEmpty());
     }
 
     // What a transaction noted of the data holds while the statement serial stands: a read, with or

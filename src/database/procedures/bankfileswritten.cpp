@@ -260,6 +260,35 @@ void noticeFigureFilesOfMarks(db::ProcedureContext &c, const QString &company, c
     }
 }
 
+void noticeThirteenthFilesComputedAgain(db::ProcedureContext &c, const QString &company, const QDate &date,
+                                        const QHash<QString, core::Decimal> &before,
+                                        const QHash<QString, core::Decimal> &now)
+{
+    const QString role = payroll::roles::Thirteenth;
+    const ComputedPayName name = computedPayName(role);
+    for (const WrittenFile &file : filesOfHalf(c, company.isEmpty() ? QStringLiteral("") : company, date, role)) {
+        const QHash<QString, core::Decimal> paid = paidBy(c, file.id);
+        QStringList empnums = paid.keys();
+        std::sort(empnums.begin(), empnums.end());
+        QStringList changed;
+        for (const QString &empnum : std::as_const(empnums)) {
+            // The file pays the rows of its dates: this date's computed rows as they are now, the
+            // others as they stood.
+            const core::Decimal was = paid.value(empnum).rounded(2);
+            const core::Decimal is = (paid.value(empnum) - before.value(empnum) + now.value(empnum)).rounded(2);
+            if (was != is)
+                changed << paidInTheFileAndNow(empnum, was, is);
+        }
+        if (changed.isEmpty())
+            continue;
+        c.db.noticeAtCommit({QStringLiteral("WARNING! The %1 bank file of %2 already written pays the old figures: %3 (by "
+                                            "%4). %5. Write its bank file again and give the bank the new one.")
+                                 .arg(name.what, core::formatLongDate(date), file.name, file.writer,
+                                      firstFive(changed, QStringLiteral("; "), QStringLiteral("; "))),
+                             kNoticeTitle});
+    }
+}
+
 } // namespace database::period
 
 namespace database {

@@ -42,4 +42,13 @@ void noticeBankFilesAfterRun(db::ProcedureContext &c, const QString &company, QL
 void noticeFigureFilesOfMarks(db::ProcedureContext &c, const QString &company, const QString &role,
                               const QStringList &marked, QList<db::Notice> &notices);
 
+// The 13th month of the company's (its key) date `date` just computed again, in the transaction that
+// computed it: `before` and `now` its computed net amount by employee as they were and are (the rows
+// typed in the special payroll window stay as they are). A notice at the commit for each of its bank
+// files written for the date that pays one of them another figure than the file does now, naming
+// each with the figure in the file and now.
+void noticeThirteenthFilesComputedAgain(db::ProcedureContext &c, const QString &company, const QDate &date,
+                                        const QHash<QString, core::Decimal> &before,
+                                        const QHash<QString, core::Decimal> &now);
+
 } // namespace database::period

@@ -2,6 +2,7 @@
 // employees of a run (the list the projected 13th-month and longevity commands go through).
 
 #include "database/procedures/period_support.h"
+#include "database/procedures/bankfileswritten.h"
 #include "database/procedures/connectioncache.h"
 #include "database/procedures/longevity_support.h"
 #include "database/procedures/payinputs.h"
@@ -354,13 +355,19 @@ Rowset computeThirteenthMonth(ProcedureContext &c, const QString &company, const
     bindCompany(replace, company);
     // What the rows replaced paid: the half's withholding counted them among the other benefits.
     QHash<QString, Decimal> computedBefore;
+    // And what they paid net, as a bank file of the date carries them.
+    QHash<QString, Decimal> netBefore;
     {
-        const Rowset r = c.query(QStringLiteral("SELECT Empnum, Amount FROM tbpSpecialPayroll WHERE PayrollDate = ? AND Source = "
-                                                "'C' AND Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH')%1")
+        const Rowset r = c.query(QStringLiteral("SELECT Empnum, Amount, NetAmount FROM tbpSpecialPayroll WHERE PayrollDate = ? "
+                                                "AND Source = 'C' AND Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = "
+                                                "'THIRTEENTH')%1")
                                      .arg(employeeClause(company, QStringLiteral("Empnum"))),
-                                 replace, {col("Empnum"), col("Amount", ColumnType::Numeric)});
-        for (int i = 0; i < r.size(); ++i)
+                                 replace,
+                                 {col("Empnum"), col("Amount", ColumnType::Numeric), col("NetAmount", ColumnType::Numeric)});
+        for (int i = 0; i < r.size(); ++i) {
             computedBefore[r.text(i, 0)] += r.amount(i, 1);
+            netBefore[r.text(i, 0)] += r.amount(i, 2);
+        }
     }
     const QHash<QString, Decimal> excess = deMinimisExcessOfHalf(c, codes, d);
     c.execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE PayrollDate = ? AND Source = 'C' AND Code IN (SELECT Code "
@@ -385,6 +392,7 @@ Rowset computeThirteenthMonth(ProcedureContext &c, const QString &company, const
         "AND Empnum = ?"));
     const QString user = userOf(c);
     int paidEmployees = 0;
+    QHash<QString, Decimal> netNow;
     Decimal total;
     Decimal overpaid;
     QStringList retaxed;
@@ -409,10 +417,15 @@ Rowset computeThirteenthMonth(ProcedureContext &c, const QString &company, const
                               taxable.execute({QVariant(part), row.code, row.payrollDate, empnum});
                           }
                           ++paidEmployees;
+                          netNow.insert(empnum, r.due);
                           total += r.due;
                       },
                       thirteenthMonthRead(codes));
     insert.flush(c.db);
+    // The clerk's processing (not a figure computed again to compare, for some) says which bank file
+    // already written now pays the old figures.
+    if (!only)
+        noticeThirteenthFilesComputedAgain(c, company, d, netBefore, netNow);
     // The 13th month now follows the pay as it stands, but for the employees still to be run again:
     // it read their old lines.
     clearThirteenthMonthOutOfDate(c, company, d);

@@ -979,6 +979,7 @@ void Db::begin()
                 runReconnecting(QStringLiteral("CREATE TEMPORARY TABLE %1 () ON COMMIT DROP").arg(QLatin1String(kQuietStepsMarker)));
         } else {
             runReconnecting(QStringLiteral("SAVEPOINT quorvel_%1").arg(m_depth));
+            m_noticesAtSavepoint.append(m_notices.size());
         }
         ++m_depth;
     });
@@ -1000,7 +1001,10 @@ void Db::commit()
             if (const CommitCheck check = g_commitCheck.load(); check && !m_readOnly && !m_lost && !m_checking) {
                 m_checking = true;
                 const auto done = qScopeGuard([this] { m_checking = false; });
-                check(*this, m_quietCommits == 0, m_notices);
+                // What the check tells is its own, whatever it tried in a savepoint and took back.
+                QList<Notice> told;
+                check(*this, m_quietCommits == 0, told);
+                m_notices += told;
             }
             try {
                 runReconnecting(QStringLiteral("COMMIT"));
@@ -1014,6 +1018,8 @@ void Db::commit()
             m_pendingChecks.clear();
         } else {
             runReconnecting(QStringLiteral("RELEASE SAVEPOINT quorvel_%1").arg(m_depth - 1));
+            if (!m_noticesAtSavepoint.isEmpty())
+                m_noticesAtSavepoint.removeLast();
         }
         --m_depth;
     });
@@ -1031,6 +1037,12 @@ void Db::checkBeforeCommit(const QString &key, std::function<void(Db &)> check)
     m_pendingChecks.append({key, std::move(check)});
 }
 
+void Db::noticeAtCommit(const Notice &notice)
+{
+    if (m_depth > 0)
+        m_notices.append(notice);
+}
+
 void Db::rollback()
 {
     if (m_depth <= 0)
@@ -1038,7 +1050,10 @@ void Db::rollback()
     --m_depth;
     if (m_depth == 0) {
         m_notices.clear();
+        m_noticesAtSavepoint.clear();
         m_pendingChecks.clear();
+    } else if (!m_noticesAtSavepoint.isEmpty()) {
+        m_notices.resize(std::min(m_notices.size(), m_noticesAtSavepoint.takeLast()));
     }
     ++m_statements; // what was read may be taken back
     if (m_lost) {

@@ -166,6 +166,11 @@ public:
     // Outside a transaction it runs at once. A transaction rolled back forgets what it asked.
     void checkBeforeCommit(const QString &key, std::function<void(Db &)> check);
 
+    // A notice for the clerk from a write inside the open transaction, told with the commit check's
+    // once the outermost transaction committed; one given inside a savepoint rolled back goes with
+    // it, and outside a transaction there is nothing to tell it after (dropped).
+    void noticeAtCommit(const Notice &notice);
+
     // A statement that returns no rows; gives the number of rows it changed.
     int execute(const QString &sql, const Values &params = {});
     // A statement to run many times (see Statement).
@@ -256,8 +261,10 @@ private:
     bool m_readOnly = false;
     int m_quietCommits = 0;
     bool m_checking = false; // the commit check is running
-    // What the commit check of the open transaction had to tell.
+    // What the writes and the commit check of the open transaction had to tell, and how many of
+    // them stood when each open savepoint began.
     QList<Notice> m_notices;
+    QList<qsizetype> m_noticesAtSavepoint;
     // The checks the open transaction's writes asked for (checkBeforeCommit), by key.
     QList<std::pair<QString, std::function<void(Db &)>>> m_pendingChecks;
     std::unique_ptr<QLockFile> m_folderClaim;
