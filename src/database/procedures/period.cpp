@@ -724,9 +724,17 @@ LinesCopy countLinesToCopy(ProcedureContext &c, const PeriodLines &monthLines, c
         // counted per employee and date instead of one by one.
         const PeriodLines lines = from == monthTables[0] ? monthLines : periodLines(c, from, lineScope, scope);
         copy.keptLines += lines.kept;
+        // Only the dates up to the year table's last one are looked up, which its index by date gives
+        // at once: the usual half's dates come after it. (The server keeps one plan of the look for
+        // every half, made for any date; it expects a line there soon and reads the year table from
+        // its start for it, through the whole year where none lies on the dates.)
+        const QDate lastYearLine = c.query(QStringLiteral("SELECT MAX(PayrollDate) FROM %1").arg(to), {},
+                                           {col("PayrollDate", ColumnType::Date)})
+                                       .date(0, 0);
         db::Values linesDates;
         for (const QDate &date : lines.dates)
-            linesDates << date;
+            if (lastYearLine.isValid() && date <= lastYearLine)
+                linesDates << date;
         const bool yearLineOnDates =
             !linesDates.isEmpty()
             && !c.query(QStringLiteral("SELECT 1 FROM %1 WHERE PayrollDate IN (%2) LIMIT 1")

@@ -45,6 +45,30 @@ constexpr int kYearLineTotalsByKeyStep = 253;
 constexpr int kYearLineDigestStep = 294;
 // The record of changes read by the columns' names, and the events of a save beside it.
 constexpr int kPayInputChangesByColumnStep = 328;
+// Room in the pages of the rows every half writes again (server only).
+constexpr int kRowsRewrittenEachHalfStep = 333;
+
+// The year totals, the digest of the year lines and the annual tax are written again every half:
+// the accumulation adds the half's lines to each employee's rows. The server writes a row's new
+// version beside the old one: where the page has room, the table's index is left as it is and the
+// old version is cleared from the page when it is next read; on a full page the new version goes
+// to another page and into the index again, and the year's totals and their index grew by a copy
+// per half until the server's cleaning passed (the accumulation of a late half took twice as long
+// to add its lines to them). Half of each page is kept free for them; a database made before
+// writes its rows into such pages at its next half. SQLite writes a row in place: no change.
+db::Migration rowsRewrittenEachHalfMigration(int number)
+{
+    db::Migration m;
+    m.number = number;
+    m.name = QStringLiteral("room_for_rows_rewritten_each_half");
+    m.step = [](db::Db &db) {
+        if (!db.isPostgres())
+            return;
+        for (const char *table : {"tbpYearLineTotals", "tbpYearLineDigest", "tbpAnnualTax"})
+            db.execute(QStringLiteral("ALTER TABLE %1 SET (fillfactor = 50)").arg(QLatin1String(table)));
+    };
+    return m;
+}
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -61,7 +85,8 @@ QList<db::Migration> payrollMigrations()
                                      computedPayStaleMigration(kComputedPayStaleStep),
                                      yearLineTotalsByKeyMigration(kYearLineTotalsByKeyStep),
                                      yearLineDigestMigration(kYearLineDigestStep),
-                                     payInputChangesByColumnMigration(kPayInputChangesByColumnStep)};
+                                     payInputChangesByColumnMigration(kPayInputChangesByColumnStep),
+                                     rowsRewrittenEachHalfMigration(kRowsRewrittenEachHalfStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)
