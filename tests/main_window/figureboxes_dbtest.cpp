@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "database/procedures/registerall.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/lookup/picklistdialog.h"
 #include "platform/ui/application.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
@@ -97,6 +98,17 @@ bool noticeShown()
     return QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().startsWith(QStringLiteral("This box holds")); }, 5000);
 }
 
+// Takes the line at a box off the screen at once (the toolkit leaves a line hidden by its call up a
+// moment longer), so that a line on view after a paste is that paste's own.
+void putAwayTheLine()
+{
+    QToolTip::hideText();
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel"))
+            top->hide();
+    }
+}
+
 // Pastes each page into the figure box; what went wrong, "" when the box held.
 QString pastesHeld(QLineEdit *box)
 {
@@ -105,8 +117,7 @@ QString pastesHeld(QLineEdit *box)
                                      std::pair{digitPage(), QStringLiteral("10,000 digits")}}) {
         if (!box)
             break;
-        QToolTip::hideText();
-        [[maybe_unused]] const bool hidden = QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 200);
+        putAwayTheLine();
         // A paste is keyed into the box that has the focus, in the window on view (a window just
         // opened becomes the active one a moment later).
         box->activateWindow();
@@ -135,6 +146,18 @@ QString pastesHeld(QLineEdit *box)
 QString nameOf(const QWidget *w)
 {
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// Answers the pick list `list` as the clerk does: Ctrl+Home to its first row, Enter. Whether it
+// was answered (a list of no rows is not).
+bool answeredOnFirstRow(QPointer<lookup::PickListDialog> list)
+{
+    if (!list || list->model()->rowCount() == 0 || !modal::waitUntilActive(list) || !list)
+        return false;
+    QTest::keyClick(list->grid(), Qt::Key_Home, Qt::ControlModifier);
+    if (list)
+        QTest::keyClick(list->grid(), Qt::Key_Return);
+    return !list || !list->isVisible();
 }
 
 bool isGridEditor(const QWidget *w)
@@ -198,9 +221,13 @@ QList<QPointer<QTableView>> grids(ui::Form *form)
 class FigureBoxesTest : public formwalk::WalkTest {
     Q_OBJECT
 
+    // How far the walk goes into the windows the forms open: a form, the window it opens, the
+    // window that one opens, and one more.
+    static constexpr int kWindowsDown = 3;
+
     QStringList m_faults;
     QStringList m_found;
-    QStringList m_opened; // "form>window it opened", walked once
+    QStringList m_opened; // "form>window it opened>window that one opened", each way walked once
 
     void walkBoxes(const QString &name, ui::Form *form)
     {
@@ -258,12 +285,15 @@ class FigureBoxesTest : public formwalk::WalkTest {
 
     // Clicks each button and list of `form` in turn and walks the boxes of every window a click opens (the
     // editor of an allowance, a receivable from its list, the address from the employee's file),
-    // as it is opened there: with what the form gave it. The windows are found, not listed: a form
-    // the click loads. Other windows a click opens (a pick list, a file dialog, a button's menu)
-    // are closed.
-    void walkOpenedWindows(formwalk::FormsWindow &window, const QString &name, ui::Form *form)
+    // as it is opened there: with what the form gave it; and so on into the windows that window
+    // opens, `depth` windows down at most. The windows are found, not listed: a form the click
+    // loads. A pick list the click opens is answered with its first row (the window the pick leads
+    // to is walked); other windows a click opens (a file dialog, a button's menu, a pick list
+    // again and again) are closed. `name`: the way the walk came to `form` ("frmA>frmB").
+    void walkOpenedWindows(formwalk::FormsWindow &window, const QString &name, ui::Form *form, int depth)
     {
         QPointer<ui::Form> alive = form;
+        const QString opener = form->formName();
         QWidget *own = form->frame()->window();
         QList<QPointer<QAbstractButton>> buttons;
         for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
@@ -308,7 +338,8 @@ class FigureBoxesTest : public formwalk::WalkTest {
                 return;
             const QStringList before = window.host.loadedForms();
             bool busy = false;
-            // The window a click opens, walked where it opens; what it opens in turn, closed.
+            QStringList picked; // the pick lists answered on the way, by title
+            // The window a click opens, walked where it opens, and what it opens in turn.
             const auto walkWhatOpened = [&] {
                 if (busy)
                     return;
@@ -317,17 +348,26 @@ class FigureBoxesTest : public formwalk::WalkTest {
                     QPointer<ui::Form> other = window.host.form(opened);
                     if (before.contains(opened) || !other || !other->frame() || !other->frame()->isVisible())
                         continue;
-                    const QString path = name + u'>' + opened;
+                    // The way to a window names the pick lists answered on it: the allowance
+                    // editor on a new allowance is another way than the editor of a row. A window
+                    // is walked once for each way to it (the insurance of data entry opened from
+                    // the reminder holds what that data entry gave it).
+                    const QString through = picked.isEmpty() ? QString() : picked.join(u'>') + u'>';
+                    const QString path = name + u'>' + through + opened;
                     if (!m_opened.contains(path)) {
                         m_opened << path;
                         QWidget *onView = other->frame()->window();
                         if (!onView->isActiveWindow())
                             onView->activateWindow();
                         if (modal::waitUntilActive(onView) && other) {
-                            formwalk::ClosesWhatOpens closing(onView);
-                            walkBoxes(path, other);
-                            if (other)
-                                walkGrids(path, other);
+                            {
+                                formwalk::ClosesWhatOpens closing(onView);
+                                walkBoxes(path, other);
+                                if (other)
+                                    walkGrids(path, other);
+                            }
+                            if (other && depth > 1 && !QTest::currentTestFailed())
+                                walkOpenedWindows(window, path, other, depth - 1);
                         }
                     }
                     formwalk::KeepingAnswers letGo;
@@ -339,7 +379,12 @@ class FigureBoxesTest : public formwalk::WalkTest {
                     popup->close();
                 QWidget *modalNow = QApplication::activeModalWidget();
                 if (modalNow && modalNow != own && !ui::isFormWindow(modalNow)) {
-                    if (auto *dialog = qobject_cast<QDialog *>(modalNow))
+                    // Two picks for a click: a code, then what the code's window asks for.
+                    auto *list = qobject_cast<lookup::PickListDialog *>(modalNow);
+                    const QString title = list ? list->windowTitle() : QString();
+                    if (list && picked.size() < 2 && answeredOnFirstRow(list))
+                        picked << title;
+                    else if (auto *dialog = qobject_cast<QDialog *>(modalNow))
                         dialog->reject();
                     else
                         modalNow->close();
@@ -383,7 +428,7 @@ class FigureBoxesTest : public formwalk::WalkTest {
                     walkGrids(name, form);
             }
             if (alive)
-                walkOpenedWindows(window, name, form);
+                walkOpenedWindows(window, name, form, kWindowsDown);
         });
         answers.mayGo = true;
         window.closeForm(name);
@@ -407,9 +452,13 @@ private slots:
             qInfo().noquote() << "Figure boxes that do not hold:\n  " + m_faults.join(QStringLiteral("\n  "));
         QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("%1 figure boxes do not hold a figure's length").arg(m_faults.size())));
         // The walk reaches the figure boxes at all: the employee's rates on their tab, a sheet's
-        // figure columns, the amount of an allowance in the editor its list opens.
+        // figure columns, the amount of an allowance in the editor its list opens, and in the
+        // editor Add New opens once an allowance is picked; a window two down: the insurance
+        // form of the data entry the reminder opens.
         for (const QString &known : {QStringLiteral("frmEmployeeFile.txtFileValue_35"), QStringLiteral("frmOvertimeTabular."),
-                                     QStringLiteral("frmAllowance>frmAllowanceFile.")})
+                                     QStringLiteral("frmAllowance>frmAllowanceFile."),
+                                     QStringLiteral("frmAllowance>Allowances>frmAllowanceFile."),
+                                     QStringLiteral("frmRemindComputationStatus>frmPayrollDataEntry>frmInsurances.")})
             QVERIFY2(!m_found.filter(known).isEmpty(), qPrintable(known));
     }
 };
