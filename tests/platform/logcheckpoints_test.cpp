@@ -1,5 +1,6 @@
 #include "platform/db/db.h"
 #include "platform/db/logcheckpoints.h"
+#include "support/sqliteintegrity.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,11 +73,7 @@ private slots:
         QCOMPARE(sqlite3_column_int64(count, 0), sqlite3_int64{3} * kPagesPerWrite);
         QCOMPARE(sqlite3_column_int64(count, 1), sqlite3_int64{3} * kPagesPerWrite * 3900);
         sqlite3_finalize(count);
-        sqlite3_stmt *integrity = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &integrity, nullptr), SQLITE_OK);
-        QCOMPARE(sqlite3_step(integrity), SQLITE_ROW);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(integrity, 0))), QByteArray("ok"));
-        sqlite3_finalize(integrity);
+        QCOMPARE(sqliteIntegrity(handle), QByteArray("ok"));
         QCOMPARE(sqlite3_close(handle), SQLITE_OK);
     }
 
