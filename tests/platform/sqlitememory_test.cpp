@@ -1,4 +1,5 @@
 #include "platform/db/sqlitememory.h"
+#include "support/sqliteintegrity.h"
 
 #include <QtTest>
 
@@ -290,11 +291,7 @@ private slots:
         QCOMPARE(sqlite3_column_int64(check, 2), std::int64_t{97});
         QCOMPARE(sqlite3_column_int64(check, 3), expected * 2);
         sqlite3_finalize(check);
-        sqlite3_stmt *integrity = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &integrity, nullptr), SQLITE_OK);
-        QCOMPARE(sqlite3_step(integrity), SQLITE_ROW);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(integrity, 0))), QByteArray("ok"));
-        sqlite3_finalize(integrity);
+        QCOMPARE(sqliteIntegrity(handle), QByteArray("ok"));
         QCOMPARE(sqlite3_close(handle), SQLITE_OK);
         QVERIFY(heldBytes() <= kHeldLimit);
     }

@@ -5,6 +5,7 @@
 #include "core/formats.h"
 #include "core/textlengths.h"
 #include "platform/db/binder.h"
+#include "platform/db/logcheckpoints.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/quietmarker.h"
 #include "platform/db/sqlitememory.h"
@@ -325,6 +326,7 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
             if (!isMemory(settings)) {
                 run(QStringLiteral("PRAGMA journal_mode = WAL"));
                 run(QStringLiteral("PRAGMA synchronous = NORMAL"));
+                m_logCheckpoints = std::make_unique<LogCheckpoints>(sqliteHandle(m_db), payrollFile);
             }
             run(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
             registerSqliteFunctions(sqliteHandle(m_db));
@@ -541,6 +543,7 @@ auto Db::reconnecting(Work work) -> decltype(work())
 void Db::forgetConnection()
 {
     finalizeNative();
+    m_logCheckpoints.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -552,6 +555,9 @@ Db::~Db()
         installCalls(nullptr);
     m_lockSibling.reset();
     finalizeNative();
+    // Its copy under way ends before the connection closes: the last connection's close copies the
+    // rest and removes the log.
+    m_logCheckpoints.reset();
     if (m_db.isOpen()) {
         if (m_depth > 0) {
             QSqlQuery q(m_db);

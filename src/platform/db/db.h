@@ -24,6 +24,8 @@ class Decimal;
 
 namespace db {
 
+class LogCheckpoints;
+
 class Db;
 
 struct NativeStatement;
@@ -231,6 +233,8 @@ public:
 
     // The name that tells this connection from every other of the process.
     const QString &connectionName() const { return m_connectionName; }
+    // The copies of the data file's log into the file (none: not a SQLite data file).
+    const LogCheckpoints *logCheckpoints() const { return m_logCheckpoints.get(); }
     // While one lives, the commit check only tidies (the schema's own steps are no clerk's writes);
     // on PostgreSQL a transaction begun meanwhile holds the temporary table kQuietStepsMarker
     // (quietmarker.h) for its length, which no setting of a role or of the database can make.
@@ -270,6 +274,8 @@ private:
     std::unique_ptr<QLockFile> m_folderClaim;
     // The SQLite action locks' connection, once opened (lockConnection).
     std::unique_ptr<Db> m_lockSibling;
+    // The copies of a data file's log into the file, on a thread of their own (SQLite's own file only).
+    std::unique_ptr<LogCheckpoints> m_logCheckpoints;
     // A server's lock sessions given back by locks that ended (keepLockSession).
     std::vector<std::unique_ptr<Db>> m_idleLockSessions;
     // Statements prepared through the client libraries: SQLite's are finalised before the connection
