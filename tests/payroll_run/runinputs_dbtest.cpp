@@ -265,6 +265,11 @@ std::set<Read> figureRecords(const QString &role)
         addColumns(r, "tbpSpecialPayroll", "RowVersion");
         // A line's source, set when the line is written, tells the lines it sums apart.
         addColumns(r, "tbpDataMonth", "Source");
+        // The bank files already written for the date, and what the computed rows paid net before:
+        // read to name a file that now pays other figures, not to compute any.
+        addColumns(r, "tbhBankFileWritten", "FileId, CompanyCode, PayrollDate, Figure, FileName, EncodedBy, EncodedAt");
+        addColumns(r, "tbhBankFilePaid", "FileId, Empnum, Amount");
+        addColumns(r, "tbpSpecialPayroll", "NetAmount");
     } else if (role == u"LONGEVITY") {
         // Loaded with the employee's row and the period's profile, not used by the longevity pay.
         addColumns(r, "tbcMaster", "Compute13thMonth, DateResigned");
