@@ -192,6 +192,31 @@ private slots:
                  QString());
     }
 
+    // On a site of several companies a company's sets are known by its code (the session's company
+    // key): a write of one company's rows refuses that company's window, not another's.
+    void aCompanysSetIsItsOwnOnASiteOfSeveral()
+    {
+        a().execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        const QString company =
+            a().query(QStringLiteral("SELECT MIN(Code) FROM tbcCompanySetup"), {}, {db::col("Code")}).text(0, 0);
+        for (const database::EditedSet &s : database::editedSets()) {
+            if (!QByteArray(s.key).contains(":company"))
+                continue;
+            const QString table = QString::fromLatin1(s.table);
+            const editedsetwritestest::SetRow row = editedsetwritestest::setRows().value(table);
+            seed(table, row);
+            const qint64 mine = editedsetwritestest::setVersion(a(), table, company);
+            const qint64 other = editedsetwritestest::setVersion(a(), table, QStringLiteral("ZZ"));
+            editedsetwritestest::committed(
+                b(), [&] { b().execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, row.where)); });
+            const QString told = editedsetwritestest::claimRefusal(a(), table, company, mine);
+            QVERIFY2(told.contains(QStringLiteral("%1 %2 was changed by %3").arg(QLatin1String(s.what), company,
+                                                                                editedsetwritestest::kClerkB)),
+                     qPrintable(table + QStringLiteral(": ") + told));
+            QCOMPARE(editedsetwritestest::claimRefusal(a(), table, QStringLiteral("ZZ"), other), QString());
+        }
+    }
+
     // The window's save writes its set under its claim: its own rows raise nothing more, so its next
     // save (without reading the set again) goes through; a write that leaves a row as it was refuses
     // no window; another clerk's save after it refuses the window's next one.
