@@ -136,12 +136,7 @@ private slots:
     {
         resetSessionState();
         m_db = openTwoClerks(m_other);
-        a().execute("INSERT INTO password.tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES ('CLERKA', 'REYES', "
-                    "'MARIA'), ('CLERKB', 'SANTOS', 'BEA')");
-        a().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, MonthRate, "
-                    "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays, DateEmployed) VALUES (?, 'SANTOS', 'LEA', "
-                    "'M', 'SANTOS, LEA', '1', 22000, 'M', 'R', 'NUR', 0, '1993-06-01')",
-                    {editedsetwritestest::kEmployee});
+        nameTwoClerksAndAddEmployee(a(), editedsetwritestest::kEmployee);
         gCompanySetup.release();
         gPayrollSetup.release();
         db::installCalls(&a());
@@ -268,7 +263,8 @@ private slots:
     // it, and the run's step stays.
     void theLongevityRunRefusesAStepsWindowOpenedBeforeIt()
     {
-        a().execute(QStringLiteral("UPDATE tbcMaster SET LongevityDate = '1993-10-01', ComputeLongevity = 1 WHERE Empnum = ?"),
+        a().execute(QStringLiteral("UPDATE tbcMaster SET DateEmployed = '1993-06-01', LongevityDate = '1993-10-01', "
+                                   "ComputeLongevity = 1 WHERE Empnum = ?"),
                     {editedsetwritestest::kEmployee});
         db::SetVersion window(QStringLiteral("tbpLongevityStep"));
         window.load(a(), editedsetwritestest::kEmployee);

@@ -101,16 +101,17 @@ QString sqliteTrigger(const EditedSet &s, const QString &kind, const QStringList
 {
     const QString name = setTriggerName(s, kind);
     const QString table = QLatin1String(s.table);
+    const QString oldRow = QStringLiteral("OLD");
+    const QString newRow = QStringLiteral("NEW");
     if (kind == u"insert")
-        return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(name, table, sqliteRaise(s, QStringLiteral("NEW")));
+        return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(name, table, sqliteRaise(s, newRow));
     if (kind == u"delete")
-        return QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(name, table, sqliteRaise(s, QStringLiteral("OLD")));
+        return QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(name, table, sqliteRaise(s, oldRow));
     // The set the row leaves, and the one it goes to where that is another.
-    QString body = sqliteRaise(s, QStringLiteral("OLD"));
+    QString body = sqliteRaise(s, oldRow);
     if (!keyParts(s).isEmpty())
         body += QStringLiteral(" ")
-                + sqliteRaise(s, QStringLiteral("NEW"),
-                              QStringLiteral("%1 <> %2").arg(sqliteKey(s, QStringLiteral("NEW")), sqliteKey(s, QStringLiteral("OLD"))));
+                + sqliteRaise(s, newRow, QStringLiteral("%1 <> %2").arg(sqliteKey(s, newRow), sqliteKey(s, oldRow)));
     return QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 WHEN %3 BEGIN %4 END")
         .arg(name, table, rowChanged(columns, QStringLiteral("IS NOT")), body);
 }
@@ -179,14 +180,7 @@ QMap<QString, QString> storedSetWrites(db::Db &db)
 
 void makeSetWritesAgain(db::Db &db)
 {
-    const QMap<QString, QString> stored = storedSetWrites(db);
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-        const SchemaObjectName object = schemaObjectOfKey(it.key());
-        if (!db.isPostgres())
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(object.name));
-        else if (object.kind == SchemaObjectKind::Trigger)
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON payroll.\"%2\"").arg(object.name, object.table));
-    }
+    dropStoredTriggers(db, storedSetWrites(db));
     if (!db.isPostgres()) {
         for (const QString &statement : listedSetWrites(db))
             db.execute(statement);

@@ -77,12 +77,7 @@ QMap<QString, QString> storedTruncate(db::Db &db)
 
 void makeTruncateGuardsAgain(db::Db &db)
 {
-    const QMap<QString, QString> stored = storedTruncate(db);
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-        const SchemaObjectName object = schemaObjectOfKey(it.key());
-        if (object.kind == SchemaObjectKind::Trigger)
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON payroll.\"%2\"").arg(object.name, object.table));
-    }
+    dropStoredTriggers(db, storedTruncate(db));
     db.execute(QStringLiteral("DROP FUNCTION IF EXISTS payroll.%1() CASCADE").arg(kTruncateFunction));
     const QStringList statements = truncateGuardStatements();
     for (const QString &statement : statements)
