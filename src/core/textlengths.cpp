@@ -252,6 +252,7 @@ QList<TextLength> buildLengths()
         entry("Action", "Action", 100),
         entry("KeyText", "Key", 1000),
         entry("SetKey", "Set", 200),
+        entry("ClaimedIn", "Claimed In", 100),
         entry("Detail", "Detail", 100000),
         entry("WorkKey", "Work Key", 255),
         entry("LineText", "Line", 10000),

@@ -280,12 +280,7 @@ private slots:
     {
         resetSessionState();
         m_db = openTwoClerks(m_other);
-        d().execute("INSERT INTO password.tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES ('CLERKA', 'REYES', "
-                    "'MARIA'), ('CLERKB', 'SANTOS', 'BEA')");
-        d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, MonthRate, "
-                    "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES (?, 'SANTOS', 'LEA', 'M', "
-                    "'SANTOS, LEA', '1', 22000, 'M', 'R', 'NUR', 0)",
-                    {kEmp});
+        nameTwoClerksAndAddEmployee(d(), kEmp);
         gCompanySetup.release();
         gPayrollSetup.release();
         db::installCalls(&d());

@@ -693,6 +693,8 @@ private slots:
                                    "PayrollDate, Amount) VALUES (?, ?, ?, ?, ?, '2025-02-28', 1)"),
                     {empnum, form->box(frmSalaryDeduction::HospNum)->text(), form->box(frmSalaryDeduction::AdmNum)->text(),
                      form->box(frmSalaryDeduction::Account)->text(), form->itemId()});
+        // Written beside the window: it reads the employee's deductions again, as a clerk told so would.
+        form->Load_PatientList();
         form->box(frmSalaryDeduction::Amount)->setText(owed.toPlainText());
         m.expect(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kMessage, ui::vbYes);
         m.expectAny(); // the refusal, naming the employee
@@ -700,6 +702,7 @@ private slots:
         QVERIFY(m.shown().last().prompt.contains(empnum));
         d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tbpSalaryDeductionPost")), QStringLiteral("0"));
+        form->Load_PatientList();
 
         form->box(frmSalaryDeduction::Amount)->setText(QStringLiteral("abc"));
         m.expect(QStringLiteral("Cannot save Zero(0) amount for deduction."), ui::vbOKOnly | ui::vbCritical, kMessage);

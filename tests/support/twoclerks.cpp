@@ -18,3 +18,13 @@ std::unique_ptr<TestDatabase> openTwoClerks(std::unique_ptr<db::Db> &other)
               "('CLERKB', '*', '*')");
     return opened;
 }
+
+void nameTwoClerksAndAddEmployee(db::Db &d, const QString &empnum)
+{
+    d.execute("INSERT INTO password.tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES ('CLERKA', 'REYES', "
+              "'MARIA'), ('CLERKB', 'SANTOS', 'BEA')");
+    d.execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, MonthRate, "
+              "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES (?, 'SANTOS', 'LEA', 'M', "
+              "'SANTOS, LEA', '1', 22000, 'M', 'R', 'NUR', 0)",
+              {empnum});
+}

@@ -9,6 +9,7 @@
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
 #include "database/schema/editedsets.h"
+#include "database/schema/editedsetwrites.h"
 #include "platform/db/calls.h"
 #include "platform/db/db.h"
 #include "platform/db/versionedwrite.h"
@@ -121,14 +122,18 @@ Rowset claimSet(ProcedureContext &c)
     const QString key = c.text(1);
     const qint64 version = c.integer(2);
     const QList<Column> shape{col("RowVersion", ColumnType::Integer)};
+    // The claim keeps its transaction: the save's own writes of the set's rows that follow raise it no
+    // further (editedsetwrites.h).
+    const QString transaction = database::currentTransactionSql(c.db);
     const Rowset r = version <= 0
                          ? c.query(QStringLiteral("INSERT INTO tbcEditedSet (TableName, SetKey, RowVersion, UpdatedBy, "
-                                                  "UpdatedAt) VALUES (?, ?, 1, ?, CURRENT_TIMESTAMP) ON CONFLICT "
-                                                  "(TableName, SetKey) DO NOTHING RETURNING RowVersion"),
+                                                  "UpdatedAt, ClaimedIn) VALUES (?, ?, 1, ?, CURRENT_TIMESTAMP, %1) ON "
+                                                  "CONFLICT (TableName, SetKey) DO NOTHING RETURNING RowVersion")
+                                       .arg(transaction),
                                    {QLatin1String(s.table), key, period::userOf(c)}, shape)
-                         : c.query(QStringLiteral("UPDATE tbcEditedSet SET %1 WHERE TableName = ? AND SetKey = ? AND "
-                                                  "RowVersion = ? RETURNING RowVersion")
-                                       .arg(kRaise),
+                         : c.query(QStringLiteral("UPDATE tbcEditedSet SET %1, ClaimedIn = %2 WHERE TableName = ? AND "
+                                                  "SetKey = ? AND RowVersion = ? RETURNING RowVersion")
+                                       .arg(kRaise, transaction),
                                    {QLatin1String(s.table), key, version}, shape);
     if (r.isEmpty()) {
         const QString what = key.trimmed().isEmpty() ? QString::fromLatin1(s.what)

@@ -7,22 +7,22 @@ namespace database {
 const QList<EditedSet> &editedSets()
 {
     static const QList<EditedSet> sets{
-        {"tbcSSSTable", "The SSS table of"},
-        {"tbcMedicareTable", "The PhilHealth table of"},
-        {"tbcTaxTableAnnual", "The annual tax table of"},
-        {"tbcSalaryTable", "The salary grade table of"},
-        {"tbcTaxTable", "The withholding tax table of"},
-        {"tbpPayrollUserSettings", "The user settings of"},
-        {"tbcTimekeepingSettings", "The time-keeping period of company"},
-        {"tbpNegativeNetpayHierarchy", "The order of deductions for negative net pays"},
-        {"tbpProjectedTaxSettings", "The projected tax settings of company"},
-        {"tbpEmployeeProvAddress", "The provincial address of employee #"},
-        {"tbpLongevityStep", "The longevity steps of employee #"},
-        {"tbpServiceRecord", "The service record of employee #"},
-        {"tbpRemittance", "The remittances of"},
-        {"tbpSalaryDeductionPost", "The salary deductions posted of"},
-        {"tbpSpecialProjectMaintenance", "The special project columns"},
-        {"tbpAnnualTax", "The annual tax adjustments of employee #"},
+        {"tbcSSSTable", "The SSS table of", "SchedDate"},
+        {"tbcMedicareTable", "The PhilHealth table of", "SchedDate"},
+        {"tbcTaxTableAnnual", "The annual tax table of", "SchedDate"},
+        {"tbcSalaryTable", "The salary grade table of", "SchedDate"},
+        {"tbcTaxTable", "The withholding tax table of", "PayCycle SchedDate"},
+        {"tbpPayrollUserSettings", "The user settings of", "UserID"},
+        {"tbcTimekeepingSettings", "The time-keeping period of company", "CompanyCode:company"},
+        {"tbpNegativeNetpayHierarchy", "The order of deductions for negative net pays", ""},
+        {"tbpProjectedTaxSettings", "The projected tax settings of company", "CompanyCode:company"},
+        {"tbpEmployeeProvAddress", "The provincial address of employee #", "Empnum"},
+        {"tbpLongevityStep", "The longevity steps of employee #", "Empnum"},
+        {"tbpServiceRecord", "The service record of employee #", "Empnum"},
+        {"tbpRemittance", "The remittances of", "CompanyCode:company"},
+        {"tbpSalaryDeductionPost", "The salary deductions posted of", "Empnum"},
+        {"tbpSpecialProjectMaintenance", "The special project columns", ""},
+        {"tbpAnnualTax", "The annual tax adjustments of employee #", "Empnum TaxYear"},
     };
     return sets;
 }

@@ -8,10 +8,16 @@ namespace database {
 // date, the menu rights of one user, the negative net pay order): the set's version is kept in
 // tbcEditedSet by the table's name and the set's key, and a save from the window claims it at the
 // version the window read (sp_ClaimSet), so that a save from a window that read the set before
-// another clerk saved it is refused, naming that clerk and when.
+// another clerk saved it is refused, naming that clerk and when. Every other write of a set's rows
+// (a period action, the run, another window's save) raises the set's version too (editedsetwrites.h).
 struct EditedSet {
     const char *table;
     const char *what; // what the refusal calls the set, before its key: "The SSS table of"
+    // The columns of a row that make the key of its set, as the set's window loads it: their texts
+    // joined by a space ("Empnum TaxYear": "S0001 2008"; a date as YYYY-MM-DD); a column marked
+    // ":company" is the company on a site of several companies and '' on a site of one (the
+    // session's company key); "" for a set that is the whole table.
+    const char *key;
 };
 const QList<EditedSet> &editedSets();
 

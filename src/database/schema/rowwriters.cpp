@@ -74,14 +74,7 @@ QMap<QString, QString> storedStamps(db::Db &db)
 // Drops whatever the database holds of them and makes them as the list does.
 void makeStampsAgain(db::Db &db)
 {
-    const QMap<QString, QString> stored = storedStamps(db);
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-        const SchemaObjectName object = schemaObjectOfKey(it.key());
-        if (!db.isPostgres())
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(object.name));
-        else if (object.kind == SchemaObjectKind::Trigger)
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON payroll.\"%2\"").arg(object.name, object.table));
-    }
+    dropStoredTriggers(db, storedStamps(db));
     if (!db.isPostgres()) {
         for (const VersionedTable &t : versionedTables())
             db.execute(sqliteTrigger(t));

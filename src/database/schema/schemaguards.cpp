@@ -1,5 +1,6 @@
 #include "database/schema/schemaguards.h"
 
+#include "database/schema/editedsetwrites.h"
 #include "database/schema/payinputchanges.h"
 #include "database/schema/runinputs.h"
 #include "database/schema/schemamarks.h"
@@ -27,13 +28,15 @@ QString truncateTrigger(const QString &table)
 }
 
 // The tables whose deletes a trigger of the program keeps: those the record of changes watches, the
-// year lines among them.
+// year lines among them, and those of the sets a window saves whole (a delete raises the set).
 QStringList truncateGuardedTables()
 {
     QStringList out;
     for (const RunInput &input : runInputs())
         if (!input.byWriters)
             out << input.table;
+    out += editedSetTables();
+    out.removeDuplicates();
     return out;
 }
 
@@ -74,12 +77,7 @@ QMap<QString, QString> storedTruncate(db::Db &db)
 
 void makeTruncateGuardsAgain(db::Db &db)
 {
-    const QMap<QString, QString> stored = storedTruncate(db);
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-        const SchemaObjectName object = schemaObjectOfKey(it.key());
-        if (object.kind == SchemaObjectKind::Trigger)
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON payroll.\"%2\"").arg(object.name, object.table));
-    }
+    dropStoredTriggers(db, storedTruncate(db));
     db.execute(QStringLiteral("DROP FUNCTION IF EXISTS payroll.%1() CASCADE").arg(kTruncateFunction));
     const QStringList statements = truncateGuardStatements();
     for (const QString &statement : statements)

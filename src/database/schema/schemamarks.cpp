@@ -102,4 +102,15 @@ QMap<QString, QString> storedObjectsOf(db::Db &db, const QString &sqliteTriggers
     return out;
 }
 
+void dropStoredTriggers(db::Db &db, const QMap<QString, QString> &stored)
+{
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        const SchemaObjectName object = schemaObjectOfKey(it.key());
+        if (!db.isPostgres())
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(object.name));
+        else if (object.kind == SchemaObjectKind::Trigger)
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON payroll.\"%2\"").arg(object.name, object.table));
+    }
+}
+
 } // namespace database

@@ -45,4 +45,8 @@ void markFunctionMade(db::Db &db, const QString &function, const QString &made);
 QMap<QString, QString> storedObjectsOf(db::Db &db, const QString &sqliteTriggers, const QString &serverTriggers,
                                        const QString &serverFunctions);
 
+// Drops the triggers of `stored` (as storedObjectsOf reads a family): its functions are the caller's
+// to drop, with what depends on them.
+void dropStoredTriggers(db::Db &db, const QMap<QString, QString> &stored);
+
 } // namespace database

@@ -2,6 +2,7 @@
 
 #include "database/schema/migrationlist.h"
 #include "database/schema/payinputchanges.h"
+#include "database/schema/editedsetwrites.h"
 #include "database/schema/rowwriters.h"
 #include "database/schema/schemaguards.h"
 #include "database/schema/schemamarks.h"
@@ -675,6 +676,7 @@ QStringList listedSchemaObjects(db::Db &db)
     out += listedTextLengthChecks(db);
     out += listedYearLineTotals(db);
     out += listedRowWriterStamps(db);
+    out += listedEditedSetWrites(db);
     out += listedTruncateGuards(db);
     out += listedTableChecks(db).keys();
     out.removeDuplicates();
@@ -712,6 +714,9 @@ const QList<SchemaFamily> &schemaFamilies()
         {QStringLiteral("made again the triggers that name who last changed a row kept by version (those the database "
                         "held differed: %1)"),
          [](db::Db &db, const QStringList &) { return syncRowWriterStamps(db); }},
+        {QStringLiteral("made again the triggers that raise the version of a set of rows a window saves whole at every "
+                        "other write of its rows (those the database held differed: %1)"),
+         [](db::Db &db, const QStringList &) { return syncEditedSetWrites(db); }},
         {QStringLiteral("made again the triggers that refuse a TRUNCATE of the tables whose deletes are kept (those the "
                         "database held differed: %1)"),
          [](db::Db &db, const QStringList &) { return syncTruncateGuards(db); }},

@@ -23,6 +23,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QTimeZone>
 
@@ -294,6 +295,21 @@ void currentClerkFunction(sqlite3_context *context, int, sqlite3_value **)
     const QByteArray clerk = static_cast<const Db *>(sqlite3_user_data(context))->clerk().toUtf8();
     sqlite3_result_text(context, clerk.constData(), static_cast<int>(clerk.size()), SQLITE_TRANSIENT);
 }
+
+// current_transaction(): the outermost transaction open on the connection, as a text no other
+// transaction of any program on the same files has (the process's own random number and the
+// transaction's serial); NULL outside a transaction.
+void currentTransactionFunction(sqlite3_context *context, int, sqlite3_value **)
+{
+    static const quint64 process = QRandomGenerator::system()->generate64();
+    const quint64 serial = static_cast<const Db *>(sqlite3_user_data(context))->transactionSerial();
+    if (serial == 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray text = QByteArray::number(process, 16) + '-' + QByteArray::number(serial);
+    sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
 } // namespace
 
 Db::Db(const ConnectionSettings &settings) : m_settings(settings)
@@ -334,6 +350,11 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
                                            nullptr, nullptr, nullptr)
                 != SQLITE_OK)
                 throw DbError("Cannot register the function current_clerk: "
+                              + std::string(sqlite3_errmsg(sqliteHandle(m_db))));
+            if (sqlite3_create_function_v2(sqliteHandle(m_db), "current_transaction", 0, SQLITE_UTF8, this,
+                                           currentTransactionFunction, nullptr, nullptr, nullptr)
+                != SQLITE_OK)
+                throw DbError("Cannot register the function current_transaction: "
                               + std::string(sqlite3_errmsg(sqliteHandle(m_db))));
             // Savepoint journals and sorts stay in memory, and a long transaction (a payroll run
             // writes a few hundred thousand index entries) keeps its pages cached instead of
