@@ -84,6 +84,23 @@ QHash<QString, SetRow> setRows()
     return rows;
 }
 
+// For a set of some of its table's rows: a row of the table beside the set, the statement that
+// writes it, one that changes a figure of it, and the condition that finds it.
+struct RowBeside {
+    QString insert;
+    QString update;
+    QString where;
+};
+
+QHash<QString, RowBeside> rowsBeside()
+{
+    return {{QStringLiteral("tbpAnnualTax"),
+             {QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, TaxDue) VALUES ('S0001', 2031, 1, 120)"),
+              QStringLiteral("UPDATE tbpAnnualTax SET TaxDue = TaxDue + 1 WHERE Empnum = 'S0001' AND TaxYear = 2031 AND "
+                             "Kind = 1"),
+              QStringLiteral("Empnum = 'S0001' AND TaxYear = 2031 AND Kind = 1")}}};
+}
+
 void committed(db::Db &d, const std::function<void()> &write)
 {
     db::Transaction tx(d);
@@ -185,6 +202,38 @@ private slots:
         // Read again, the set saves.
         QCOMPARE(editedsetwritestest::claimRefusal(a(), table, row.key, editedsetwritestest::setVersion(a(), table, row.key)),
                  QString());
+    }
+
+    // Where a set is some of its table's rows, a write of the others (the annual tax figures every
+    // accumulation keeps beside the clerk's adjustments, which the window's save computes again)
+    // takes nothing from the window: its save goes through.
+    void aWriteOfRowsBesideTheSetRefusesNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("write");
+        for (const database::EditedSet &s : database::editedSets())
+            if (s.rows)
+                for (const char *write : {"written", "changed", "deleted"})
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(s.table), QLatin1String(write))))
+                        << QString::fromLatin1(s.table) << QString::fromLatin1(write);
+    }
+
+    void aWriteOfRowsBesideTheSetRefusesNothing()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, write);
+        QVERIFY2(editedsetwritestest::rowsBeside().contains(table), qPrintable(table));
+        const editedsetwritestest::SetRow row = editedsetwritestest::setRows().value(table);
+        const editedsetwritestest::RowBeside beside = editedsetwritestest::rowsBeside().value(table);
+        seed(table, row);
+        const QString deleteBeside = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, beside.where);
+        if (write != u"written")
+            a().execute(beside.insert);
+        const qint64 read = editedsetwritestest::setVersion(a(), table, row.key);
+        editedsetwritestest::committed(b(), [&] {
+            b().execute(write == u"written" ? beside.insert : write == u"changed" ? beside.update : deleteBeside);
+        });
+        QCOMPARE(editedsetwritestest::claimRefusal(a(), table, row.key, read), QString());
     }
 
     // On a site of several companies a company's sets are known by its code (the session's company

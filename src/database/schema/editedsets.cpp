@@ -22,7 +22,7 @@ const QList<EditedSet> &editedSets()
         {"tbpRemittance", "The remittances of", "CompanyCode:company"},
         {"tbpSalaryDeductionPost", "The salary deductions posted of", "Empnum"},
         {"tbpSpecialProjectMaintenance", "The special project columns", ""},
-        {"tbpAnnualTax", "The annual tax adjustments of employee #", "Empnum TaxYear"},
+        {"tbpAnnualTax", "The annual tax adjustments of employee #", "Empnum TaxYear", "%1.Kind = 3"},
     };
     return sets;
 }

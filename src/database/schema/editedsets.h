@@ -18,6 +18,11 @@ struct EditedSet {
     // ":company" is the company on a site of several companies and '' on a site of one (the
     // session's company key); "" for a set that is the whole table.
     const char *key;
+    // The rows of the table that make the set, as a condition on a row (%1: the row), where the
+    // window writes only some: the annual tax adjustments are the clerk's rows of kind 3, beside
+    // them the figures every accumulation keeps (kinds 1 and 2), which the window's save computes
+    // again and a write of which takes nothing from it. nullptr: every row.
+    const char *rows = nullptr;
 };
 const QList<EditedSet> &editedSets();
 

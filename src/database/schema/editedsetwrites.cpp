@@ -97,23 +97,48 @@ QString rowChanged(const QStringList &columns, const QString &distinct)
     return changed.isEmpty() ? QStringLiteral("false") : changed.join(QStringLiteral(" OR "));
 }
 
+// The condition that a write of `kind` touches a row of the set (always: "").
+QString setRowsWritten(const EditedSet &s, const QString &kind)
+{
+    if (!s.rows)
+        return {};
+    const QString rows = QString::fromLatin1(s.rows);
+    if (kind == u"insert")
+        return rows.arg(QStringLiteral("NEW"));
+    if (kind == u"delete")
+        return rows.arg(QStringLiteral("OLD"));
+    return QStringLiteral("(%1 OR %2)").arg(rows.arg(QStringLiteral("OLD")), rows.arg(QStringLiteral("NEW")));
+}
+
+// The trigger's WHEN condition: a row of the set written and, for an update, changed.
+QString setWriteCondition(const EditedSet &s, const QString &kind, const QString &changed)
+{
+    QStringList parts;
+    if (const QString rows = setRowsWritten(s, kind); !rows.isEmpty())
+        parts << rows;
+    if (kind == u"update")
+        parts << QStringLiteral("(%1)").arg(changed);
+    return parts.join(QStringLiteral(" AND "));
+}
+
 QString sqliteTrigger(const EditedSet &s, const QString &kind, const QStringList &columns)
 {
     const QString name = setTriggerName(s, kind);
     const QString table = QLatin1String(s.table);
     const QString oldRow = QStringLiteral("OLD");
     const QString newRow = QStringLiteral("NEW");
+    const QString condition = setWriteCondition(s, kind, rowChanged(columns, QStringLiteral("IS NOT")));
+    const QString when = condition.isEmpty() ? QString() : QStringLiteral(" WHEN %1").arg(condition);
     if (kind == u"insert")
-        return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(name, table, sqliteRaise(s, newRow));
+        return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2%3 BEGIN %4 END").arg(name, table, when, sqliteRaise(s, newRow));
     if (kind == u"delete")
-        return QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(name, table, sqliteRaise(s, oldRow));
+        return QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2%3 BEGIN %4 END").arg(name, table, when, sqliteRaise(s, oldRow));
     // The set the row leaves, and the one it goes to where that is another.
     QString body = sqliteRaise(s, oldRow);
     if (!keyParts(s).isEmpty())
         body += QStringLiteral(" ")
                 + sqliteRaise(s, newRow, QStringLiteral("%1 <> %2").arg(sqliteKey(s, newRow), sqliteKey(s, oldRow)));
-    return QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 WHEN %3 BEGIN %4 END")
-        .arg(name, table, rowChanged(columns, QStringLiteral("IS NOT")), body);
+    return QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2%3 BEGIN %4 END").arg(name, table, when, body);
 }
 
 // The server: the keys of the old and the new row, each set made where missing and raised unless
@@ -141,11 +166,13 @@ QStringList serverStatements(db::Db &db)
         for (const KeyPart &p : keyParts(s))
             args << QStringLiteral("'%1%2'").arg(p.column.toLower(), p.company ? QStringLiteral(":company") : QString());
         const QString changed = rowChanged(changeColumns(db, QLatin1String(s.table)), QStringLiteral("IS DISTINCT FROM"));
-        for (const QString &kind : writeKinds())
+        for (const QString &kind : writeKinds()) {
+            const QString condition = setWriteCondition(s, kind, changed);
             out << QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW %4EXECUTE FUNCTION %5(%6)")
                        .arg(setTriggerName(s, kind), kind.toUpper(), QLatin1String(s.table),
-                            kind == u"update" ? QStringLiteral("WHEN (%1) ").arg(changed) : QString(), kSetFunction,
+                            condition.isEmpty() ? QString() : QStringLiteral("WHEN (%1) ").arg(condition), kSetFunction,
                             args.join(QStringLiteral(", ")));
+        }
     }
     return out;
 }

@@ -46,7 +46,7 @@ constexpr int kYearLineDigestStep = 294;
 // The record of changes read by the columns' names, and the events of a save beside it.
 constexpr int kPayInputChangesByColumnStep = 328;
 // Room in the pages of the rows every half writes again (server only).
-constexpr int kRowsRewrittenEachHalfStep = 333;
+constexpr int kRowsRewrittenEachHalfStep = 334;
 
 // The year totals, the digest of the year lines and the annual tax are written again every half:
 // the accumulation adds the half's lines to each employee's rows. The server writes a row's new
