@@ -4,14 +4,19 @@
 // projected tax settings' and the processed data's questions before they close (answered Yes and
 // No), a payroll run under way and the run's last message. The window that waits is never destroyed
 // under its box or its run, no second question is put over the first, and the program then ends as
-// its exit command ends it, or runs on where the clerk keeps his change.
+// its exit command ends it, or runs on where the clerk keeps his change. Two walks over every
+// registered form find the rest from the program: each form's question before it leaves, and each
+// work a form starts (long work, a run in steps) with the main window closed from outside under it.
 
 #include "database/procedures/registerall.h"
 #include "main_window/frmmainmdipersonnel.h"
 #include "platform/db/db.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/busyguard.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/windowsinview.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -40,6 +45,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -167,6 +173,75 @@ QMessageBox::StandardButton goingAnswer(const QMessageBox &box)
 {
     return box.button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
 }
+
+
+// The work of the program under way now, named; empty when none: long work that holds the program
+// busy, work a window runs from the event loop and says so, or the steps of a loaded form of `host`
+// (a repeating timer that fires at every turn of the loop: one employee of a run per tick).
+QString workUnderWay(const ui::FormHost &host)
+{
+    if (ui::BusyGuard::isBusy())
+        return QStringLiteral("long work");
+    if (ui::WorkUnderWay::isRunning())
+        return QStringLiteral("work under way");
+    for (const QString &name : host.loadedForms()) {
+        const ui::Form *form = host.form(name);
+        for (const QTimer *timer : form ? form->findChildren<QTimer *>() : QList<QTimer *>()) {
+            if (timer->isActive() && !timer->isSingleShot() && timer->interval() == 0)
+                return name + QStringLiteral("'s steps");
+        }
+    }
+    return {};
+}
+
+// While it lives, answers every message of the program at once as a clerk who keeps what is on view
+// (Cancel or No where offered, else OK), or, once he lets the program go, Yes; records each message.
+class ClerkAtWork final : public ui::MessageService {
+public:
+    ClerkAtWork() : m_previous(ui::setMessageService(this)) {}
+    ~ClerkAtWork() override { ui::setMessageService(m_previous); }
+    ClerkAtWork(const ClerkAtWork &) = delete;
+    ClerkAtWork &operator=(const ClerkAtWork &) = delete;
+
+    QStringList shown;
+    bool mayGo = false;
+
+    int showMessage(const QString &prompt, int buttons, const QString &) override
+    {
+        shown << prompt;
+        const QList<int> answers = ui::messageStyle(buttons).answers();
+        if (mayGo && answers.contains(ui::vbYes))
+            return ui::vbYes;
+        for (const int keeps : {ui::vbCancel, ui::vbNo}) {
+            if (answers.contains(keeps))
+                return keeps;
+        }
+        return answers.value(0, ui::vbOK);
+    }
+
+private:
+    ui::MessageService *m_previous = nullptr;
+};
+
+// Records the work under way when the main window's exit begins (its close, as the program's exit
+// command closes it).
+class ExitWatch final : public QObject {
+public:
+    ExitWatch(QWidget *window, const ui::FormHost &host) : m_host(host) { window->installEventFilter(this); }
+
+    QString atWork; // the work under way at the exit's start, if any
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && atWork.isEmpty())
+            atWork = workUnderWay(m_host);
+        return false;
+    }
+
+private:
+    const ui::FormHost &m_host;
+};
 
 } // namespace
 
@@ -304,6 +379,147 @@ class ClosedFromOutsideDbTest : public QObject {
         return true;
     }
 
+
+    // The program has ended: once it has let its session's parts go (after its windows), the clerk
+    // starts it again.
+    bool startAgain()
+    {
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!QTest::qWaitFor([] { return !gPayrollBuild; }, 5000))
+            return false;
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+        return mainwindow::show(m_window, m_lookup);
+    }
+
+    // What the clerk clicks in `form`, in turn: the first row of each list (a tick, a pick), then
+    // each command button. Each returns whether it clicked.
+    static QList<std::function<bool()>> clicksOf(ui::Form *form)
+    {
+        QList<std::function<bool()>> clicks;
+        for (QAbstractItemView *list : form->findChildren<QAbstractItemView *>()) {
+            clicks << [list = QPointer<QAbstractItemView>(list)] {
+                if (!list || !list->isVisible() || !list->isEnabled() || !list->model() || list->model()->rowCount() == 0)
+                    return false;
+                for (int column = 0; column < list->model()->columnCount(); ++column) {
+                    const QModelIndex cell = list->model()->index(0, column);
+                    if (list->visualRect(cell).isEmpty())
+                        continue;
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell).center());
+                    return true;
+                }
+                return false;
+            };
+        }
+        for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+            if (!(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)) || button->isCheckable())
+                continue;
+            clicks << [button = QPointer<QAbstractButton>(button)] {
+                if (!button || !button->isVisible() || !button->isEnabled())
+                    return false;
+                button->click();
+                return true;
+            };
+        }
+        return clicks;
+    }
+
+    // With the form `name` on view: the clerk clicks what it offers until work is under way (or
+    // nothing is left to click), and the main window is closed from outside at the first sight
+    // of that work. The program waits for the work's end, its main window back on view and the
+    // form loaded, puts no message twice, and ends then as by its exit. True when the program was
+    // closed (it has ended, or the fault is in `faults`).
+    bool closeAtWork(const QString &name, ui::Form *form, ClerkAtWork &clerk, QStringList &working, QStringList &faults)
+    {
+        if (!form || !form->frame() || !form->frame()->isVisible())
+            return false;
+        QPointer<ui::Form> alive(form);
+        QPointer<frmMainMDIPersonnel> window(m_window.get());
+        QWidget *own = form->frame()->window();
+        for (const std::function<bool()> &click : clicksOf(form)) {
+            if (!alive || !window || !window->isVisible())
+                return false;
+            const QStringList before = host().loadedForms();
+            const ExitWatch exit(window, host());
+            bool unloaded = false;
+            const QMetaObject::Connection ended =
+                connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });
+            QString work;
+            qsizetype saidBefore = 0;
+            const auto closeIfAtWork = [&] {
+                if (!work.isEmpty() || !window)
+                    return;
+                work = workUnderWay(host());
+                if (work.isEmpty())
+                    return;
+                saidBefore = clerk.shown.size();
+                clerk.mayGo = true;
+                modal::destroyFromOutside(window);
+            };
+            {
+                QTimer watch;
+                watch.setInterval(2);
+                connect(&watch, &QTimer::timeout, this, [&] {
+                    // A button's menu is closed as the windows it opens are.
+                    if (QWidget *popup = QApplication::activePopupWidget())
+                        popup->close();
+                    closeIfAtWork();
+                });
+                watch.start();
+                const formwalk::ClosesWhatOpens closing(own);
+                if (!click()) {
+                    disconnect(ended);
+                    continue;
+                }
+                closeIfAtWork();
+                // What the click posted (a command of the main window's) runs while what it opens
+                // is closed.
+                if (work.isEmpty())
+                    QCoreApplication::sendPostedEvents();
+                closeIfAtWork();
+            }
+            if (work.isEmpty()) {
+                disconnect(ended);
+                // The windows the click opened go.
+                for (const QString &opened : host().loadedForms()) {
+                    formwalk::KeepingAnswers letGo;
+                    letGo.mayGo = true;
+                    if (!before.contains(opened))
+                        host().unload(opened, ui::UnloadMode::Code);
+                }
+                continue;
+            }
+            working << name + QStringLiteral(": ") + work;
+            bool hiddenAtWork = false;
+            const bool over = QTest::qWaitFor(
+                [&] {
+                    const bool atWork = !workUnderWay(host()).isEmpty();
+                    hiddenAtWork = hiddenAtWork || (atWork && window && !unloaded && !window->isVisible());
+                    return unloaded && !atWork && !boxOnView();
+                },
+                30000);
+            disconnect(ended);
+            QStringList said = clerk.shown.mid(saidBefore);
+            said.removeDuplicates();
+            if (!over || !exit.atWork.isEmpty() || hiddenAtWork || said.size() != clerk.shown.size() - saidBefore
+                || !host().loadedForms().isEmpty())
+                faults << QStringLiteral("%1, closed at %2: the exit began during \"%3\"; main window hidden meanwhile %4; "
+                                         "said \"%5\"; the program ended %6")
+                              .arg(name, work, exit.atWork)
+                              .arg(hiddenAtWork)
+                              .arg(clerk.shown.mid(saidBefore).join(QStringLiteral("\" then \"")))
+                              .arg(over);
+            if (window && !unloaded) {
+                // Whatever keeps it, the walk ends the program.
+                host().unloadAll();
+                QMetaObject::invokeMethod(window, "closeByProgram");
+            }
+            return true;
+        }
+        return false;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -335,14 +551,7 @@ private slots:
             openForm(name, [&](ui::Form *form) { asks = leaveQuestionOnce(name, form, faults); });
             if (asks) {
                 asking << name;
-                // The program has ended: once it has let its session's parts go (after its
-                // windows), the clerk starts it again.
-                m_window.reset();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                QVERIFY2(QTest::qWaitFor([] { return !gPayrollBuild; }, 5000), qPrintable(name));
-                gPayrollSetup->PayrollSetup();
-                gCompanySetup->RefreshCompany();
-                QVERIFY(mainwindow::show(m_window, m_lookup));
+                QVERIFY2(startAgain(), qPrintable(name));
             } else if (host().isLoaded(name)) {
                 answers.mayGo = true;
                 host().unload(name, ui::UnloadMode::Code);
@@ -353,6 +562,40 @@ private slots:
         // The walk reaches the questions at all.
         for (const QString &known : {QStringLiteral("frmProjectedTaxSettings"), QStringLiteral("frmPayrollDataEntry")})
             QVERIFY2(asking.contains(known), qPrintable(known));
+    }
+
+    // Every registered form at its work, started as the clerk starts it (the lists' first rows and
+    // the buttons, clicked in turn): the main window closed from outside while the work is under
+    // way waits for its end, on view with the form, and the program then ends as by its exit.
+    void everyWorkUnderWayWaitedForAtACloseFromOutside()
+    {
+        m_db = openDemoSession(12, kToday);
+        m_empnum = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbpDataMonth WHERE PayrollDate = ?"), {kHalf},
+                             {db::col("e")})
+                       .text(0, 0);
+        QVERIFY(mainwindow::show(m_window, m_lookup));
+        // The program's own pick lists: the clerk closes those a click opens.
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+        QStringList working;
+        QStringList faults;
+        for (const QString &name : host().registeredForms()) {
+            bool closed = false;
+            {
+                ClerkAtWork clerk;
+                openForm(name, [&](ui::Form *form) { closed = closeAtWork(name, form, clerk, working, faults); });
+                clerk.mayGo = true;
+                if (!closed && m_window->isVisible())
+                    host().unloadAll();
+            }
+            if (closed || !m_window->isVisible()) {
+                QVERIFY2(startAgain(), qPrintable(name));
+                gPayrollBuild = std::make_unique<clsPayrollBuild>();
+            }
+        }
+        qInfo().noquote() << "Work under way at a close from outside:\n  " + working.join(QStringLiteral("\n  "));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // The walk reaches the work at all: a run of the ticked employees.
+        QVERIFY2(!working.filter(QStringLiteral("frmProcessPayrollIndividual")).isEmpty(), qPrintable(working.join(u'\n')));
     }
 
     void theMainWindowClosedFromOutsideUnderAWindowsWait_data()
