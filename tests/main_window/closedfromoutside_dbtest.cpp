@@ -43,6 +43,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTableView>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -204,12 +205,15 @@ public:
     ClerkAtWork &operator=(const ClerkAtWork &) = delete;
 
     QStringList shown;
+    QStringList questions; // those of them that offer Yes
     bool mayGo = false;
 
     int showMessage(const QString &prompt, int buttons, const QString &) override
     {
         shown << prompt;
         const QList<int> answers = ui::messageStyle(buttons).answers();
+        if (answers.contains(ui::vbYes))
+            questions << prompt;
         if (mayGo && answers.contains(ui::vbYes))
             return ui::vbYes;
         for (const int keeps : {ui::vbCancel, ui::vbNo}) {
@@ -520,6 +524,168 @@ class ClosedFromOutsideDbTest : public QObject {
         return false;
     }
 
+    // An entry typed by the clerk into the first row of a grid of `form`: the grid's editor that the
+    // first key opens, in the first column that opens one and takes the entry. Null where no grid
+    // takes it.
+    struct GridEntry {
+        QPointer<QTableView> grid;
+        QPersistentModelIndex cell;
+        QPointer<QLineEdit> editor;
+        QString loaded; // the cell's text before
+        QString typed;  // what the editor holds after the keys
+
+        // What the clerk sees of his entry now: the open editor's text, else the cell's.
+        QString shown() const
+        {
+            if (editor && editor->isVisible())
+                return editor->text();
+            return cell.isValid() ? cell.data().toString() : QString();
+        }
+    };
+
+    static GridEntry typeIntoGrid(ui::Form *form, const QString &entry)
+    {
+        const formwalk::ClosesWhatOpens closing(form->frame()->window());
+        const QPointer<ui::Form> alive(form);
+        for (QTableView *view : form->findChildren<QTableView *>()) {
+            const QPointer<QTableView> grid(view);
+            for (int column = 0; alive && grid && grid->model() && column < grid->model()->columnCount(); ++column) {
+                if (!grid->isVisible() || !grid->isEnabled() || grid->isColumnHidden(column)
+                    || grid->model()->rowCount() == 0)
+                    break;
+                const QModelIndex cell = grid->model()->index(0, column);
+                if (!(grid->model()->flags(cell) & Qt::ItemIsEnabled))
+                    continue;
+                const QString loaded = cell.data().toString();
+                QHash<const QLineEdit *, QString> before;
+                for (const QLineEdit *box : form->findChildren<QLineEdit *>())
+                    before.insert(box, box->isVisible() ? box->text() : QString());
+                grid->setCurrentIndex(cell);
+                grid->setFocus();
+                QTest::keyClicks(grid, entry.left(1));
+                // The editor the key opened over the cell (the grid's own, or the form's).
+                QLineEdit *editor = nullptr;
+                for (QLineEdit *box : alive && grid ? form->findChildren<QLineEdit *>() : QList<QLineEdit *>()) {
+                    if (box->isVisible() && box->text() != before.value(box)
+                        && box->text().contains(entry.left(1), Qt::CaseInsensitive))
+                        editor = box;
+                }
+                if (!editor)
+                    continue;
+                QTest::keyClicks(editor, entry.mid(1));
+                return {grid, QPersistentModelIndex(grid->model()->index(0, column)), editor, loaded, editor->text()};
+            }
+        }
+        return {};
+    }
+
+    // With the form `name` on view and `entry` typed into a grid of it, left in the grid's editor:
+    // where the program's exit refuses (a question the clerk answers No to, or a message that
+    // refuses the entry), the main window closed from outside shows each box once and the program
+    // runs on with the form and the entry; once the clerk has put the cell back and lets the form
+    // go, a close from outside ends it. Where the exit lets the form go without a word, its own
+    // close box must not refuse the same entry (`again` types it anew into a fresh form): the exit
+    // would drop what the close box keeps. What went wrong, in `faults`; the refusals seen, in
+    // `refusing`. True when the program ended.
+    bool gridEntryAtTheExit(const QString &name, ui::Form *form, const QString &entry, QStringList &refusing,
+                            QStringList &faults, const std::function<ui::Form *()> &again)
+    {
+        if (!form || !form->frame() || !form->frame()->isVisible())
+            return false;
+        QPointer<ui::Form> alive(form);
+        GridEntry typed = typeIntoGrid(form, entry);
+        if (!typed.editor)
+            return false;
+        QStringList said;
+        bool entryRefused = false; // a message refused the entry itself (not a question)
+        {
+            ClerkAtWork probe;
+            const bool kept = !host().unload(name, ui::UnloadMode::AllForms) && host().isLoaded(name);
+            said = probe.shown;
+            entryRefused = probe.shown.size() > probe.questions.size();
+            if (!kept) {
+                if (!said.isEmpty())
+                    return false;
+                // Let go without a word: the close box is asked of the same entry in a fresh form.
+                ui::Form *fresh = again ? again() : nullptr;
+                if (!fresh)
+                    return false;
+                const GridEntry retyped = typeIntoGrid(fresh, entry);
+                if (!retyped.editor)
+                    return false;
+                ClerkAtWork closeBox;
+                const bool keptByBox = !host().unload(name, ui::UnloadMode::ControlBox) && host().isLoaded(name);
+                if (keptByBox)
+                    faults << QStringLiteral("%1: \"%2\" typed in %3 is dropped by the exit without a word, "
+                                             "but its close box keeps it (\"%4\")")
+                                  .arg(name, entry, retyped.editor->objectName(), closeBox.shown.join(u' '));
+                closeBox.mayGo = true;
+                if (host().isLoaded(name))
+                    host().unload(name, ui::UnloadMode::Code);
+                return false;
+            }
+        }
+        const QString kind = said.isEmpty() ? QStringLiteral("refused without a box") : said.join(QStringLiteral(" / "));
+        refusing << QStringLiteral("%1 [\"%2\"]: %3").arg(name, entry, kind);
+        // What the clerk's entry is now. Where the exit refused the entry itself (a message, not a
+        // question), the form may have put its cell back: what it holds then is what stays.
+        const bool editorWasOpen = typed.editor && typed.editor->isVisible();
+        const QString entered = typed.shown();
+        const QString cellEntered = typed.cell.isValid() ? typed.cell.data().toString() : QString();
+        const auto entryKept = [&] {
+            if (!entryRefused || (editorWasOpen && typed.editor && typed.editor->isVisible()))
+                return sameEntry(typed.shown(), entered);
+            return typed.cell.isValid() && sameEntry(typed.cell.data().toString(), cellEntered);
+        };
+
+        const RealBoxes realBoxes;
+        QPointer<frmMainMDIPersonnel> window(m_window.get());
+        bool unloaded = false;
+        connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });
+        {
+            modal::MessageBoxAnswers keep(keepingAnswer);
+            modal::destroyFromOutside(window);
+            const bool back = QTest::qWaitFor([&] { return window && window->isVisible() && window->internalWinId()
+                                                         && !keep.shown().isEmpty() && !boxOnView(); },
+                                              5000);
+            QTest::qWait(300); // room for a box put again
+            QStringList once = keep.shown();
+            once.removeDuplicates();
+            if (!back || once.size() != keep.shown().size() || !alive || !host().isLoaded(name) || unloaded
+                || !entryKept())
+                faults << QStringLiteral("%1, \"%2\" kept: said \"%3\"; main window back %4, form kept %5, program "
+                                         "ended %6, the entry \"%7\" now \"%8\"")
+                              .arg(name, entry, keep.shown().join(QStringLiteral("\" then \"")))
+                              .arg(back).arg(alive && host().isLoaded(name)).arg(unloaded)
+                              .arg(entered, typed.shown());
+        }
+        if (!alive || !window)
+            return true;
+        // The clerk puts the cell back as it was, and lets the form go.
+        if (typed.editor && typed.editor->isVisible())
+            typed.editor->setText(typed.loaded);
+        else if (typed.grid && typed.cell.isValid())
+            typed.grid->model()->setData(typed.cell, typed.loaded);
+        {
+            modal::MessageBoxAnswers yes(goingAnswer);
+            modal::destroyFromOutside(window);
+            const bool ended = QTest::qWaitFor([&] { return unloaded && !boxOnView(); }, 5000);
+            QStringList once = yes.shown();
+            once.removeDuplicates();
+            if (!ended || once.size() != yes.shown().size() || !host().loadedForms().isEmpty())
+                faults << QStringLiteral("%1, \"%2\" let go: said \"%3\"; the program ended %4")
+                              .arg(name, entry, yes.shown().join(QStringLiteral("\" then \"")))
+                              .arg(ended);
+            if (!unloaded && window) {
+                formwalk::KeepingAnswers letGo;
+                letGo.mayGo = true;
+                host().unloadAll();
+                QMetaObject::invokeMethod(window, "closeByProgram");
+            }
+        }
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -596,6 +762,44 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         // The walk reaches the work at all: a run of the ticked employees.
         QVERIFY2(!working.filter(QStringLiteral("frmProcessPayrollIndividual")).isEmpty(), qPrintable(working.join(u'\n')));
+    }
+
+    // Every registered form with an entry left in a grid's editor, a figure and an entry that is
+    // no figure: what the program's exit refuses (a question, a refusal of the entry) is shown once
+    // at a close from outside, and the program runs on with the entry; put back, the close ends it.
+    void everyGridEntryRefusalShownOnceAtACloseFromOutside()
+    {
+        m_db = openDemoSession(12, kToday);
+        m_empnum = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbpDataMonth WHERE PayrollDate = ?"), {kHalf},
+                             {db::col("e")})
+                       .text(0, 0);
+        QVERIFY(mainwindow::show(m_window, m_lookup));
+        QStringList refusing;
+        QStringList faults;
+        for (const QString &name : host().registeredForms()) {
+            for (const QString &entry : {QStringLiteral("1"), QStringLiteral("X")}) {
+                bool ended = false;
+                formwalk::KeepingAnswers answers;
+                const auto again = [&]() -> ui::Form * {
+                    if (host().kindOf(name) == ui::FormKind::Dialog)
+                        return nullptr; // a dialog's show is over once it has gone
+                    host().properties(name).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+                    host().properties(name).set(QStringLiteral("ModeKey"), m_empnum);
+                    return host().show(name);
+                };
+                openForm(name, [&](ui::Form *form) { ended = gridEntryAtTheExit(name, form, entry, refusing, faults, again); });
+                if (ended || !m_window->isVisible()) {
+                    QVERIFY2(startAgain(), qPrintable(name));
+                } else {
+                    answers.mayGo = true;
+                    host().unloadAll();
+                }
+            }
+        }
+        qInfo().noquote() << "Grid entries the exit refuses:\n  " + refusing.join(QStringLiteral("\n  "));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // The walk reaches a refusal of the entry itself, not only questions.
+        QVERIFY2(!refusing.filter(QStringLiteral("is not a valid amount")).isEmpty(), qPrintable(refusing.join(u'\n')));
     }
 
     void theMainWindowClosedFromOutsideUnderAWindowsWait_data()
