@@ -4,9 +4,10 @@
 // projected tax settings' and the processed data's questions before they close (answered Yes and
 // No), a payroll run under way and the run's last message. The window that waits is never destroyed
 // under its box or its run, no second question is put over the first, and the program then ends as
-// its exit command ends it, or runs on where the clerk keeps his change. Two walks over every
-// registered form find the rest from the program: each form's question before it leaves, and each
-// work a form starts (long work, a run in steps) with the main window closed from outside under it.
+// its exit command ends it, or runs on where the clerk keeps his change. Walks over every
+// registered form find the rest from the program: each form's question before it leaves, what the
+// exit refuses of an entry left in a grid's editor, and each work a form starts (long work, a run
+// in steps) with the main window closed from outside under it.
 
 #include "database/procedures/registerall.h"
 #include "main_window/frmmainmdipersonnel.h"
@@ -472,7 +473,15 @@ class ClosedFromOutsideDbTest : public QObject {
                 });
                 watch.start();
                 const formwalk::ClosesWhatOpens closing(own);
-                if (!click()) {
+                // From the program's loop, as the clerk's click comes.
+                bool clicked = false;
+                QEventLoop program;
+                QTimer::singleShot(0, &program, [&] {
+                    clicked = click();
+                    program.quit();
+                });
+                program.exec();
+                if (!clicked) {
                     disconnect(ended);
                     continue;
                 }
