@@ -196,38 +196,6 @@ QString workUnderWay(const ui::FormHost &host)
     return {};
 }
 
-// While it lives, answers every message of the program at once as a clerk who keeps what is on view
-// (Cancel or No where offered, else OK), or, once he lets the program go, Yes; records each message.
-class ClerkAtWork final : public ui::MessageService {
-public:
-    ClerkAtWork() : m_previous(ui::setMessageService(this)) {}
-    ~ClerkAtWork() override { ui::setMessageService(m_previous); }
-    ClerkAtWork(const ClerkAtWork &) = delete;
-    ClerkAtWork &operator=(const ClerkAtWork &) = delete;
-
-    QStringList shown;
-    QStringList questions; // those of them that offer Yes
-    bool mayGo = false;
-
-    int showMessage(const QString &prompt, int buttons, const QString &) override
-    {
-        shown << prompt;
-        const QList<int> answers = ui::messageStyle(buttons).answers();
-        if (answers.contains(ui::vbYes))
-            questions << prompt;
-        if (mayGo && answers.contains(ui::vbYes))
-            return ui::vbYes;
-        for (const int keeps : {ui::vbCancel, ui::vbNo}) {
-            if (answers.contains(keeps))
-                return keeps;
-        }
-        return answers.value(0, ui::vbOK);
-    }
-
-private:
-    ui::MessageService *m_previous = nullptr;
-};
-
 // Records the work under way when the main window's exit begins (its close, as the program's exit
 // command closes it).
 class ExitWatch final : public QObject {
@@ -310,6 +278,25 @@ class ClosedFromOutsideDbTest : public QObject {
             act(host().show(name));
     }
 
+    // The main window closed from outside, the program's own boxes answered by `answer`: waits until
+    // the program has ended (`toEnd`), or until the main window is back on view after a box with
+    // none left (with room for a box put again). The boxes shown, in order, and whether that came
+    // within 5 s. `unloaded`: the program's end, as the caller follows it.
+    std::pair<QStringList, bool> closedFromOutside(const QPointer<frmMainMDIPersonnel> &window,
+                                                   const modal::MessageBoxAnswers::Answer &answer, bool toEnd,
+                                                   const bool &unloaded)
+    {
+        modal::MessageBoxAnswers answers(answer);
+        modal::destroyFromOutside(window);
+        if (toEnd)
+            return {answers.shown(), QTest::qWaitFor([&] { return unloaded && !boxOnView(); }, 5000)};
+        const bool back = QTest::qWaitFor([&] { return window && window->isVisible() && window->internalWinId()
+                                                     && !answers.shown().isEmpty() && !boxOnView(); },
+                                          5000);
+        QTest::qWait(300);
+        return {answers.shown(), back};
+    }
+
     // With the form `name` on view and a change typed into it: whether it asks a leave question
     // (kept by the clerk's No); when it does, the main window is closed from outside and the
     // question, answered No, is asked once and the program runs on with the form and its change;
@@ -353,15 +340,10 @@ class ClosedFromOutsideDbTest : public QObject {
         bool unloaded = false;
         connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });
         {
-            modal::MessageBoxAnswers no(keepingAnswer);
-            modal::destroyFromOutside(window);
-            const bool back = QTest::qWaitFor([&] { return window && window->isVisible() && window->internalWinId()
-                                                         && !no.shown().isEmpty() && !boxOnView(); },
-                                              5000);
-            QTest::qWait(300); // room for a second question, were one put
-            if (!back || no.shown().size() != 1 || !alive || !host().isLoaded(name) || unloaded)
+            const auto [asked, back] = closedFromOutside(window, keepingAnswer, false, unloaded);
+            if (!back || asked.size() != 1 || !alive || !host().isLoaded(name) || unloaded)
                 faults << QStringLiteral("%1, answered No: asked \"%2\"; main window back %3, form kept %4, program ended %5")
-                              .arg(name, no.shown().join(QStringLiteral("\" then \"")))
+                              .arg(name, asked.join(QStringLiteral("\" then \"")))
                               .arg(back).arg(alive && host().isLoaded(name)).arg(unloaded);
             for (qsizetype i = 0; i < changed.size(); ++i) {
                 if (!changed.at(i) || !sameEntry(changed.at(i)->text(), texts.at(i)))
@@ -373,17 +355,26 @@ class ClosedFromOutsideDbTest : public QObject {
         if (!alive || !window)
             return true;
         {
-            modal::MessageBoxAnswers yes(goingAnswer);
-            modal::destroyFromOutside(window);
-            const bool ended = QTest::qWaitFor([&] { return unloaded && !boxOnView(); }, 5000);
-            if (!ended || yes.shown().size() != 1 || !window || window->isVisible() || !host().loadedForms().isEmpty()
-                || yes.shown().contains(QStringLiteral("Are you sure you want to exit?")))
+            const auto [asked, ended] = closedFromOutside(window, goingAnswer, true, unloaded);
+            if (!ended || asked.size() != 1 || !window || window->isVisible() || !host().loadedForms().isEmpty()
+                || asked.contains(QStringLiteral("Are you sure you want to exit?")))
                 faults << QStringLiteral("%1, answered Yes: asked \"%2\"; the program ended %3")
-                              .arg(name, yes.shown().join(QStringLiteral("\" then \""))).arg(ended);
+                              .arg(name, asked.join(QStringLiteral("\" then \""))).arg(ended);
         }
         return true;
     }
 
+
+    // The program started on the demo hospital in its open half, the clerk's employee the first of
+    // the half; false when its main window does not come on view.
+    bool startProgram()
+    {
+        m_db = openDemoSession(12, kToday);
+        m_empnum = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbpDataMonth WHERE PayrollDate = ?"), {kHalf},
+                             {db::col("e")})
+                       .text(0, 0);
+        return mainwindow::show(m_window, m_lookup);
+    }
 
     // The program has ended: once it has let its session's parts go (after its windows), the clerk
     // starts it again.
@@ -435,7 +426,7 @@ class ClosedFromOutsideDbTest : public QObject {
     // of that work. The program waits for the work's end, its main window back on view and the
     // form loaded, puts no message twice, and ends then as by its exit. True when the program was
     // closed (it has ended, or the fault is in `faults`).
-    bool closeAtWork(const QString &name, ui::Form *form, ClerkAtWork &clerk, QStringList &working, QStringList &faults)
+    bool closeAtWork(const QString &name, ui::Form *form, formwalk::KeepingAnswers &clerk, QStringList &working, QStringList &faults)
     {
         if (!form || !form->frame() || !form->frame()->isVisible())
             return false;
@@ -608,7 +599,7 @@ class ClosedFromOutsideDbTest : public QObject {
         QStringList said;
         bool entryRefused = false; // a message refused the entry itself (not a question)
         {
-            ClerkAtWork probe;
+            formwalk::KeepingAnswers probe;
             const bool kept = !host().unload(name, ui::UnloadMode::AllForms) && host().isLoaded(name);
             said = probe.shown;
             entryRefused = probe.shown.size() > probe.questions.size();
@@ -622,7 +613,7 @@ class ClosedFromOutsideDbTest : public QObject {
                 const GridEntry retyped = typeIntoGrid(fresh, entry);
                 if (!retyped.editor)
                     return false;
-                ClerkAtWork closeBox;
+                formwalk::KeepingAnswers closeBox;
                 const bool keptByBox = !host().unload(name, ui::UnloadMode::ControlBox) && host().isLoaded(name);
                 if (keptByBox)
                     faults << QStringLiteral("%1: \"%2\" typed in %3 is dropped by the exit without a word, "
@@ -652,19 +643,13 @@ class ClosedFromOutsideDbTest : public QObject {
         bool unloaded = false;
         connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });
         {
-            modal::MessageBoxAnswers keep(keepingAnswer);
-            modal::destroyFromOutside(window);
-            const bool back = QTest::qWaitFor([&] { return window && window->isVisible() && window->internalWinId()
-                                                         && !keep.shown().isEmpty() && !boxOnView(); },
-                                              5000);
-            QTest::qWait(300); // room for a box put again
-            QStringList once = keep.shown();
+            const auto [boxes, back] = closedFromOutside(window, keepingAnswer, false, unloaded);
+            QStringList once = boxes;
             once.removeDuplicates();
-            if (!back || once.size() != keep.shown().size() || !alive || !host().isLoaded(name) || unloaded
-                || !entryKept())
+            if (!back || once.size() != boxes.size() || !alive || !host().isLoaded(name) || unloaded || !entryKept())
                 faults << QStringLiteral("%1, \"%2\" kept: said \"%3\"; main window back %4, form kept %5, program "
                                          "ended %6, the entry \"%7\" now \"%8\"")
-                              .arg(name, entry, keep.shown().join(QStringLiteral("\" then \"")))
+                              .arg(name, entry, boxes.join(QStringLiteral("\" then \"")))
                               .arg(back).arg(alive && host().isLoaded(name)).arg(unloaded)
                               .arg(entered, typed.shown());
         }
@@ -676,14 +661,12 @@ class ClosedFromOutsideDbTest : public QObject {
         else if (typed.grid && typed.cell.isValid())
             typed.grid->model()->setData(typed.cell, typed.loaded);
         {
-            modal::MessageBoxAnswers yes(goingAnswer);
-            modal::destroyFromOutside(window);
-            const bool ended = QTest::qWaitFor([&] { return unloaded && !boxOnView(); }, 5000);
-            QStringList once = yes.shown();
+            const auto [boxes, ended] = closedFromOutside(window, goingAnswer, true, unloaded);
+            QStringList once = boxes;
             once.removeDuplicates();
-            if (!ended || once.size() != yes.shown().size() || !host().loadedForms().isEmpty())
+            if (!ended || once.size() != boxes.size() || !host().loadedForms().isEmpty())
                 faults << QStringLiteral("%1, \"%2\" let go: said \"%3\"; the program ended %4")
-                              .arg(name, entry, yes.shown().join(QStringLiteral("\" then \"")))
+                              .arg(name, entry, boxes.join(QStringLiteral("\" then \"")))
                               .arg(ended);
             if (!unloaded && window) {
                 formwalk::KeepingAnswers letGo;
@@ -712,11 +695,7 @@ private slots:
     // from outside puts its question once, and the clerk's answer is the answer to the close.
     void everyLeaveQuestionAskedOnceAtACloseFromOutside()
     {
-        m_db = openDemoSession(12, kToday);
-        m_empnum = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbpDataMonth WHERE PayrollDate = ?"), {kHalf},
-                             {db::col("e")})
-                       .text(0, 0);
-        QVERIFY(mainwindow::show(m_window, m_lookup));
+        QVERIFY(startProgram());
         QStringList asking;
         QStringList faults;
         for (const QString &name : host().registeredForms()) {
@@ -744,11 +723,7 @@ private slots:
     // way waits for its end, on view with the form, and the program then ends as by its exit.
     void everyWorkUnderWayWaitedForAtACloseFromOutside()
     {
-        m_db = openDemoSession(12, kToday);
-        m_empnum = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbpDataMonth WHERE PayrollDate = ?"), {kHalf},
-                             {db::col("e")})
-                       .text(0, 0);
-        QVERIFY(mainwindow::show(m_window, m_lookup));
+        QVERIFY(startProgram());
         // The program's own pick lists: the clerk closes those a click opens.
         gPayrollBuild = std::make_unique<clsPayrollBuild>();
         QStringList working;
@@ -756,7 +731,7 @@ private slots:
         for (const QString &name : host().registeredForms()) {
             bool closed = false;
             {
-                ClerkAtWork clerk;
+                formwalk::KeepingAnswers clerk;
                 openForm(name, [&](ui::Form *form) { closed = closeAtWork(name, form, clerk, working, faults); });
                 clerk.mayGo = true;
                 if (!closed && m_window->isVisible())
@@ -778,11 +753,7 @@ private slots:
     // at a close from outside, and the program runs on with the entry; put back, the close ends it.
     void everyGridEntryRefusalShownOnceAtACloseFromOutside()
     {
-        m_db = openDemoSession(12, kToday);
-        m_empnum = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbpDataMonth WHERE PayrollDate = ?"), {kHalf},
-                             {db::col("e")})
-                       .text(0, 0);
-        QVERIFY(mainwindow::show(m_window, m_lookup));
+        QVERIFY(startProgram());
         QStringList refusing;
         QStringList faults;
         for (const QString &name : host().registeredForms()) {
