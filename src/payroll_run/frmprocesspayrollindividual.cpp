@@ -236,6 +236,7 @@ void frmProcessPayrollIndividual::cmdDone_Click()
         return;
     }
     m_state = State::Running;
+    m_underWay.emplace();
     m_cmdDone->setText(kIndividualCancel);
     m_lblInfo->show();
     for (QWidget *w : std::initializer_list<QWidget *>{m_mshList, m_chkNegative, m_chkCasual, m_chkSelectedOnly,
@@ -282,6 +283,7 @@ void frmProcessPayrollIndividual::endRun()
     m_timer1->stop();
     m_lblInfo->hide();
     m_state = State::Idle;
+    m_underWay.reset();
     m_cmdDone->setText(kIndividualStart);
     m_cmdDone->setEnabled(true);
     for (QWidget *w : std::initializer_list<QWidget *>{m_mshList, m_chkNegative, m_chkCasual, m_chkSelectedOnly,
@@ -318,4 +320,5 @@ void frmProcessPayrollIndividual::formUnload()
         m_engine->abort();
         m_engine.reset();
     }
+    m_underWay.reset();
 }

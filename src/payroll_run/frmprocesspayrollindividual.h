@@ -1,9 +1,11 @@
 #pragma once
 
 #include "payroll_run/individualrun.h"
+#include "platform/ui/busyguard.h"
 #include "platform/ui/form.h"
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -65,6 +67,8 @@ private:
     IndividualSelection m_selection;
     std::unique_ptr<IndividualRunEngine> m_engine;
     State m_state = State::Idle;
+    // Held while the run goes on: a close of the main window from outside waits for its end.
+    std::optional<ui::WorkUnderWay> m_underWay;
     int m_colourStep = 0;
     bool m_unloading = false;
 };

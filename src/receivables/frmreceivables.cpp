@@ -345,7 +345,9 @@ void frmReceivables::cmdClose_Click()
 
 bool frmReceivables::queryUnload(ui::UnloadMode mode)
 {
-    if (mode == ui::UnloadMode::AllForms && !m_changed)
+    // Closing every window (the program's exit) lets the list go unasked only when nothing is
+    // changed: an amount still in the editor is a change too.
+    if (mode == ui::UnloadMode::AllForms && !m_changed && !m_editor->edited())
         return true;
     if (m_editor->edited() && !takeEditorText())
         return false;

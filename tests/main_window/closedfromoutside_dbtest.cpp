@@ -4,14 +4,20 @@
 // projected tax settings' and the processed data's questions before they close (answered Yes and
 // No), a payroll run under way and the run's last message. The window that waits is never destroyed
 // under its box or its run, no second question is put over the first, and the program then ends as
-// its exit command ends it, or runs on where the clerk keeps his change.
+// its exit command ends it, or runs on where the clerk keeps his change. Walks over every
+// registered form find the rest from the program: each form's question before it leaves, what the
+// exit refuses of an entry left in a grid's editor, and each work a form starts (long work, a run
+// in steps) with the main window closed from outside under it.
 
 #include "database/procedures/registerall.h"
 #include "main_window/frmmainmdipersonnel.h"
 #include "platform/db/db.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/busyguard.h"
 #include "platform/ui/form.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/windowsinview.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -38,8 +44,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTableView>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -168,6 +176,46 @@ QMessageBox::StandardButton goingAnswer(const QMessageBox &box)
     return box.button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
 }
 
+
+// The work of the program under way now, named; empty when none: long work that holds the program
+// busy, work a window runs from the event loop and says so, or the steps of a loaded form of `host`
+// (a repeating timer that fires at every turn of the loop: one employee of a run per tick).
+QString workUnderWay(const ui::FormHost &host)
+{
+    if (ui::BusyGuard::isBusy())
+        return QStringLiteral("long work");
+    if (ui::WorkUnderWay::isRunning())
+        return QStringLiteral("work under way");
+    for (const QString &name : host.loadedForms()) {
+        const ui::Form *form = host.form(name);
+        for (const QTimer *timer : form ? form->findChildren<QTimer *>() : QList<QTimer *>()) {
+            if (timer->isActive() && !timer->isSingleShot() && timer->interval() == 0)
+                return name + QStringLiteral("'s steps");
+        }
+    }
+    return {};
+}
+
+// Records the work under way when the main window's exit begins (its close, as the program's exit
+// command closes it).
+class ExitWatch final : public QObject {
+public:
+    ExitWatch(QWidget *window, const ui::FormHost &host) : m_host(host) { window->installEventFilter(this); }
+
+    QString atWork; // the work under way at the exit's start, if any
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && atWork.isEmpty())
+            atWork = workUnderWay(m_host);
+        return false;
+    }
+
+private:
+    const ui::FormHost &m_host;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Case)
@@ -230,6 +278,25 @@ class ClosedFromOutsideDbTest : public QObject {
             act(host().show(name));
     }
 
+    // The main window closed from outside, the program's own boxes answered by `answer`: waits until
+    // the program has ended (`toEnd`), or until the main window is back on view after a box with
+    // none left (with room for a box put again). The boxes shown, in order, and whether that came
+    // within 5 s. `unloaded`: the program's end, as the caller follows it.
+    std::pair<QStringList, bool> closedFromOutside(const QPointer<frmMainMDIPersonnel> &window,
+                                                   const modal::MessageBoxAnswers::Answer &answer, bool toEnd,
+                                                   const bool &unloaded)
+    {
+        modal::MessageBoxAnswers answers(answer);
+        modal::destroyFromOutside(window);
+        if (toEnd)
+            return {answers.shown(), QTest::qWaitFor([&] { return unloaded && !boxOnView(); }, 5000)};
+        const bool back = QTest::qWaitFor([&] { return window && window->isVisible() && window->internalWinId()
+                                                     && !answers.shown().isEmpty() && !boxOnView(); },
+                                          5000);
+        QTest::qWait(300);
+        return {answers.shown(), back};
+    }
+
     // With the form `name` on view and a change typed into it: whether it asks a leave question
     // (kept by the clerk's No); when it does, the main window is closed from outside and the
     // question, answered No, is asked once and the program runs on with the form and its change;
@@ -273,15 +340,10 @@ class ClosedFromOutsideDbTest : public QObject {
         bool unloaded = false;
         connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });
         {
-            modal::MessageBoxAnswers no(keepingAnswer);
-            modal::destroyFromOutside(window);
-            const bool back = QTest::qWaitFor([&] { return window && window->isVisible() && window->internalWinId()
-                                                         && !no.shown().isEmpty() && !boxOnView(); },
-                                              5000);
-            QTest::qWait(300); // room for a second question, were one put
-            if (!back || no.shown().size() != 1 || !alive || !host().isLoaded(name) || unloaded)
+            const auto [asked, back] = closedFromOutside(window, keepingAnswer, false, unloaded);
+            if (!back || asked.size() != 1 || !alive || !host().isLoaded(name) || unloaded)
                 faults << QStringLiteral("%1, answered No: asked \"%2\"; main window back %3, form kept %4, program ended %5")
-                              .arg(name, no.shown().join(QStringLiteral("\" then \"")))
+                              .arg(name, asked.join(QStringLiteral("\" then \"")))
                               .arg(back).arg(alive && host().isLoaded(name)).arg(unloaded);
             for (qsizetype i = 0; i < changed.size(); ++i) {
                 if (!changed.at(i) || !sameEntry(changed.at(i)->text(), texts.at(i)))
@@ -293,13 +355,325 @@ class ClosedFromOutsideDbTest : public QObject {
         if (!alive || !window)
             return true;
         {
-            modal::MessageBoxAnswers yes(goingAnswer);
-            modal::destroyFromOutside(window);
-            const bool ended = QTest::qWaitFor([&] { return unloaded && !boxOnView(); }, 5000);
-            if (!ended || yes.shown().size() != 1 || !window || window->isVisible() || !host().loadedForms().isEmpty()
-                || yes.shown().contains(QStringLiteral("Are you sure you want to exit?")))
+            const auto [asked, ended] = closedFromOutside(window, goingAnswer, true, unloaded);
+            if (!ended || asked.size() != 1 || !window || window->isVisible() || !host().loadedForms().isEmpty()
+                || asked.contains(QStringLiteral("Are you sure you want to exit?")))
                 faults << QStringLiteral("%1, answered Yes: asked \"%2\"; the program ended %3")
-                              .arg(name, yes.shown().join(QStringLiteral("\" then \""))).arg(ended);
+                              .arg(name, asked.join(QStringLiteral("\" then \""))).arg(ended);
+        }
+        return true;
+    }
+
+
+    // The program started on the demo hospital in its open half, the clerk's employee the first of
+    // the half; false when its main window does not come on view.
+    bool startProgram()
+    {
+        m_db = openDemoSession(12, kToday);
+        m_empnum = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbpDataMonth WHERE PayrollDate = ?"), {kHalf},
+                             {db::col("e")})
+                       .text(0, 0);
+        return mainwindow::show(m_window, m_lookup);
+    }
+
+    // The program has ended: once it has let its session's parts go (after its windows), the clerk
+    // starts it again.
+    bool startAgain()
+    {
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!QTest::qWaitFor([] { return !gPayrollBuild; }, 5000))
+            return false;
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+        return mainwindow::show(m_window, m_lookup);
+    }
+
+    // What the clerk clicks in `form`, in turn: the first row of each list (a tick, a pick), then
+    // each command button. Each returns whether it clicked.
+    static QList<std::function<bool()>> clicksOf(ui::Form *form)
+    {
+        QList<std::function<bool()>> clicks;
+        for (QAbstractItemView *list : form->findChildren<QAbstractItemView *>()) {
+            clicks << [list = QPointer<QAbstractItemView>(list)] {
+                if (!list || !list->isVisible() || !list->isEnabled() || !list->model() || list->model()->rowCount() == 0)
+                    return false;
+                for (int column = 0; column < list->model()->columnCount(); ++column) {
+                    const QModelIndex cell = list->model()->index(0, column);
+                    if (list->visualRect(cell).isEmpty())
+                        continue;
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell).center());
+                    return true;
+                }
+                return false;
+            };
+        }
+        for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+            if (!(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)) || button->isCheckable())
+                continue;
+            clicks << [button = QPointer<QAbstractButton>(button)] {
+                if (!button || !button->isVisible() || !button->isEnabled())
+                    return false;
+                button->click();
+                return true;
+            };
+        }
+        return clicks;
+    }
+
+    // With the form `name` on view: the clerk clicks what it offers until work is under way (or
+    // nothing is left to click), and the main window is closed from outside at the first sight
+    // of that work. The program waits for the work's end, its main window back on view and the
+    // form loaded, puts no message twice, and ends then as by its exit. True when the program was
+    // closed (it has ended, or the fault is in `faults`).
+    bool closeAtWork(const QString &name, ui::Form *form, formwalk::KeepingAnswers &clerk, QStringList &working, QStringList &faults)
+    {
+        if (!form || !form->frame() || !form->frame()->isVisible())
+            return false;
+        QPointer<ui::Form> alive(form);
+        QPointer<frmMainMDIPersonnel> window(m_window.get());
+        QWidget *own = form->frame()->window();
+        for (const std::function<bool()> &click : clicksOf(form)) {
+            if (!alive || !window || !window->isVisible())
+                return false;
+            const QStringList before = host().loadedForms();
+            const ExitWatch exit(window, host());
+            bool unloaded = false;
+            const QMetaObject::Connection ended =
+                connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });
+            QString work;
+            qsizetype saidBefore = 0;
+            const auto closeIfAtWork = [&] {
+                if (!work.isEmpty() || !window)
+                    return;
+                work = workUnderWay(host());
+                if (work.isEmpty())
+                    return;
+                saidBefore = clerk.shown.size();
+                clerk.mayGo = true;
+                modal::destroyFromOutside(window);
+            };
+            {
+                QTimer watch;
+                watch.setInterval(2);
+                connect(&watch, &QTimer::timeout, this, [&] {
+                    // A button's menu is closed as the windows it opens are.
+                    if (QWidget *popup = QApplication::activePopupWidget())
+                        popup->close();
+                    closeIfAtWork();
+                });
+                watch.start();
+                const formwalk::ClosesWhatOpens closing(own);
+                // From the program's loop, as the clerk's click comes.
+                bool clicked = false;
+                QEventLoop program;
+                QTimer::singleShot(0, &program, [&] {
+                    clicked = click();
+                    program.quit();
+                });
+                program.exec();
+                if (!clicked) {
+                    disconnect(ended);
+                    continue;
+                }
+                closeIfAtWork();
+                // What the click posted (a command of the main window's) runs while what it opens
+                // is closed.
+                if (work.isEmpty())
+                    QCoreApplication::sendPostedEvents();
+                closeIfAtWork();
+            }
+            if (work.isEmpty()) {
+                disconnect(ended);
+                // The windows the click opened go.
+                for (const QString &opened : host().loadedForms()) {
+                    formwalk::KeepingAnswers letGo;
+                    letGo.mayGo = true;
+                    if (!before.contains(opened))
+                        host().unload(opened, ui::UnloadMode::Code);
+                }
+                continue;
+            }
+            working << name + QStringLiteral(": ") + work;
+            bool hiddenAtWork = false;
+            const bool over = QTest::qWaitFor(
+                [&] {
+                    const bool atWork = !workUnderWay(host()).isEmpty();
+                    hiddenAtWork = hiddenAtWork || (atWork && window && !unloaded && !window->isVisible());
+                    return unloaded && !atWork && !boxOnView();
+                },
+                30000);
+            disconnect(ended);
+            QStringList said = clerk.shown.mid(saidBefore);
+            said.removeDuplicates();
+            if (!over || !exit.atWork.isEmpty() || hiddenAtWork || said.size() != clerk.shown.size() - saidBefore
+                || !host().loadedForms().isEmpty())
+                faults << QStringLiteral("%1, closed at %2: the exit began during \"%3\"; main window hidden meanwhile %4; "
+                                         "said \"%5\"; the program ended %6")
+                              .arg(name, work, exit.atWork)
+                              .arg(hiddenAtWork)
+                              .arg(clerk.shown.mid(saidBefore).join(QStringLiteral("\" then \"")))
+                              .arg(over);
+            if (window && !unloaded) {
+                // Whatever keeps it, the walk ends the program.
+                host().unloadAll();
+                QMetaObject::invokeMethod(window, "closeByProgram");
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // An entry typed by the clerk into the first row of a grid of `form`: the grid's editor that the
+    // first key opens, in the first column that opens one and takes the entry. Null where no grid
+    // takes it.
+    struct GridEntry {
+        QPointer<QTableView> grid;
+        QPersistentModelIndex cell;
+        QPointer<QLineEdit> editor;
+        QString loaded; // the cell's text before
+        QString typed;  // what the editor holds after the keys
+
+        // What the clerk sees of his entry now: the open editor's text, else the cell's.
+        QString shown() const
+        {
+            if (editor && editor->isVisible())
+                return editor->text();
+            return cell.isValid() ? cell.data().toString() : QString();
+        }
+    };
+
+    static GridEntry typeIntoGrid(ui::Form *form, const QString &entry)
+    {
+        const formwalk::ClosesWhatOpens closing(form->frame()->window());
+        const QPointer<ui::Form> alive(form);
+        for (QTableView *view : form->findChildren<QTableView *>()) {
+            const QPointer<QTableView> grid(view);
+            for (int column = 0; alive && grid && grid->model() && column < grid->model()->columnCount(); ++column) {
+                if (!grid->isVisible() || !grid->isEnabled() || grid->isColumnHidden(column)
+                    || grid->model()->rowCount() == 0)
+                    break;
+                const QModelIndex cell = grid->model()->index(0, column);
+                if (!(grid->model()->flags(cell) & Qt::ItemIsEnabled))
+                    continue;
+                const QString loaded = cell.data().toString();
+                QHash<const QLineEdit *, QString> before;
+                for (const QLineEdit *box : form->findChildren<QLineEdit *>())
+                    before.insert(box, box->isVisible() ? box->text() : QString());
+                grid->setCurrentIndex(cell);
+                grid->setFocus();
+                QTest::keyClicks(grid, entry.left(1));
+                // The editor the key opened over the cell (the grid's own, or the form's).
+                QLineEdit *editor = nullptr;
+                for (QLineEdit *box : alive && grid ? form->findChildren<QLineEdit *>() : QList<QLineEdit *>()) {
+                    if (box->isVisible() && box->text() != before.value(box)
+                        && box->text().contains(entry.left(1), Qt::CaseInsensitive))
+                        editor = box;
+                }
+                if (!editor)
+                    continue;
+                QTest::keyClicks(editor, entry.mid(1));
+                return {grid, QPersistentModelIndex(grid->model()->index(0, column)), editor, loaded, editor->text()};
+            }
+        }
+        return {};
+    }
+
+    // With the form `name` on view and `entry` typed into a grid of it, left in the grid's editor:
+    // where the program's exit refuses (a question the clerk answers No to, or a message that
+    // refuses the entry), the main window closed from outside shows each box once and the program
+    // runs on with the form and the entry; once the clerk has put the cell back and lets the form
+    // go, a close from outside ends it. Where the exit lets the form go without a word, its own
+    // close box must not refuse the same entry (`again` types it anew into a fresh form): the exit
+    // would drop what the close box keeps. What went wrong, in `faults`; the refusals seen, in
+    // `refusing`. True when the program ended.
+    bool gridEntryAtTheExit(const QString &name, ui::Form *form, const QString &entry, QStringList &refusing,
+                            QStringList &faults, const std::function<ui::Form *()> &again)
+    {
+        if (!form || !form->frame() || !form->frame()->isVisible())
+            return false;
+        QPointer<ui::Form> alive(form);
+        GridEntry typed = typeIntoGrid(form, entry);
+        if (!typed.editor)
+            return false;
+        QStringList said;
+        bool entryRefused = false; // a message refused the entry itself (not a question)
+        {
+            formwalk::KeepingAnswers probe;
+            const bool kept = !host().unload(name, ui::UnloadMode::AllForms) && host().isLoaded(name);
+            said = probe.shown;
+            entryRefused = probe.shown.size() > probe.questions.size();
+            if (!kept) {
+                if (!said.isEmpty())
+                    return false;
+                // Let go without a word: the close box is asked of the same entry in a fresh form.
+                ui::Form *fresh = again ? again() : nullptr;
+                if (!fresh)
+                    return false;
+                const GridEntry retyped = typeIntoGrid(fresh, entry);
+                if (!retyped.editor)
+                    return false;
+                formwalk::KeepingAnswers closeBox;
+                const bool keptByBox = !host().unload(name, ui::UnloadMode::ControlBox) && host().isLoaded(name);
+                if (keptByBox)
+                    faults << QStringLiteral("%1: \"%2\" typed in %3 is dropped by the exit without a word, "
+                                             "but its close box keeps it (\"%4\")")
+                                  .arg(name, entry, retyped.editor->objectName(), closeBox.shown.join(u' '));
+                closeBox.mayGo = true;
+                if (host().isLoaded(name))
+                    host().unload(name, ui::UnloadMode::Code);
+                return false;
+            }
+        }
+        const QString kind = said.isEmpty() ? QStringLiteral("refused without a box") : said.join(QStringLiteral(" / "));
+        refusing << QStringLiteral("%1 [\"%2\"]: %3").arg(name, entry, kind);
+        // What the clerk's entry is now. Where the exit refused the entry itself (a message, not a
+        // question), the form may have put its cell back: what it holds then is what stays.
+        const bool editorWasOpen = typed.editor && typed.editor->isVisible();
+        const QString entered = typed.shown();
+        const QString cellEntered = typed.cell.isValid() ? typed.cell.data().toString() : QString();
+        const auto entryKept = [&] {
+            if (!entryRefused || (editorWasOpen && typed.editor && typed.editor->isVisible()))
+                return sameEntry(typed.shown(), entered);
+            return typed.cell.isValid() && sameEntry(typed.cell.data().toString(), cellEntered);
+        };
+
+        const RealBoxes realBoxes;
+        QPointer<frmMainMDIPersonnel> window(m_window.get());
+        bool unloaded = false;
+        connect(window, &frmMainMDIPersonnel::unloaded, this, [&unloaded] { unloaded = true; });
+        {
+            const auto [boxes, back] = closedFromOutside(window, keepingAnswer, false, unloaded);
+            QStringList once = boxes;
+            once.removeDuplicates();
+            if (!back || once.size() != boxes.size() || !alive || !host().isLoaded(name) || unloaded || !entryKept())
+                faults << QStringLiteral("%1, \"%2\" kept: said \"%3\"; main window back %4, form kept %5, program "
+                                         "ended %6, the entry \"%7\" now \"%8\"")
+                              .arg(name, entry, boxes.join(QStringLiteral("\" then \"")))
+                              .arg(back).arg(alive && host().isLoaded(name)).arg(unloaded)
+                              .arg(entered, typed.shown());
+        }
+        if (!alive || !window)
+            return true;
+        // The clerk puts the cell back as it was, and lets the form go.
+        if (typed.editor && typed.editor->isVisible())
+            typed.editor->setText(typed.loaded);
+        else if (typed.grid && typed.cell.isValid())
+            typed.grid->model()->setData(typed.cell, typed.loaded);
+        {
+            const auto [boxes, ended] = closedFromOutside(window, goingAnswer, true, unloaded);
+            QStringList once = boxes;
+            once.removeDuplicates();
+            if (!ended || once.size() != boxes.size() || !host().loadedForms().isEmpty())
+                faults << QStringLiteral("%1, \"%2\" let go: said \"%3\"; the program ended %4")
+                              .arg(name, entry, boxes.join(QStringLiteral("\" then \"")))
+                              .arg(ended);
+            if (!unloaded && window) {
+                formwalk::KeepingAnswers letGo;
+                letGo.mayGo = true;
+                host().unloadAll();
+                QMetaObject::invokeMethod(window, "closeByProgram");
+            }
         }
         return true;
     }
@@ -321,11 +695,7 @@ private slots:
     // from outside puts its question once, and the clerk's answer is the answer to the close.
     void everyLeaveQuestionAskedOnceAtACloseFromOutside()
     {
-        m_db = openDemoSession(12, kToday);
-        m_empnum = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbpDataMonth WHERE PayrollDate = ?"), {kHalf},
-                             {db::col("e")})
-                       .text(0, 0);
-        QVERIFY(mainwindow::show(m_window, m_lookup));
+        QVERIFY(startProgram());
         QStringList asking;
         QStringList faults;
         for (const QString &name : host().registeredForms()) {
@@ -335,14 +705,7 @@ private slots:
             openForm(name, [&](ui::Form *form) { asks = leaveQuestionOnce(name, form, faults); });
             if (asks) {
                 asking << name;
-                // The program has ended: once it has let its session's parts go (after its
-                // windows), the clerk starts it again.
-                m_window.reset();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                QVERIFY2(QTest::qWaitFor([] { return !gPayrollBuild; }, 5000), qPrintable(name));
-                gPayrollSetup->PayrollSetup();
-                gCompanySetup->RefreshCompany();
-                QVERIFY(mainwindow::show(m_window, m_lookup));
+                QVERIFY2(startAgain(), qPrintable(name));
             } else if (host().isLoaded(name)) {
                 answers.mayGo = true;
                 host().unload(name, ui::UnloadMode::Code);
@@ -353,6 +716,70 @@ private slots:
         // The walk reaches the questions at all.
         for (const QString &known : {QStringLiteral("frmProjectedTaxSettings"), QStringLiteral("frmPayrollDataEntry")})
             QVERIFY2(asking.contains(known), qPrintable(known));
+    }
+
+    // Every registered form at its work, started as the clerk starts it (the lists' first rows and
+    // the buttons, clicked in turn): the main window closed from outside while the work is under
+    // way waits for its end, on view with the form, and the program then ends as by its exit.
+    void everyWorkUnderWayWaitedForAtACloseFromOutside()
+    {
+        QVERIFY(startProgram());
+        // The program's own pick lists: the clerk closes those a click opens.
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+        QStringList working;
+        QStringList faults;
+        for (const QString &name : host().registeredForms()) {
+            bool closed = false;
+            {
+                formwalk::KeepingAnswers clerk;
+                openForm(name, [&](ui::Form *form) { closed = closeAtWork(name, form, clerk, working, faults); });
+                clerk.mayGo = true;
+                if (!closed && m_window->isVisible())
+                    host().unloadAll();
+            }
+            if (closed || !m_window->isVisible()) {
+                QVERIFY2(startAgain(), qPrintable(name));
+                gPayrollBuild = std::make_unique<clsPayrollBuild>();
+            }
+        }
+        qInfo().noquote() << "Work under way at a close from outside:\n  " + working.join(QStringLiteral("\n  "));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // The walk reaches the work at all: a run of the ticked employees.
+        QVERIFY2(!working.filter(QStringLiteral("frmProcessPayrollIndividual")).isEmpty(), qPrintable(working.join(u'\n')));
+    }
+
+    // Every registered form with an entry left in a grid's editor, a figure and an entry that is
+    // no figure: what the program's exit refuses (a question, a refusal of the entry) is shown once
+    // at a close from outside, and the program runs on with the entry; put back, the close ends it.
+    void everyGridEntryRefusalShownOnceAtACloseFromOutside()
+    {
+        QVERIFY(startProgram());
+        QStringList refusing;
+        QStringList faults;
+        for (const QString &name : host().registeredForms()) {
+            for (const QString &entry : {QStringLiteral("1"), QStringLiteral("X")}) {
+                bool ended = false;
+                formwalk::KeepingAnswers answers;
+                const auto again = [&]() -> ui::Form * {
+                    if (host().kindOf(name) == ui::FormKind::Dialog)
+                        return nullptr; // a dialog's show is over once it has gone
+                    host().properties(name).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+                    host().properties(name).set(QStringLiteral("ModeKey"), m_empnum);
+                    return host().show(name);
+                };
+                openForm(name, [&](ui::Form *form) { ended = gridEntryAtTheExit(name, form, entry, refusing, faults, again); });
+                if (ended || !m_window->isVisible()) {
+                    QVERIFY2(startAgain(), qPrintable(name));
+                } else {
+                    answers.mayGo = true;
+                    host().unloadAll();
+                }
+            }
+        }
+        qInfo().noquote() << "Grid entries the exit refuses:\n  " + refusing.join(QStringLiteral("\n  "));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // The walk reaches a refusal of the entry itself, not only questions.
+        QVERIFY2(!refusing.filter(QStringLiteral("is not a valid amount")).isEmpty(), qPrintable(refusing.join(u'\n')));
     }
 
     void theMainWindowClosedFromOutsideUnderAWindowsWait_data()

@@ -1,9 +1,9 @@
 // The main window closed from outside (its native window destroyed, as a window manager, the end
 // of a session or xdotool's windowclose does) while a form of it waits on something of its own: a
 // box it shows, its own question before it closes, a dialog it waits on, a form it shows modally,
-// long work it runs. The form is never destroyed under its handler, no second question is put over
-// the open one, and the program then ends as its exit command ends it, or stays where the clerk
-// keeps a form.
+// long work it runs and the window's events it runs after that work. The form is never destroyed
+// under its handler, no second question is put over the open one, and the program then ends as its
+// exit command ends it, or stays where the clerk keeps a form.
 
 #include "platform/ui/busyguard.h"
 #include "platform/ui/formhost.h"
@@ -32,7 +32,7 @@
 namespace {
 
 // What the form waits on while the main window is closed from outside.
-enum class Wait { Box, Question, Dialog, ModalForm, Run };
+enum class Wait { Box, Question, Dialog, ModalForm, Run, RunThenEvents };
 
 struct Case {
     Wait wait = Wait::Box;
@@ -108,6 +108,24 @@ public:
                 ui::pumpWindowEvents();
                 QThread::msleep(5);
             }
+            break;
+        }
+        case Wait::RunThenEvents: {
+            {
+                const ui::BusyGuard busy;
+                QThread::msleep(200);
+                ui::pumpWindowEvents();
+            }
+            // The work is over but its handler is not: it runs the window's events again (its
+            // progress window hidden, as a save's) before it reads its form again.
+            QElapsedTimer after;
+            after.start();
+            while (after.elapsed() < 300) {
+                ui::pumpWindowEvents();
+                QThread::msleep(5);
+            }
+            if (!host() || !host()->isLoaded(QStringLiteral("waiting")))
+                return; // unloaded under its handler: not resumed
             break;
         }
         case Wait::Question:
@@ -253,6 +271,8 @@ private slots:
             addRow({Wait::Dialog, ui::vbOKOnly, ui::vbCancel, kind}, QStringLiteral("a dialog it waits on"));
             addRow({Wait::ModalForm, ui::vbOKOnly, ui::vbOK, kind}, QStringLiteral("a form it shows modally"));
             addRow({Wait::Run, ui::vbOKOnly, ui::vbOK, kind}, QStringLiteral("long work it runs"));
+            addRow({Wait::RunThenEvents, ui::vbOKOnly, ui::vbOK, kind},
+                   QStringLiteral("the window's events its handler runs after its long work"));
         }
     }
 
@@ -291,12 +311,12 @@ private slots:
             }
             QTimer::singleShot(0, form, [&] { form->waitInHandler(); });
         });
-        if (c.wait == Wait::ModalForm || c.wait == Wait::Run) {
+        if (c.wait == Wait::ModalForm || c.wait == Wait::Run || c.wait == Wait::RunThenEvents) {
             // Once the modal form is up, or the work runs.
             modal::whenReady(
                 [&] {
-                    return c.wait == Wait::Run ? ui::BusyGuard::isBusy()
-                                               : window->host.isLoaded(QStringLiteral("modal"));
+                    return c.wait == Wait::ModalForm ? window->host.isLoaded(QStringLiteral("modal"))
+                                                     : ui::BusyGuard::isBusy();
                 },
                 closeFromOutside);
         }

@@ -72,6 +72,7 @@ KeepingAnswers::~KeepingAnswers()
 int KeepingAnswers::showMessage(const QString &prompt, int buttons, const QString &)
 {
     const QList<int> answers = ui::messageStyle(buttons).answers();
+    shown << prompt;
     if (answers.contains(ui::vbYes))
         questions << prompt;
     if (mayGo && answers.contains(ui::vbYes))

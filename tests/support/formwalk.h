@@ -49,8 +49,8 @@ protected:
 };
 
 // While it lives, answers every message of the program at once, keeping what is on view: Cancel
-// or No where the message has it, else its first answer (OK); Yes where it may go. Records the
-// questions asked (the messages that offer Yes).
+// or No where the message has it, else its first answer (OK); Yes where it may go. Records every
+// message, and the questions asked (the messages that offer Yes).
 class KeepingAnswers final : public ui::MessageService {
 public:
     KeepingAnswers();
@@ -58,6 +58,7 @@ public:
     KeepingAnswers(const KeepingAnswers &) = delete;
     KeepingAnswers &operator=(const KeepingAnswers &) = delete;
 
+    QStringList shown; // every message, in order
     QStringList questions;
     bool mayGo = false; // Yes to every question: the window goes
 

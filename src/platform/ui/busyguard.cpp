@@ -226,6 +226,11 @@ void pumpWindowEvents()
     runEventsDroppingInput(QEventLoop::AllEvents);
 }
 
+bool pumpingWindowEvents()
+{
+    return g_dropping;
+}
+
 void dropHeldInput()
 {
     runEventsDroppingInput(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);

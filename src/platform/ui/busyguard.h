@@ -36,6 +36,10 @@ public:
 // clicks and key presses that came meanwhile: no command can start from inside long work, and none
 // is carried out after it.
 void pumpWindowEvents();
+// Whether the events run now are run by pumpWindowEvents (or a drop of held input): the handler
+// that pumps them is still on its way, and runs on after them. What waits for the program's
+// handlers to return (the exit after a close from outside, the release of unloaded windows) waits.
+bool pumpingWindowEvents();
 
 // How long the window may have been unable to take input before the input given meanwhile is
 // dropped instead of carried out: about what a clerk sees as a frozen window (300 ms). Shorter waits

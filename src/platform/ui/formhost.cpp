@@ -64,10 +64,11 @@ QList<QPointer<QWidget>> &retiredFrames()
 }
 
 // Nothing of a form unloaded meanwhile can still run: no event loop runs inside the program's own
-// (no box, no dialog waited on, no modal show is open) and no long work holds the window.
+// (no box, no dialog waited on, no modal show is open), no long work holds the window, and no
+// handler is inside its own run of the window's events (it goes on after them).
 bool nothingWaits()
 {
-    return QThread::currentThread()->loopLevel() <= 1 && !BusyGuard::isBusy();
+    return QThread::currentThread()->loopLevel() <= 1 && !BusyGuard::isBusy() && !pumpingWindowEvents();
 }
 
 // Destroys the retired windows once nothing waits: the handler of the form that opened a box or
@@ -693,7 +694,7 @@ bool formStillLoaded(const Form *form)
 void whenUnloadedFormsAreGone(std::function<void()> then)
 {
     // Outside the program's loop (its start, a test): at once.
-    if (QThread::currentThread()->loopLevel() == 0 && !BusyGuard::isBusy()) {
+    if (QThread::currentThread()->loopLevel() == 0 && !BusyGuard::isBusy() && !pumpingWindowEvents()) {
         destroyRetiredFrames();
         if (retiredFrames().isEmpty()) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

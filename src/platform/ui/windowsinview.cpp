@@ -81,12 +81,13 @@ void windowGone(QWidget *w)
 }
 
 // A window the program waits on is open: a box, a question or a dialog of its own (not a form's
-// modal show, which an unload ends), or long work runs. A close of the main window from outside
+// modal show, which an unload ends), long work runs, or a handler runs the window's events in the
+// middle of its work (its save goes on after them). A close of the main window from outside
 // then waits until it has ended: the form whose handler waits on it is never unloaded under it,
 // and no second question is put over the open one.
 bool programWaits()
 {
-    if (BusyGuard::isBusy() || WorkUnderWay::isRunning())
+    if (BusyGuard::isBusy() || WorkUnderWay::isRunning() || pumpingWindowEvents())
         return true;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && w->isModal() && !isFormWindow(w))
