@@ -107,6 +107,19 @@ class ThirteenthMonthMarksTest : public QObject {
         return out;
     }
 
+    // The 13th month's bank file of the half, as the report dialog writes it: what it pays each is
+    // kept under its name.
+    void writeTheBankFile()
+    {
+        db::Transaction tx(d());
+        db::Values args(30, QString());
+        args[14] = kHalfText;
+        args[15] = kHalfText;
+        d().call(QStringLiteral("sp_Report_BankRemittanceBonus_Disk"), args);
+        d().call(QStringLiteral("sp_BankFileWritten"), {QStringLiteral("BONUS1215.TXT")});
+        tx.commit();
+    }
+
     // The half run again for everyone, as the run makes it, in the caller's transaction.
     void runTheHalfAgain()
     {
@@ -154,16 +167,7 @@ private slots:
         ProcessThirteenthMonthPay(true);
         const QMap<QString, QString> before = thirteenth();
         QVERIFY(before.contains(absent));
-        {
-            // Its bank file, as the report dialog writes it: what it pays each is kept under its name.
-            db::Transaction tx(d());
-            db::Values args(30, QString());
-            args[14] = kHalfText;
-            args[15] = kHalfText;
-            d().call(QStringLiteral("sp_Report_BankRemittanceBonus_Disk"), args);
-            d().call(QStringLiteral("sp_BankFileWritten"), {QStringLiteral("BONUS1215.TXT")});
-            tx.commit();
-        }
+        writeTheBankFile();
         QVERIFY(marked().isEmpty());
         told().clear();
 
@@ -224,15 +228,7 @@ private slots:
                  qPrintable(namedAfterProcessing.first()));
 
         // Its file written again pays what the 13th month pays: processed again, there is no file to name.
-        {
-            db::Transaction tx(d());
-            db::Values args(30, QString());
-            args[14] = kHalfText;
-            args[15] = kHalfText;
-            d().call(QStringLiteral("sp_Report_BankRemittanceBonus_Disk"), args);
-            d().call(QStringLiteral("sp_BankFileWritten"), {QStringLiteral("BONUS1215.TXT")});
-            tx.commit();
-        }
+        writeTheBankFile();
         told().clear();
         ProcessThirteenthMonthPay(true);
         QCOMPARE(thirteenth(), now);

@@ -10,6 +10,7 @@
 #include "platform/db/db.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace database::period {
 
@@ -86,6 +87,23 @@ Rowset bankFileWritten(db::ProcedureContext &c)
 QString paidInTheFileAndNow(const QString &empnum, const core::Decimal &was, const core::Decimal &is)
 {
     return QStringLiteral("# %1: %2 in the file, %3 now").arg(empnum, was.toString(2, true), is.toString(2, true));
+}
+
+// The employees a file pays otherwise than `nowOf` says they are paid now (the amount in the file
+// given), in the order of their numbers, each named with his figure in the file and now.
+QStringList paidOtherwiseNow(const QHash<QString, core::Decimal> &paid,
+                             const std::function<core::Decimal(const QString &, const core::Decimal &)> &nowOf)
+{
+    QStringList empnums = paid.keys();
+    std::sort(empnums.begin(), empnums.end());
+    QStringList changed;
+    for (const QString &empnum : std::as_const(empnums)) {
+        const core::Decimal was = paid.value(empnum).rounded(2);
+        const core::Decimal is = nowOf(empnum, paid.value(empnum)).rounded(2);
+        if (was != is)
+            changed << paidInTheFileAndNow(empnum, was, is);
+    }
+    return changed;
 }
 
 // The first five of a list a notice names, then how many more.
@@ -175,16 +193,8 @@ void noticeBankFilesAfterRun(db::ProcedureContext &c, const QString &company, QL
     for (int i = 0; i < now.size(); ++i)
         current.insert(now.text(i, 0), now.amount(i, 1).rounded(2));
     for (const WrittenFile &file : files) {
-        const QHash<QString, core::Decimal> paid = paidBy(c, file.id);
-        QStringList empnums = paid.keys();
-        std::sort(empnums.begin(), empnums.end());
-        QStringList changed;
-        for (const QString &empnum : std::as_const(empnums)) {
-            const core::Decimal was = paid.value(empnum).rounded(2);
-            const core::Decimal is = current.value(empnum);
-            if (was != is)
-                changed << paidInTheFileAndNow(empnum, was, is);
-        }
+        const QStringList changed = paidOtherwiseNow(
+            paidBy(c, file.id), [&current](const QString &empnum, const core::Decimal &) { return current.value(empnum); });
         if (changed.isEmpty())
             continue;
         notices.append({QStringLiteral("WARNING! The net-pay bank file of %1 already written pays the old figures: %2 (by "
@@ -267,18 +277,12 @@ void noticeThirteenthFilesComputedAgain(db::ProcedureContext &c, const QString &
     const QString role = payroll::roles::Thirteenth;
     const ComputedPayName name = computedPayName(role);
     for (const WrittenFile &file : filesOfHalf(c, company.isEmpty() ? QStringLiteral("") : company, date, role)) {
-        const QHash<QString, core::Decimal> paid = paidBy(c, file.id);
-        QStringList empnums = paid.keys();
-        std::sort(empnums.begin(), empnums.end());
-        QStringList changed;
-        for (const QString &empnum : std::as_const(empnums)) {
-            // The file pays the rows of its dates: this date's computed rows as they are now, the
-            // others as they stood.
-            const core::Decimal was = paid.value(empnum).rounded(2);
-            const core::Decimal is = (paid.value(empnum) - before.value(empnum) + now.value(empnum)).rounded(2);
-            if (was != is)
-                changed << paidInTheFileAndNow(empnum, was, is);
-        }
+        // The file pays the rows of its dates: this date's computed rows as they are now, the others
+        // as they stood.
+        const QStringList changed =
+            paidOtherwiseNow(paidBy(c, file.id), [&](const QString &empnum, const core::Decimal &inTheFile) {
+                return inTheFile - before.value(empnum) + now.value(empnum);
+            });
         if (changed.isEmpty())
             continue;
         c.db.noticeAtCommit({QStringLiteral("WARNING! The %1 bank file of %2 already written pays the old figures: %3 (by "
