@@ -151,12 +151,7 @@ private slots:
 
     void init()
     {
-        resetSessionState();
-        m_db = openTwoClerks(m_other);
-        nameTwoClerksAndAddEmployee(a(), editedsetwritestest::kEmployee);
-        gCompanySetup.release();
-        gPayrollSetup.release();
-        db::installCalls(&a());
+        m_db = openTwoClerksAtWork(m_other, editedsetwritestest::kEmployee);
     }
 
     void cleanup()

@@ -278,12 +278,7 @@ private slots:
 
     void init()
     {
-        resetSessionState();
-        m_db = openTwoClerks(m_other);
-        nameTwoClerksAndAddEmployee(d(), kEmp);
-        gCompanySetup.release();
-        gPayrollSetup.release();
-        db::installCalls(&d());
+        m_db = openTwoClerksAtWork(m_other, kEmp);
     }
 
     void cleanup()

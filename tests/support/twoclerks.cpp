@@ -1,5 +1,10 @@
 #include "support/twoclerks.h"
 
+#include "platform/db/db.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
+
 #include <QDate>
 
 std::unique_ptr<TestDatabase> openTwoClerks(std::unique_ptr<db::Db> &other)
@@ -27,4 +32,15 @@ void nameTwoClerksAndAddEmployee(db::Db &d, const QString &empnum)
               "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES (?, 'SANTOS', 'LEA', 'M', "
               "'SANTOS, LEA', '1', 22000, 'M', 'R', 'NUR', 0)",
               {empnum});
+}
+
+std::unique_ptr<TestDatabase> openTwoClerksAtWork(std::unique_ptr<db::Db> &other, const QString &empnum)
+{
+    resetSessionState();
+    std::unique_ptr<TestDatabase> opened = openTwoClerks(other);
+    nameTwoClerksAndAddEmployee(opened->db(), empnum);
+    gCompanySetup.release();
+    gPayrollSetup.release();
+    db::installCalls(&opened->db());
+    return opened;
 }
