@@ -5,6 +5,7 @@
 #include "platform/lookup/codetable.h"
 #include "platform/lookup/memberdefinition.h"
 #include "platform/lookup/picklistdialog.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/textboxes.h"
 #include "platform/ui/windowsinview.h"
 #include "support/fakemessages.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QTableView>
 #include <QtTest>
 
@@ -528,6 +530,39 @@ private slots:
             QCOMPARE(saved.has_value(), c.stored >= 0);
             if (saved)
                 QCOMPARE(*saved, c.stored);
+        }
+    }
+
+    // A whole-number box of a code's editor is a figure box as every other: a paste that is no
+    // figure or is too long leaves the box as it was and says so at the box; a figure pasted goes in.
+    void aCodesNumberBoxTakesAPasteWholeOrSaysSo()
+    {
+        for (const lookup::MemberDefinition &member : lookup::memberDefinitions()) {
+            for (const lookup::ExtraField &f : member.extras) {
+                if (f.kind != lookup::ExtraField::Kind::Integer || !member.maintainable())
+                    continue;
+                lookup::CodeEditDialog edit(member, lookup::PickRow{}, true, {});
+                edit.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&edit));
+                auto *box = qobject_cast<QLineEdit *>(edit.field(f.column));
+                QVERIFY2(box, qPrintable(member.table + QStringLiteral(".") + f.column));
+                box->setFocus();
+                box->setText(QStringLiteral("52"));
+                for (const QString &paste : {QString(ui::FigureLength + 1, u'9'), QString::fromUtf8("\U0001F600").repeated(50)}) {
+                    QToolTip::hideText();
+                    box->selectAll();
+                    QGuiApplication::clipboard()->setText(paste);
+                    QTest::keySequence(box, QKeySequence::Paste);
+                    QCOMPARE(box->text(), QStringLiteral("52"));
+                    QTRY_VERIFY(QToolTip::isVisible());
+                    QVERIFY2(QToolTip::text().startsWith(QStringLiteral("This box holds a figure of up to")),
+                             qPrintable(QToolTip::text()));
+                }
+                box->selectAll();
+                QGuiApplication::clipboard()->setText(QStringLiteral("24"));
+                QTest::keySequence(box, QKeySequence::Paste);
+                QCOMPARE(box->text(), QStringLiteral("24"));
+            }
         }
     }
 

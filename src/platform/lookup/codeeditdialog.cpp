@@ -6,6 +6,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/codetable.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/fixeddialog.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/textboxes.h"
@@ -64,6 +65,8 @@ CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow
         case Kind::Integer: {
             auto *edit = new QLineEdit(isNew && value.isNull() ? QString() : QString::number(value.toLongLong()), this);
             edit->setValidator(new QIntValidator(0, 9999, edit));
+            // A figure box as every other: a paste goes in whole or not at all, and says so.
+            ui::holdFigureLength(edit);
             w = edit;
             break;
         }
