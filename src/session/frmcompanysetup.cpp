@@ -94,6 +94,22 @@ QGroupBox *frameBox(const QString &caption, QWidget *parent)
     return new QGroupBox(caption, parent);
 }
 
+// A page of two columns of frames, the left one taking `leftStretch` of the room left over.
+struct PageColumns {
+    QVBoxLayout *left;
+    QVBoxLayout *right;
+};
+
+PageColumns twoColumns(QWidget *page, int leftStretch = 0)
+{
+    auto *columns = new QHBoxLayout(page);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    columns->addLayout(left, leftStretch);
+    columns->addLayout(right);
+    return {left, right};
+}
+
 // One row of a grid: the caption, the box, and the pick-list button and description of a code.
 void addRow(QGridLayout *grid, const QString &caption, QWidget *box, QWidget *button = nullptr,
             QWidget *description = nullptr)
@@ -327,11 +343,7 @@ QWidget *frmCompanySetup::buildPayrollProfilePage()
 QWidget *frmCompanySetup::buildPayrollSetupPage()
 {
     auto *page = new QWidget;
-    auto *columns = new QHBoxLayout(page);
-    auto *left = new QVBoxLayout;
-    auto *right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    const auto [left, right] = twoColumns(page);
 
     auto *dates = frameBox(QStringLiteral(" Payroll Dates "), page);
     addDateRows(new QGridLayout(dates), {
@@ -395,11 +407,7 @@ QTabWidget *frmCompanySetup::buildHalfStatusTabs(QWidget *page)
 QWidget *frmCompanySetup::buildPaymentTransitionsPage()
 {
     auto *page = new QWidget;
-    auto *columns = new QHBoxLayout(page);
-    auto *left = new QVBoxLayout;
-    auto *right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    const auto [left, right] = twoColumns(page);
 
     auto *inner = new QTabWidget(page);
     inner->setObjectName(QStringLiteral("SSTab1"));
@@ -486,11 +494,7 @@ QWidget *frmCompanySetup::buildRetroTab()
 QWidget *frmCompanySetup::buildMiscsPage()
 {
     auto *page = new QWidget;
-    auto *columns = new QHBoxLayout(page);
-    auto *left = new QVBoxLayout;
-    auto *right = new QVBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addLayout(right);
+    const auto [left, right] = twoColumns(page, 1);
 
     auto *masteral = new QGridLayout;
     addBoxRows(masteral, {{38, "MasteralRate", Kind::Amount, "Masteral Rate"}});
