@@ -6,11 +6,13 @@
 // that the demo holds no row of for the half fails until its fixture (support/runinputrows.h) gives it
 // one.
 
+#include "database/procedures/payinputs.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/runinputs.h"
 #include "payroll_run/payrollhalf.h"
 #include "platform/db/calls.h"
 #include "platform/db/db.h"
+#include "platform/db/procedurecontext.h"
 #include "session/clscompanysetup.h"
 #include "session/periodsteps.h"
 #include "support/demosession.h"
@@ -50,6 +52,15 @@ class RunInputDigestTest : public QObject {
         const clsCompanySetup &p = *gCompanySetup;
         return {p.GetCurrentPayrollDateByPass(), p.firstHalfActive() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
                 p.ProcessBonus, p.BonusSecondDate};
+    }
+
+    // The employees whose inputs changed since their run, as the accumulation compares them.
+    QStringList changedSinceRun()
+    {
+        static const db::Signature signature{QStringLiteral("the comparison with the run"), {}, {}, QStringLiteral("period")};
+        const QVariantList none;
+        db::ProcedureContext c{d(), signature, none, d().context()};
+        return database::period::runInputsChangedSinceRun(c, QString(), {});
     }
 
     // The refusal of the accumulation in the open transaction ('' when it accumulates).
@@ -110,6 +121,12 @@ private slots:
                     continue;
                 }
                 db::Transaction tx(d());
+                // Compared once before the change, as the run read it: what this connection keeps of
+                // that reading is what the change must make it read again.
+                if (!changedSinceRun().isEmpty()) {
+                    failures << named + QStringLiteral(": changed before the change");
+                    continue;
+                }
                 exec(write, {key});
                 // No mark of the change is left: as a writer that records nothing.
                 exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
@@ -126,18 +143,30 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
     }
 
-    // An employee's rate raised and committed with no mark left (a hole in the marks): the half stays
-    // processed, and Accumulate Data refuses him by name, accumulating nothing, until the payroll is
-    // processed again; an accumulation made again then compares with the half as the first left it.
+    // An employee's rate raised and committed with no mark left (a hole in the marks), by this program
+    // or through another connection to the database (what this one read of the run is then read
+    // again): the half stays processed, and Accumulate Data refuses him by name, accumulating
+    // nothing, until the payroll is processed again; an accumulation made again then compares with
+    // the half as the first left it.
+    void aChangeWithoutAMarkIsRefusedUntilProcessedAgain_data()
+    {
+        QTest::addColumn<bool>("otherConnection");
+        QTest::newRow("this program") << false;
+        QTest::newRow("another connection") << true;
+    }
     void aChangeWithoutAMarkIsRefusedUntilProcessedAgain()
     {
+        QFETCH(bool, otherConnection);
         const QString e = text(QStringLiteral("SELECT MAX(Empnum) FROM tbpRunInputDigest WHERE PeriodDate = ?"), {kHalf});
         QVERIFY(!e.isEmpty());
         {
-            db::Transaction tx(d());
-            exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = MonthRate + 1000, DayRate = DayRate + 50 WHERE Empnum = ?"),
-                 {e});
-            exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+            const std::unique_ptr<db::Db> other = otherConnection ? m_database->connect() : nullptr;
+            db::Db &writer = other ? *other : d();
+            db::Transaction tx(writer);
+            writer.execute(QStringLiteral("UPDATE tbcMaster SET MonthRate = MonthRate + 1000, DayRate = DayRate + 50 WHERE "
+                                          "Empnum = ?"),
+                           {e});
+            writer.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
             tx.commit();
         }
         gCompanySetup->RefreshCompany();

@@ -1161,14 +1161,15 @@ QString inputDigestQuery(const RunInput &input, const DigestReads &reads, db::Va
 }
 
 // One input's rows of the half added to the sums at `at`: an employee's to his own, a company-wide
-// input's to the company's.
+// input's to the company's. The rows are read as kept (Db::queryKept): the accumulation's comparison
+// that follows a run reads again only the inputs written since the run read them.
 void addInputRows(db::ProcedureContext &c, const RunInput &input, std::size_t at, const QString &sql,
                   const db::Values &values, const Profile &p, QHash<QString, InputSums> &byEmployee, InputSums &ofCompany)
 {
     if (input.scope == 'Y') {
         // The rows of the year up to the half (what the condition of the statement reads is what
         // reaches it).
-        const Rowset r = c.query(sql + QStringLiteral(" GROUP BY 1"), values, {col("Owner"), col("Sums")});
+        const Rowset r = c.db.queryKept(sql + QStringLiteral(" GROUP BY 1"), values, {col("Owner"), col("Sums")});
         for (int row = 0; row < r.size(); ++row) {
             const auto it = byEmployee.find(r.text(row, 0));
             if (it != byEmployee.end())
@@ -1176,9 +1177,9 @@ void addInputRows(db::ProcedureContext &c, const RunInput &input, std::size_t at
         }
         return;
     }
-    const Rowset r = c.query(sql, values,
-                             {col("Owner"), col("RowDate", ColumnType::Date), col("UntilDate", ColumnType::Date),
-                              col("PayScheme"), col("Image")});
+    const Rowset r = c.db.queryKept(sql, values,
+                                    {col("Owner"), col("RowDate", ColumnType::Date), col("UntilDate", ColumnType::Date),
+                                     col("PayScheme"), col("Image")});
     for (int row = 0; row < r.size(); ++row) {
         const PayChange change{r.text(row, 0), r.date(row, 1), QChar::fromLatin1(input.scope), r.date(row, 2),
                                r.text(row, 3), input.table, {}, -1, 1};
@@ -1223,6 +1224,10 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
     if (byEmployee.isEmpty())
         return {};
     const bool sqlite = !c.db.isPostgres();
+    // The employees named in number order: the same employees make the same reads, which the
+    // comparison after the run then finds as the run made them (Db::queryKept).
+    QStringList named = empnums;
+    std::sort(named.begin(), named.end());
     // The server compiles a statement whose estimate is high (the conditions of the lines the pay is
     // derived from, the year's rows) before it runs it, which costs it several times the reads: the
     // digest's reads are run without, and the setting the transaction had is given back after them.
@@ -1238,8 +1243,8 @@ QHash<QString, QString> runInputDigests(db::ProcedureContext &c, const QString &
              .isEmpty();
     const DigestReads reads{company,
                             p,
-                            empnums,
-                            !everyone && empnums.size() <= kNamedEmployees,
+                            named,
+                            !everyone && named.size() <= kNamedEmployees,
                             sqlite,
                             projectedTax,
                             half,

@@ -1225,6 +1225,10 @@ db::Rowset finalize(ProcedureContext &c)
     if (!runDate.isValid())
         return {};
     const QString company = period::companyOf(c);
+    // The month lines' statistics as the run's lines leave them, before the reads of what the run
+    // read: taking them prepares SQLite's statements again, and a read kept from before would be
+    // read again (Db::queryKept).
+    period::analyseMonthLines(c);
     // What the run read for each employee it processed, as its writes leave it.
     period::keepRunInputDigests(c, runCompany, processed);
     period::settleThirteenthMonthAfterRun(c, company, processed);
@@ -1260,7 +1264,6 @@ db::Rowset finalize(ProcedureContext &c)
                       .arg(lineCount)
                       .arg(total.toString(2, true))
                       .arg(negative));
-    period::analyseMonthLines(c);
     // The sums of every company's lines are the absorption's sieve too.
     if (company.isEmpty()) {
         nets->transaction = c.db.transactionSerial();

@@ -346,6 +346,9 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
             }
             run(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
             registerSqliteFunctions(sqliteHandle(m_db));
+            m_tableWrites = std::make_shared<TableWrites>();
+            if (!TableWrites::follow(sqliteHandle(m_db), m_tableWrites))
+                m_tableWrites.reset(); // no read is kept
             if (sqlite3_create_function_v2(sqliteHandle(m_db), "current_clerk", 0, SQLITE_UTF8, this, currentClerkFunction,
                                            nullptr, nullptr, nullptr)
                 != SQLITE_OK)
@@ -603,6 +606,11 @@ std::unique_ptr<Db> Db::openSibling() const
         return nullptr;
     auto sibling = std::make_unique<Db>(m_settings);
     sibling->setContext(m_context);
+    // Its writes are this program's too: a read kept by this connection sees them.
+    if (m_tableWrites) {
+        sibling->m_tableWrites = m_tableWrites;
+        TableWrites::follow(sqliteHandle(sibling->m_db), m_tableWrites);
+    }
     if (m_readOnly)
         sibling->setReadOnly(); // a program that only reads writes through none of its connections
     return sibling;
@@ -891,6 +899,133 @@ Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &
     return timedCall([&]() -> Rowset { return reconnecting(read); });
 }
 
+Rowset Db::queryKept(const QString &sql, const Values &params, const QList<Column> &columns)
+{
+    if (!m_tableWrites)
+        return query(sql, params, columns);
+    QString key = KeptReads::keyOf(sql, params);
+    for (const Column &c : columns)
+        key += QStringLiteral("\x1e%1:%2").arg(c.label).arg(static_cast<int>(c.type));
+    const FileVersions &versions = fileVersions();
+    if (const KeptReads::Read *kept = m_keptReads.find(key);
+        kept && kept->dataVersion == versions.data && kept->schemaVersions == versions.schema
+        && std::all_of(kept->tables.cbegin(), kept->tables.cend(),
+                       [&](const QByteArray &table) { return m_tableWrites->lastOf(table) <= kept->writtenBefore; })) {
+        ++m_keptReadsGivenBack;
+        return kept->rows;
+    }
+    KeptReads::Read read;
+    read.writtenBefore = m_tableWrites->last();
+    read.dataVersion = versions.data;
+    read.schemaVersions = versions.schema;
+    const std::optional<std::vector<QByteArray>> tables = tablesRead(sql);
+    read.rows = query(sql, params, columns);
+    if (tables) {
+        read.tables = *tables;
+        m_keptReads.keep(key, read);
+    }
+    return read.rows;
+}
+
+namespace {
+
+qint64 pragmaNumber(sqlite3 *handle, const QByteArray &pragma)
+{
+    sqlite3_stmt *st = nullptr;
+    qint64 value = -1;
+    if (sqlite3_prepare_v2(handle, pragma.constData(), static_cast<int>(pragma.size()), &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        value = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return value;
+}
+
+// The attached schemas by their number in a statement's program, and the names of the tables by
+// their root pages in each.
+QHash<int, QHash<int, QByteArray>> tablesByRootPage(sqlite3 *handle)
+{
+    QHash<int, QHash<int, QByteArray>> out;
+    sqlite3_stmt *list = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA database_list", -1, &list, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(list);
+        return out;
+    }
+    QList<std::pair<int, QByteArray>> schemas;
+    while (sqlite3_step(list) == SQLITE_ROW)
+        schemas.append({sqlite3_column_int(list, 0), reinterpret_cast<const char *>(sqlite3_column_text(list, 1))});
+    sqlite3_finalize(list);
+    for (const auto &[number, name] : std::as_const(schemas)) {
+        const QByteArray sql = "SELECT rootpage, tbl_name FROM \"" + QByteArray(name).replace('"', "\"\"")
+                               + "\".sqlite_schema WHERE rootpage > 0";
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                out[number].insert(sqlite3_column_int(st, 0),
+                                   QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))).toLower());
+        sqlite3_finalize(st);
+    }
+    return out;
+}
+
+} // namespace
+
+const Db::FileVersions &Db::fileVersions()
+{
+    // Within a transaction the data version is its snapshot's, and the schema moves with a statement
+    // that writes alone.
+    if (m_depth > 0 && m_fileVersions.transaction == m_serial && m_fileVersions.statements == m_statements)
+        return m_fileVersions;
+    sqlite3 *handle = sqliteHandle(m_db);
+    m_fileVersions.transaction = m_depth > 0 ? m_serial : 0;
+    m_fileVersions.statements = m_statements;
+    m_fileVersions.data = pragmaNumber(handle, "PRAGMA data_version");
+    m_fileVersions.schema = QByteArray::number(pragmaNumber(handle, "PRAGMA main.schema_version")) + ':'
+                            + QByteArray::number(pragmaNumber(handle, "PRAGMA password.schema_version"));
+    return m_fileVersions;
+}
+
+std::optional<std::vector<QByteArray>> Db::tablesRead(const QString &sql)
+{
+    // Known by the statement's program: the tables and indexes it opens to read, by their root pages.
+    const QByteArray schema = fileVersions().schema;
+    const QString key = QString::fromLatin1(schema) + u'\x1f' + sql;
+    if (const auto it = m_tablesRead.constFind(key); it != m_tablesRead.cend())
+        return *it;
+    sqlite3 *handle = sqliteHandle(m_db);
+    const QByteArray text = "EXPLAIN " + sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), static_cast<int>(text.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return std::nullopt;
+    }
+    const QHash<int, QHash<int, QByteArray>> byRoot = tablesByRootPage(handle);
+    std::vector<QByteArray> tables;
+    bool known = true;
+    while (known && sqlite3_step(st) == SQLITE_ROW) {
+        const QByteArray opcode(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        if (opcode == "OpenRead" || opcode == "ReopenIdx") {
+            const auto ofSchema = byRoot.constFind(sqlite3_column_int(st, 4));
+            const int root = sqlite3_column_int(st, 3);
+            if (ofSchema == byRoot.cend() || !ofSchema->contains(root)) {
+                known = false; // a root page no schema names
+                break;
+            }
+            const QByteArray table = ofSchema->value(root);
+            if (std::find(tables.cbegin(), tables.cend(), table) == tables.cend())
+                tables.push_back(table);
+        } else if (opcode == "OpenWrite" || opcode == "VOpen") {
+            known = false; // a statement that writes, or reads what no table holds
+        }
+    }
+    sqlite3_finalize(st);
+    if (!known)
+        return std::nullopt;
+    if (m_tablesRead.size() > 512)
+        m_tablesRead.clear();
+    m_tablesRead.insert(key, tables);
+    return tables;
+}
+
 int Db::execute(const QString &sql, const Values &params)
 {
     return timedCall([&]() -> int {
@@ -1075,6 +1210,8 @@ void Db::rollback()
     if (m_depth <= 0)
         throw DbError("rollback without a transaction");
     --m_depth;
+    // What was read in it may have seen what goes back.
+    m_keptReads.clear();
     if (m_depth == 0) {
         m_notices.clear();
         m_noticesAtSavepoint.clear();

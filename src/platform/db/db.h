@@ -2,6 +2,7 @@
 
 #include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
+#include "platform/db/keptreads.h"
 #include "platform/db/registry.h"
 
 #include <QSqlDatabase>
@@ -140,6 +141,14 @@ public:
     Rowset call(const QString &name, const Values &args = {}) override;
     int exec(const QString &name, const Values &args = {}) override;
     Rowset query(const QString &sql, const Values &params = {}, const QList<Column> &columns = {}) override;
+    // The same read, its rows kept for the next time the same statement is asked with the same values
+    // (SQLite): given back from what is kept while no row of a table it reads was written by this
+    // program, no other connection committed, the schema stayed and no rollback took anything back.
+    // A read of stored rows alone: its statement names no value of the moment (the time, a random
+    // number, the clerk). The server's reads are made each time.
+    Rowset queryKept(const QString &sql, const Values &params, const QList<Column> &columns);
+    // How many reads queryKept gave back from what it kept, since the connection opened.
+    quint64 keptReadsGivenBack() const { return m_keptReadsGivenBack; }
     void begin() override;
     void commit() override;
     void rollback() override;
@@ -276,6 +285,21 @@ private:
     std::unique_ptr<Db> m_lockSibling;
     // The copies of a data file's log into the file, on a thread of their own (SQLite's own file only).
     std::unique_ptr<LogCheckpoints> m_logCheckpoints;
+    // SQLite: the tables this program's connections to the file wrote (shared with the lock
+    // connection), the reads kept against them, and the tables each kept statement reads.
+    std::shared_ptr<TableWrites> m_tableWrites;
+    KeptReads m_keptReads;
+    quint64 m_keptReadsGivenBack = 0;
+    QHash<QString, std::vector<QByteArray>> m_tablesRead;
+    // The file's data version and schema versions, as last asked in the open transaction.
+    struct FileVersions {
+        quint64 transaction = 0;
+        quint64 statements = 0;
+        qint64 data = 0;
+        QByteArray schema;
+    } m_fileVersions;
+    const FileVersions &fileVersions();
+    std::optional<std::vector<QByteArray>> tablesRead(const QString &sql);
     // A server's lock sessions given back by locks that ended (keepLockSession).
     std::vector<std::unique_ptr<Db>> m_idleLockSessions;
     // Statements prepared through the client libraries: SQLite's are finalised before the connection

@@ -183,7 +183,8 @@ ActionLock::ActionLock(Db &db, const QString &lockName, const QString &caption,
                           .arg(caption, nothingDone(name)),
                       QStringLiteral("Quorvel"));
     }
-    m_sibling = db.lockConnection(m_ownSibling);
+    if (db.isPostgres())
+        m_sibling = db.lockConnection(m_ownSibling);
     Db &conn = lockConnection();
     if (conn.isPostgres())
         takePostgres(conn, caption);
@@ -293,6 +294,15 @@ ActionLock::~ActionLock()
 
 Db &ActionLock::lockConnection()
 {
+    // SQLite: between the clerk's transactions his own connection, whose write commits on its own
+    // (and is no other connection's commit to what it keeps, Db::queryKept); inside one the second
+    // connection, opened when first needed.
+    if (!m_db.isPostgres()) {
+        if (m_db.transactionDepth() == 0)
+            return m_db;
+        if (!m_sibling)
+            m_sibling = m_db.lockConnection(m_ownSibling);
+    }
     return m_sibling ? *m_sibling : m_db;
 }
 

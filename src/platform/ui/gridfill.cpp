@@ -7,6 +7,7 @@
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/gridmodel.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -1,0 +1,174 @@
+#include "platform/db/db.h"
+#include "platform/db/worktables.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+db::ConnectionSettings keptReadsFolder(const QString &dir)
+{
+    db::ConnectionSettings settings = db::ConnectionSettings::defaults();
+    settings.backend = db::Backend::SQLite;
+    settings.dataDir = dir;
+    return settings;
+}
+
+// A read of two tables (one through an index, one without row ids), and its values.
+const QString kRead = QStringLiteral("SELECT a.k, a.v, b.w FROM a JOIN b ON b.k = a.k WHERE a.v >= ? ORDER BY a.k");
+const db::Values kReadValues{10};
+
+QList<QVariantList> rowsOf(const db::Rowset &r)
+{
+    return r.rows();
+}
+
+// What a step does to the data, and whether the read kept before it still holds after it.
+struct KeptStep {
+    const char *name;
+    std::function<void(db::Db &own, db::Db &other)> step;
+    bool stillKept;
+};
+
+} // namespace
+
+// A read kept by the connection (Db::queryKept) is given back only while nothing it read can have
+// changed: after any step, the kept read gives what a read made now gives.
+class KeptReadsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<db::Db> m_own;
+    std::unique_ptr<db::Db> m_other; // another program's connection to the same file
+
+    void makeTables()
+    {
+        for (const char *sql :
+             {"CREATE TABLE a (k INTEGER PRIMARY KEY, v INTEGER NOT NULL)", "CREATE INDEX ix_a_v ON a (v)",
+              "CREATE TABLE b (k INTEGER PRIMARY KEY, w TEXT NOT NULL) WITHOUT ROWID", "CREATE TABLE c (k INTEGER PRIMARY KEY)",
+              "CREATE TABLE d (k INTEGER PRIMARY KEY)",
+              // A write of c writes b too: the trigger's own writes count as writes of b.
+              "CREATE TRIGGER c_writes_b AFTER INSERT ON c BEGIN UPDATE b SET w = w || '+' WHERE k = NEW.k; END",
+              "CREATE TABLE tbcActionLock (CompanyCode TEXT NOT NULL DEFAULT '', LockName TEXT NOT NULL, HeldBy TEXT NOT NULL "
+              "DEFAULT '', Workstation TEXT NOT NULL DEFAULT '', HeldSince TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP, HostName "
+              "TEXT NOT NULL DEFAULT '', ProcessId INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (CompanyCode, LockName))",
+              "INSERT INTO a (k, v) VALUES (1, 5), (2, 10), (3, 20), (4, 30)",
+              "INSERT INTO b (k, w) VALUES (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four')"})
+            m_own->execute(QString::fromLatin1(sql));
+    }
+
+    db::Rowset kept() { return m_own->queryKept(kRead, kReadValues, {}); }
+    db::Rowset readNow() { return m_own->query(kRead, kReadValues, {}); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(m_dir.filePath(QStringLiteral("payroll.sqlite")));
+        m_own = std::make_unique<db::Db>(keptReadsFolder(m_dir.path()));
+        makeTables();
+        m_other = std::make_unique<db::Db>(keptReadsFolder(m_dir.path()));
+    }
+
+    void cleanup()
+    {
+        m_other.reset();
+        m_own.reset();
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files))
+            QFile::remove(m_dir.filePath(name));
+    }
+
+    void aKeptReadHoldsOnlyWhileWhatItReadStands_data()
+    {
+        QTest::addColumn<int>("step");
+        // Each step once, by its place in the table below.
+        for (int i = 0; i < steps().size(); ++i)
+            QTest::newRow(steps().at(i).name) << i;
+    }
+
+    void aKeptReadHoldsOnlyWhileWhatItReadStands()
+    {
+        QFETCH(int, step);
+        const KeptStep &s = steps().at(step);
+        // Kept, then given back as it is.
+        QCOMPARE(rowsOf(kept()), rowsOf(readNow()));
+        const quint64 before = m_own->keptReadsGivenBack();
+        QCOMPARE(rowsOf(kept()), rowsOf(readNow()));
+        QCOMPARE(m_own->keptReadsGivenBack(), before + 1);
+
+        s.step(*m_own, *m_other);
+        const quint64 beforeStep = m_own->keptReadsGivenBack();
+        QCOMPARE(rowsOf(kept()), rowsOf(readNow()));
+        QCOMPARE(m_own->keptReadsGivenBack() > beforeStep, s.stillKept);
+    }
+
+    // A read kept inside a transaction that is taken back saw rows that go with it: the next read
+    // reads again. A savepoint's rollback alike.
+    void aRollbackTakesBackWhatWasReadInIt_data()
+    {
+        QTest::addColumn<bool>("savepoint");
+        QTest::newRow("transaction") << false;
+        QTest::newRow("savepoint") << true;
+    }
+    void aRollbackTakesBackWhatWasReadInIt()
+    {
+        QFETCH(bool, savepoint);
+        const QList<QVariantList> committed = rowsOf(readNow());
+        if (savepoint)
+            m_own->begin();
+        m_own->begin();
+        m_own->execute(QStringLiteral("UPDATE a SET v = v + 100"));
+        const QList<QVariantList> inside = rowsOf(kept());
+        QVERIFY(inside != committed);
+        m_own->rollback();
+        QCOMPARE(rowsOf(kept()), rowsOf(readNow()));
+        if (savepoint) {
+            QCOMPARE(rowsOf(kept()), committed);
+            m_own->commit();
+        }
+        QCOMPARE(rowsOf(kept()), committed);
+    }
+
+private:
+    static const QList<KeptStep> &steps()
+    {
+        static const QList<KeptStep> list{
+            {"a row of the table read, updated", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("UPDATE a SET v = 11 WHERE k = 2")); }, false},
+            {"a row of the table read, inserted", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT INTO a (k, v) VALUES (5, 50)")); }, false},
+            {"a row of the table read, deleted", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("DELETE FROM a WHERE k = 3")); }, false},
+            {"a row of the table read, replaced", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT OR REPLACE INTO a (k, v) VALUES (2, 12)")); }, false},
+            {"every row of the joined table deleted", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("DELETE FROM b")); }, false},
+            {"the joined table written by a trigger", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT INTO c (k) VALUES (3)")); }, false},
+            {"written in a transaction committed", [](db::Db &own, db::Db &) {
+                 own.begin();
+                 own.execute(QStringLiteral("UPDATE b SET w = 'THREE' WHERE k = 3"));
+                 own.commit();
+             }, false},
+            {"written by another connection", [](db::Db &, db::Db &other) { other.execute(QStringLiteral("UPDATE a SET v = 40 WHERE k = 4")); }, false},
+            {"another connection writes a table not read", [](db::Db &, db::Db &other) { other.execute(QStringLiteral("INSERT INTO d (k) VALUES (1)")); }, false},
+            {"the table read made again under its name", [](db::Db &own, db::Db &) {
+                 own.execute(QStringLiteral("CREATE TABLE a_new (k INTEGER PRIMARY KEY, v INTEGER NOT NULL)"));
+                 own.execute(QStringLiteral("INSERT INTO a_new (k, v) SELECT k, v + 1 FROM a"));
+                 own.execute(QStringLiteral("DROP TABLE a"));
+                 own.execute(QStringLiteral("ALTER TABLE a_new RENAME TO a"));
+             }, false},
+            {"a table not read, written", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT INTO d (k) VALUES (1)")); }, true},
+            {"a table not read, written in a transaction", [](db::Db &own, db::Db &) {
+                 own.begin();
+                 own.execute(QStringLiteral("INSERT INTO d (k) VALUES (2)"));
+                 own.commit();
+             }, true},
+            {"another connection reads", [](db::Db &, db::Db &other) { other.query(QStringLiteral("SELECT COUNT(*) FROM a")); }, true},
+            // An action's lock between two transactions is written by the connection itself.
+            {"an action lock taken and let go of", [](db::Db &own, db::Db &) {
+                 const db::ActionLock lock(own, QStringLiteral("RUN"), QStringLiteral("The run"));
+             }, true},
+        };
+        return list;
+    }
+};
+
+QTEST_GUILESS_MAIN(KeptReadsTest)
+#include "keptreads_test.moc"
