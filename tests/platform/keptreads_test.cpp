@@ -104,6 +104,18 @@ private slots:
         QCOMPARE(m_own->keptReadsGivenBack() > beforeStep, s.stillKept);
     }
 
+    // The same statement with other values is read anew, and reads with values of their own.
+    void otherValuesAreReadAnew()
+    {
+        const QList<QVariantList> from10 = rowsOf(kept());
+        const db::Values from25{25};
+        const QList<QVariantList> fresh25 = rowsOf(m_own->query(kRead, from25, {}));
+        QVERIFY(fresh25 != from10);
+        QCOMPARE(rowsOf(m_own->queryKept(kRead, from25, {})), fresh25);
+        QCOMPARE(rowsOf(m_own->queryKept(kRead, from25, {})), fresh25);
+        QCOMPARE(rowsOf(kept()), from10);
+    }
+
     // A read kept inside a transaction that is taken back saw rows that go with it: the next read
     // reads again. A savepoint's rollback alike.
     void aRollbackTakesBackWhatWasReadInIt_data()

@@ -903,11 +903,12 @@ Rowset Db::queryKept(const QString &sql, const Values &params, const QList<Colum
 {
     if (!m_tableWrites)
         return query(sql, params, columns);
-    QString key = KeptReads::keyOf(sql, params);
+    QString statement = sql;
     for (const Column &c : columns)
-        key += QStringLiteral("\x1e%1:%2").arg(c.label).arg(static_cast<int>(c.type));
+        statement += QStringLiteral("\x1e%1:%2").arg(c.label).arg(static_cast<int>(c.type));
+    const QString values = KeptReads::valuesKey(params);
     const FileVersions &versions = fileVersions();
-    if (const KeptReads::Read *kept = m_keptReads.find(key);
+    if (const KeptReads::Read *kept = m_keptReads.find(statement, values);
         kept && kept->dataVersion == versions.data && kept->schemaVersions == versions.schema
         && std::all_of(kept->tables.cbegin(), kept->tables.cend(),
                        [&](const QByteArray &table) { return m_tableWrites->lastOf(table) <= kept->writtenBefore; })) {
@@ -915,6 +916,7 @@ Rowset Db::queryKept(const QString &sql, const Values &params, const QList<Colum
         return kept->rows;
     }
     KeptReads::Read read;
+    read.values = values;
     read.writtenBefore = m_tableWrites->last();
     read.dataVersion = versions.data;
     read.schemaVersions = versions.schema;
@@ -922,7 +924,7 @@ Rowset Db::queryKept(const QString &sql, const Values &params, const QList<Colum
     read.rows = query(sql, params, columns);
     if (tables) {
         read.tables = *tables;
-        m_keptReads.keep(key, read);
+        m_keptReads.keep(statement, read);
     }
     return read.rows;
 }

@@ -31,7 +31,8 @@ SetRowHook rowHookSetter()
     return setter;
 }
 
-// Beyond this many rows kept, the reads kept so far are let go of before the next is kept.
+// Beyond this many rows kept, the reads kept so far are let go of before the next is kept; a read of
+// more is not kept.
 constexpr qsizetype kRowsKept = 400000;
 
 } // namespace
@@ -73,14 +74,15 @@ bool TableWrites::follow(sqlite3 *handle, const std::shared_ptr<TableWrites> &wr
     return true;
 }
 
-QString KeptReads::keyOf(const QString &sql, const QList<QVariant> &values)
+QString KeptReads::valuesKey(const QList<QVariant> &values)
 {
-    // Each value by its type and its text, a null apart from an empty text.
-    QString key = sql;
+    QString key;
     for (const QVariant &v : values) {
         key += u'\x1f';
         key += QString::number(v.typeId());
-        if (v.isNull()) {
+        const bool nullText =
+            v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull();
+        if (v.isNull() || nullText) {
             key += u'N';
             continue;
         }
@@ -92,13 +94,6 @@ QString KeptReads::keyOf(const QString &sql, const QList<QVariant> &values)
         case QMetaType::QDateTime:
             key += v.toDateTime().toString(Qt::ISODateWithMs);
             break;
-        case QMetaType::QString:
-            if (static_cast<const QString *>(v.constData())->isNull()) {
-                key += u'N';
-                break;
-            }
-            key += v.toString();
-            break;
         default:
             key += v.toString();
         }
@@ -106,22 +101,24 @@ QString KeptReads::keyOf(const QString &sql, const QList<QVariant> &values)
     return key;
 }
 
-const KeptReads::Read *KeptReads::find(const QString &key) const
+const KeptReads::Read *KeptReads::find(const QString &statement, const QString &values) const
 {
-    const auto it = m_reads.constFind(key);
-    return it == m_reads.cend() ? nullptr : &*it;
+    const auto it = m_reads.constFind(statement);
+    return it == m_reads.cend() || it->values != values ? nullptr : &*it;
 }
 
-void KeptReads::keep(const QString &key, Read read)
+void KeptReads::keep(const QString &statement, Read read)
 {
-    if (m_rows + read.rows.size() > kRowsKept)
-        clear();
+    if (const auto it = m_reads.constFind(statement); it != m_reads.cend()) {
+        m_rows -= it->rows.size();
+        m_reads.erase(it);
+    }
     if (read.rows.size() > kRowsKept)
         return;
-    if (const auto it = m_reads.constFind(key); it != m_reads.cend())
-        m_rows -= it->rows.size();
+    if (m_rows + read.rows.size() > kRowsKept)
+        clear();
     m_rows += read.rows.size();
-    m_reads.insert(key, std::move(read));
+    m_reads.insert(statement, std::move(read));
 }
 
 } // namespace db

@@ -39,10 +39,12 @@ private:
 // Reads of stored rows kept with the tables they read: asked again with the same statement and
 // values, the rows kept are given back as long as no row of those tables was written since by this
 // program, no other connection committed, the schema is the same and no rollback took back what they
-// saw. For reads whose statement names no value of the moment (the time, a random number).
+// saw. For reads whose statement names no value of the moment (the time, a random number). One read
+// is kept per statement, the last one made.
 class KeptReads {
 public:
     struct Read {
+        QString values;                 // the values it was read with (valuesKey)
         Rowset rows;
         std::vector<QByteArray> tables; // what the statement reads, in lower case
         quint64 writtenBefore = 0;      // TableWrites::last() when it was read
@@ -50,11 +52,16 @@ public:
         QByteArray schemaVersions;
     };
 
-    // The key of a statement and its values.
-    static QString keyOf(const QString &sql, const QList<QVariant> &values);
-    const Read *find(const QString &key) const;
-    void keep(const QString &key, Read read);
-    void clear() { m_reads.clear(); m_rows = 0; }
+    // A statement's values as one text: each by its type and value, a null apart from an empty text.
+    static QString valuesKey(const QList<QVariant> &values);
+    // The read kept of `statement` with these values, if any.
+    const Read *find(const QString &statement, const QString &values) const;
+    void keep(const QString &statement, Read read);
+    void clear()
+    {
+        m_reads.clear();
+        m_rows = 0;
+    }
 
 private:
     QHash<QString, Read> m_reads;
