@@ -25,6 +25,14 @@ QList<QVariantList> rowsOf(const db::Rowset &r)
     return r.rows();
 }
 
+// One statement in a transaction of its own.
+void writeCommitted(db::Db &database, const QString &sql)
+{
+    database.begin();
+    database.execute(sql);
+    database.commit();
+}
+
 // What a step does to the data, and whether the read kept before it still holds after it.
 struct KeptStep {
     const char *name;
@@ -147,36 +155,39 @@ private:
     static const QList<KeptStep> &steps()
     {
         static const QList<KeptStep> list{
-            {"a row of the table read, updated", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("UPDATE a SET v = 11 WHERE k = 2")); }, false},
-            {"a row of the table read, inserted", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT INTO a (k, v) VALUES (5, 50)")); }, false},
-            {"a row of the table read, deleted", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("DELETE FROM a WHERE k = 3")); }, false},
-            {"a row of the table read, replaced", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT OR REPLACE INTO a (k, v) VALUES (2, 12)")); }, false},
+            {"a row of the table read, updated", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("UPDATE a SET v = 11 WHERE k = 2")); },
+             false},
+            {"a row of the table read, inserted",
+             [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT INTO a (k, v) VALUES (5, 50)")); }, false},
+            {"a row of the table read, deleted", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("DELETE FROM a WHERE k = 3")); },
+             false},
+            {"a row of the table read, replaced",
+             [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT OR REPLACE INTO a (k, v) VALUES (2, 12)")); }, false},
             {"every row of the joined table deleted", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("DELETE FROM b")); }, false},
-            {"the joined table written by a trigger", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT INTO c (k) VALUES (3)")); }, false},
-            {"written in a transaction committed", [](db::Db &own, db::Db &) {
-                 own.begin();
-                 own.execute(QStringLiteral("UPDATE b SET w = 'THREE' WHERE k = 3"));
-                 own.commit();
-             }, false},
-            {"written by another connection", [](db::Db &, db::Db &other) { other.execute(QStringLiteral("UPDATE a SET v = 40 WHERE k = 4")); }, false},
-            {"another connection writes a table not read", [](db::Db &, db::Db &other) { other.execute(QStringLiteral("INSERT INTO d (k) VALUES (1)")); }, false},
-            {"the table read made again under its name", [](db::Db &own, db::Db &) {
+            {"the joined table written by a trigger",
+             [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT INTO c (k) VALUES (3)")); }, false},
+            {"written in a transaction committed",
+             [](db::Db &own, db::Db &) { writeCommitted(own, QStringLiteral("UPDATE b SET w = 'THREE' WHERE k = 3")); }, false},
+            {"written by another connection",
+             [](db::Db &, db::Db &other) { other.execute(QStringLiteral("UPDATE a SET v = 40 WHERE k = 4")); }, false},
+            {"another connection writes a table not read",
+             [](db::Db &, db::Db &other) { other.execute(QStringLiteral("INSERT INTO d (k) VALUES (1)")); }, false},
+            {"the table read made again under its name",
+             [](db::Db &own, db::Db &) {
                  own.execute(QStringLiteral("CREATE TABLE a_new (k INTEGER PRIMARY KEY, v INTEGER NOT NULL)"));
                  own.execute(QStringLiteral("INSERT INTO a_new (k, v) SELECT k, v + 1 FROM a"));
                  own.execute(QStringLiteral("DROP TABLE a"));
                  own.execute(QStringLiteral("ALTER TABLE a_new RENAME TO a"));
-             }, false},
-            {"a table not read, written", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT INTO d (k) VALUES (1)")); }, true},
-            {"a table not read, written in a transaction", [](db::Db &own, db::Db &) {
-                 own.begin();
-                 own.execute(QStringLiteral("INSERT INTO d (k) VALUES (2)"));
-                 own.commit();
-             }, true},
+             },
+             false},
+            {"a table not read, written", [](db::Db &own, db::Db &) { own.execute(QStringLiteral("INSERT INTO d (k) VALUES (1)")); },
+             true},
+            {"a table not read, written in a transaction",
+             [](db::Db &own, db::Db &) { writeCommitted(own, QStringLiteral("INSERT INTO d (k) VALUES (2)")); }, true},
             {"another connection reads", [](db::Db &, db::Db &other) { other.query(QStringLiteral("SELECT COUNT(*) FROM a")); }, true},
             // An action's lock between two transactions is written by the connection itself.
-            {"an action lock taken and let go of", [](db::Db &own, db::Db &) {
-                 const db::ActionLock lock(own, QStringLiteral("RUN"), QStringLiteral("The run"));
-             }, true},
+            {"an action lock taken and let go of",
+             [](db::Db &own, db::Db &) { const db::ActionLock lock(own, QStringLiteral("RUN"), QStringLiteral("The run")); }, true},
         };
         return list;
     }

@@ -15,7 +15,8 @@ namespace db {
 
 // The tables this program's connections to a SQLite data file wrote, each with the number of the
 // last row written to it, told by SQLite for every row an insert, update or delete writes (triggers'
-// own writes and the rows a REPLACE takes away too). The connections of one file in a program (the clerk's and his locks') share one.
+// own writes and the rows a REPLACE takes away too). The connections of one file in a program (the
+// clerk's and his locks') share one.
 class TableWrites {
 public:
     // Called for every row written (the table's name as the schema declares it).
