@@ -200,14 +200,19 @@ StoreEntriesBefore storeEntriesBefore(ProcedureContext &c, const QString &compan
 }
 
 // On the server each statement is a round trip, and a half posts a collection for most of its
-// employees: there the collections and the entries are written a hundred to a statement. SQLite,
-// in the program's own process, writes them one by one through statements prepared once, which
-// costs it less than statements of a hundred rows would. A value is cast where the server cannot
-// tell its type from a column (a CASE's branches).
+// employees: there the collections and the entries are written a hundred to a statement, each row's
+// key and figures a row of a list of values joined to the table by its key (the server plans that
+// join at once, where a CASE and an OR of a hundred keys each took it longer to plan than to run).
+// SQLite, in the program's own process, writes them one by one through statements prepared once,
+// which costs it less than statements of a hundred rows would. Each value is cast: the server
+// cannot tell a list's types from a column.
 constexpr qsizetype kStoreRowsAtOnce = 100;
-const QString kAmountMark = QStringLiteral("CAST(? AS NUMERIC(18,4))");
-const QString kCountMark = QStringLiteral("CAST(? AS INTEGER)");
-const QString kDateMark = QStringLiteral("CAST(? AS DATE)");
+
+// "VALUES (<row>), ..." for `rows` rows of `row`.
+QString valuesList(const QString &row, qsizetype rows)
+{
+    return QStringLiteral("VALUES ") + QStringList(rows, QStringLiteral("(%1)").arg(row)).join(QStringLiteral(", "));
+}
 
 // The period's collections posted at what the lines deducted, those the lines no longer deduct
 // taken away; the number posted.
@@ -228,20 +233,17 @@ int postCollections(ProcedureContext &c, const QList<PeriodCollection> &collecti
             drop.execute({p->sequenceNum, p->payrollDate});
         return static_cast<int>(posted.size());
     }
+    // A collection is a row of its own (its key is the table's): each is joined to one row of the list.
     for (qsizetype start = 0; start < posted.size(); start += kStoreRowsAtOnce) {
-        QStringList amounts;
-        QStringList keys;
-        db::Values amountValues;
-        db::Values keyValues;
-        for (const PeriodCollection *p : posted.mid(start, kStoreRowsAtOnce)) {
-            amounts << QStringLiteral("WHEN SequenceNum = ? AND PayrollDate = ? THEN %1").arg(kAmountMark);
-            amountValues << p->sequenceNum << p->payrollDate << QVariant(p->amount);
-            keys << QStringLiteral("(SequenceNum = ? AND PayrollDate = ?)");
-            keyValues << p->sequenceNum << p->payrollDate;
-        }
-        c.execute(QStringLiteral("UPDATE tbhStorePayment SET Amount = CASE %1 END, Status = 'A' WHERE %2")
-                      .arg(amounts.join(u' '), keys.join(QStringLiteral(" OR "))),
-                  amountValues + keyValues);
+        const QList<const PeriodCollection *> chunk = posted.mid(start, kStoreRowsAtOnce);
+        db::Values values;
+        for (const PeriodCollection *p : chunk)
+            values << p->sequenceNum << p->payrollDate << QVariant(p->amount);
+        c.execute(QStringLiteral("UPDATE tbhStorePayment AS s SET Amount = v.Amount, Status = 'A' FROM (%1) AS v (SequenceNum, "
+                                 "PayrollDate, Amount) WHERE s.SequenceNum = v.SequenceNum AND s.PayrollDate = v.PayrollDate")
+                      .arg(valuesList(QStringLiteral("CAST(? AS BIGINT), CAST(? AS DATE), CAST(? AS NUMERIC(18,4))"),
+                                      chunk.size())),
+                  values);
     }
     for (qsizetype start = 0; start < dropped.size(); start += kStoreRowsAtOnce) {
         QStringList keys;
@@ -327,37 +329,22 @@ void writeEntries(ProcedureContext &c, const QList<EntryWrite> &writes, const St
         }
         return;
     }
+    // An entry is written once (entriesReckonedAgain): each is joined to one row of the list.
     for (qsizetype start = 0; start < writes.size(); start += kStoreRowsAtOnce) {
         const QList<EntryWrite> chunk = writes.mid(start, kStoreRowsAtOnce);
-        QStringList paid;
-        QStringList payments;
-        QStringList statuses;
-        QStringList ends;
-        QStringList keys;
-        db::Values paidValues;
-        db::Values paymentValues;
-        db::Values statusValues;
-        db::Values endValues;
-        db::Values keyValues;
-        for (const EntryWrite &w : chunk) {
-            paid << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(kAmountMark);
-            paidValues << w.sequenceNum << QVariant(w.state.amountPaid);
-            payments << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(kCountMark);
-            paymentValues << w.sequenceNum << w.state.paymentsMade;
-            statuses << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(kCountMark);
-            statusValues << w.sequenceNum << w.state.status;
-            ends << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(kDateMark);
-            endValues << w.sequenceNum << w.state.dateEnd;
-            keys << QStringLiteral("(SequenceNum = ? AND RowVersion = ?)");
-            keyValues << w.sequenceNum << before.versions.value(w.sequenceNum);
-        }
+        db::Values values;
+        for (const EntryWrite &w : chunk)
+            values << w.sequenceNum << before.versions.value(w.sequenceNum) << QVariant(w.state.amountPaid)
+                   << w.state.paymentsMade << w.state.status << w.state.dateEnd;
         const Rowset written = c.query(
-            QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = CASE %1 END, PaymentsMade = CASE %2 END, Status = CASE %3 "
-                           "END, DateEnd = CASE %4 END, RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE %5 "
-                           "RETURNING SequenceNum")
-                .arg(paid.join(u' '), payments.join(u' '), statuses.join(u' '), ends.join(u' '),
-                     keys.join(QStringLiteral(" OR "))),
-            paidValues + paymentValues + statusValues + endValues + keyValues, {col("SequenceNum", ColumnType::Integer)});
+            QStringLiteral("UPDATE tbpEmployeeStore AS e SET AmountPaid = v.AmountPaid, PaymentsMade = v.PaymentsMade, Status = "
+                           "v.Status, DateEnd = v.DateEnd, RowVersion = e.RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP FROM "
+                           "(%1) AS v (SequenceNum, RowVersion, AmountPaid, PaymentsMade, Status, DateEnd) WHERE e.SequenceNum "
+                           "= v.SequenceNum AND e.RowVersion = v.RowVersion RETURNING e.SequenceNum")
+                .arg(valuesList(QStringLiteral("CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS NUMERIC(18,4)), CAST(? AS "
+                                               "INTEGER), CAST(? AS INTEGER), CAST(? AS DATE)"),
+                                chunk.size())),
+            values, {col("SequenceNum", ColumnType::Integer)});
         if (written.size() == chunk.size())
             continue;
         QSet<qint64> done;

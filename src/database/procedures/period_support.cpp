@@ -1115,7 +1115,6 @@ AnnualTotals followYearLines(ProcedureContext &c, const Profile &p, const QStrin
             values << QVariant(items[item]);
         values << adjustedTaxDue << (frozen ? 1 : 0) << user;
         upsert.add(std::move(values));
-        upsert.flush(c.db, false);
     };
 
     EarnedRead read;
@@ -1135,6 +1134,9 @@ AnnualTotals followYearLines(ProcedureContext &c, const Profile &p, const QStrin
                           totals.taxWithheld += tax.taxWithheld;
                       },
                       read);
+    // Written once the year is read: the reads plan each statement for its values (see
+    // PlannedForTheirValues), which would plan each of these writes again too, where one plan serves
+    // every batch of rows.
     upsert.flush(c.db);
     return totals;
 }

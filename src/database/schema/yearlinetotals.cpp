@@ -207,12 +207,16 @@ QStringList postgresStatements()
             .arg(yearOf(false, QStringLiteral("r")), decemberOf(false, QStringLiteral("r")), sign,
                  amountUnitsOf(false, QStringLiteral("r.Amount")), rows);
     };
-    // Every line, active or not, by its key in the digest: its count and its two hashes.
+    // Every line, active or not, by its key in the digest: its count and its two hashes, summed per
+    // key. Each line's image is made once for both hashes (the subquery is kept whole, else the
+    // server would make it again in each), and the hashes are summed as the whole numbers they are,
+    // which the server sums exactly without a decimal sum per line.
     const QString image = rowHashValues(digestColumns(), QStringLiteral("r"), false);
     const auto digestPart = [&](const QString &rows, const QString &sign) {
-        return QStringLiteral("SELECT %1, %2 1 AS Lines, %2 CAST(hashtextextended(%3, 0) AS NUMERIC) AS Low, %2 "
-                              "CAST(hashtextextended(%3, 1) AS NUMERIC) AS High FROM %4 r")
-            .arg(digestKeyOf(QStringLiteral("r")), sign, image, rows);
+        return QStringLiteral("SELECT %1, %2 COUNT(*) AS Lines, %2 SUM(hashtextextended(i.Image, 0)) AS Low, %2 "
+                              "SUM(hashtextextended(i.Image, 1)) AS High FROM (SELECT %3, %4 AS Image FROM %5 r OFFSET 0) i "
+                              "GROUP BY %1")
+            .arg(digestKeyOf(QStringLiteral("i")), sign, digestKeyOf(QStringLiteral("r")), image, rows);
     };
     // The employees and years of the lines a statement changed, where their December is accumulated.
     // Looked up once per employee, company and year of the statement's lines.
