@@ -200,9 +200,7 @@ QMap<QString, QString> listedSetWrites(db::Db &db)
 
 QMap<QString, QString> storedSetWrites(db::Db &db)
 {
-    return storedObjectsOf(db, QStringLiteral("name LIKE '%~_edited~_set~_%' ESCAPE '~'"),
-                           QStringLiteral("p.proname = '%1' OR t.tgname LIKE '%\\_edited\\_set\\_%'").arg(kSetFunction),
-                           QStringLiteral("p.proname = '%1'").arg(kSetFunction));
+    return storedFunctionFamily(db, QStringLiteral("%~_edited~_set~_%"), kSetFunction);
 }
 
 void makeSetWritesAgain(db::Db &db)

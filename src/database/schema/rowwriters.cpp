@@ -66,9 +66,7 @@ QMap<QString, QString> listedStamps(bool sqlite)
 // read back by their marks (schemamarks.h).
 QMap<QString, QString> storedStamps(db::Db &db)
 {
-    return storedObjectsOf(db, QStringLiteral("name LIKE '%~_writer~_stamp' ESCAPE '~'"),
-                           QStringLiteral("p.proname = '%1' OR t.tgname LIKE '%\\_writer\\_stamp'").arg(kFunction),
-                           QStringLiteral("p.proname = '%1'").arg(kFunction));
+    return storedFunctionFamily(db, QStringLiteral("%~_writer~_stamp"), kFunction);
 }
 
 // Drops whatever the database holds of them and makes them as the list does.

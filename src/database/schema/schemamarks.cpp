@@ -102,6 +102,13 @@ QMap<QString, QString> storedObjectsOf(db::Db &db, const QString &sqliteTriggers
     return out;
 }
 
+QMap<QString, QString> storedFunctionFamily(db::Db &db, const QString &triggerNames, const QString &function)
+{
+    return storedObjectsOf(db, QStringLiteral("name LIKE '%1' ESCAPE '~'").arg(triggerNames),
+                           QStringLiteral("p.proname = '%1' OR t.tgname LIKE '%2' ESCAPE '~'").arg(function, triggerNames),
+                           QStringLiteral("p.proname = '%1'").arg(function));
+}
+
 void dropStoredTriggers(db::Db &db, const QMap<QString, QString> &stored)
 {
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {

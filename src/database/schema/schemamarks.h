@@ -45,6 +45,10 @@ void markFunctionMade(db::Db &db, const QString &function, const QString &made);
 QMap<QString, QString> storedObjectsOf(db::Db &db, const QString &sqliteTriggers, const QString &serverTriggers,
                                        const QString &serverFunctions);
 
+// The same for a family of one server function and the triggers whose names meet `triggerNames` (a
+// LIKE pattern, '~' its escape), on both databases.
+QMap<QString, QString> storedFunctionFamily(db::Db &db, const QString &triggerNames, const QString &function);
+
 // Drops the triggers of `stored` (as storedObjectsOf reads a family): its functions are the caller's
 // to drop, with what depends on them.
 void dropStoredTriggers(db::Db &db, const QMap<QString, QString> &stored);
