@@ -122,6 +122,14 @@ private slots:
         QCOMPARE(rowsOf(m_own->queryKept(kRead, from25, {})), fresh25);
         QCOMPARE(rowsOf(m_own->queryKept(kRead, from25, {})), fresh25);
         QCOMPARE(rowsOf(kept()), from10);
+
+        // Texts that hold what separates values are values of their own.
+        m_own->execute(QStringLiteral("INSERT INTO b (k, w) VALUES (10, 'x'), (11, 'z')"));
+        const QString twoTexts = QStringLiteral("SELECT k FROM b WHERE w IN (?, ?) ORDER BY k");
+        const db::Values first{QStringLiteral("x\x1f" "10:y"), QStringLiteral("z")};
+        const db::Values second{QStringLiteral("x"), QStringLiteral("y\x1f" "10:z")};
+        for (const db::Values &values : {first, second, first})
+            QCOMPARE(rowsOf(m_own->queryKept(twoTexts, values, {})), rowsOf(m_own->query(twoTexts, values, {})));
     }
 
     // A read kept inside a transaction that is taken back saw rows that go with it: the next read

@@ -907,7 +907,7 @@ Rowset Db::queryKept(const QString &sql, const Values &params, const QList<Colum
     for (const Column &c : columns)
         statement += QStringLiteral("\x1e%1:%2").arg(c.label).arg(static_cast<int>(c.type));
     const QString values = KeptReads::valuesKey(params);
-    const FileVersions &versions = fileVersions();
+    const FileVersions versions = fileVersions();
     if (const KeptReads::Read *kept = m_keptReads.find(statement, values);
         kept && kept->dataVersion == versions.data && kept->schemaVersions == versions.schema
         && std::all_of(kept->tables.cbegin(), kept->tables.cend(),
@@ -920,7 +920,7 @@ Rowset Db::queryKept(const QString &sql, const Values &params, const QList<Colum
     read.writtenBefore = m_tableWrites->last();
     read.dataVersion = versions.data;
     read.schemaVersions = versions.schema;
-    const std::optional<std::vector<QByteArray>> tables = tablesRead(sql);
+    const std::optional<std::vector<QByteArray>> tables = tablesRead(sql, versions.schema);
     read.rows = query(sql, params, columns);
     if (tables) {
         read.tables = *tables;
@@ -971,25 +971,18 @@ QHash<int, QHash<int, QByteArray>> tablesByRootPage(sqlite3 *handle)
 
 } // namespace
 
-const Db::FileVersions &Db::fileVersions()
+Db::FileVersions Db::fileVersions()
 {
-    // Within a transaction the data version is its snapshot's, and the schema moves with a statement
-    // that writes alone.
-    if (m_depth > 0 && m_fileVersions.transaction == m_serial && m_fileVersions.statements == m_statements)
-        return m_fileVersions;
+    // Asked each time: a statement of any kind of this connection may change the schema.
     sqlite3 *handle = sqliteHandle(m_db);
-    m_fileVersions.transaction = m_depth > 0 ? m_serial : 0;
-    m_fileVersions.statements = m_statements;
-    m_fileVersions.data = pragmaNumber(handle, "PRAGMA data_version");
-    m_fileVersions.schema = QByteArray::number(pragmaNumber(handle, "PRAGMA main.schema_version")) + ':'
-                            + QByteArray::number(pragmaNumber(handle, "PRAGMA password.schema_version"));
-    return m_fileVersions;
+    return {pragmaNumber(handle, "PRAGMA data_version"),
+            QByteArray::number(pragmaNumber(handle, "PRAGMA main.schema_version")) + ':'
+                + QByteArray::number(pragmaNumber(handle, "PRAGMA password.schema_version"))};
 }
 
-std::optional<std::vector<QByteArray>> Db::tablesRead(const QString &sql)
+std::optional<std::vector<QByteArray>> Db::tablesRead(const QString &sql, const QByteArray &schema)
 {
     // Known by the statement's program: the tables and indexes it opens to read, by their root pages.
-    const QByteArray schema = fileVersions().schema;
     const QString key = QString::fromLatin1(schema) + u'\x1f' + sql;
     if (const auto it = m_tablesRead.constFind(key); it != m_tablesRead.cend())
         return *it;

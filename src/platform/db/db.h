@@ -127,7 +127,8 @@ public:
     // action locks); nullptr when the data is private to this connection. It reads only when this
     // one does.
     std::unique_ptr<Db> openSibling() const;
-    // The second connection an action lock writes through: a SQLite one is opened once and kept
+    // The second connection an action lock writes through: a SQLite one, for a lock taken or let go
+    // of inside a transaction of this one (ActionLock::lockConnection), is opened once and kept
     // (opening reads the whole schema again); a server's is a session of the lock's own (`owned`),
     // so that each lock held has its session and ends with it: one an earlier lock gave back, else a
     // new one. nullptr as for openSibling().
@@ -291,15 +292,14 @@ private:
     KeptReads m_keptReads;
     quint64 m_keptReadsGivenBack = 0;
     QHash<QString, std::vector<QByteArray>> m_tablesRead;
-    // The file's data version and schema versions, as last asked in the open transaction.
+    // The file's data version (another connection committed) and its schemas' versions.
     struct FileVersions {
-        quint64 transaction = 0;
-        quint64 statements = 0;
         qint64 data = 0;
         QByteArray schema;
-    } m_fileVersions;
-    const FileVersions &fileVersions();
-    std::optional<std::vector<QByteArray>> tablesRead(const QString &sql);
+    };
+    FileVersions fileVersions();
+    // The tables `sql` reads under the schemas of versions `schema`; none where they cannot be told.
+    std::optional<std::vector<QByteArray>> tablesRead(const QString &sql, const QByteArray &schema);
     // A server's lock sessions given back by locks that ended (keepLockSession).
     std::vector<std::unique_ptr<Db>> m_idleLockSessions;
     // Statements prepared through the client libraries: SQLite's are finalised before the connection

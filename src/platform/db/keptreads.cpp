@@ -86,17 +86,19 @@ QString KeptReads::valuesKey(const QList<QVariant> &values)
             key += u'N';
             continue;
         }
-        key += u':';
+        QString text;
         switch (v.typeId()) {
         case QMetaType::QDate:
-            key += v.toDate().toString(Qt::ISODate);
+            text = v.toDate().toString(Qt::ISODate);
             break;
         case QMetaType::QDateTime:
-            key += v.toDateTime().toString(Qt::ISODateWithMs);
+            text = v.toDateTime().toString(Qt::ISODateWithMs);
             break;
         default:
-            key += v.toString();
+            text = v.toString();
         }
+        // Its length first: a text holding the separator cannot pass for two values.
+        key += QStringLiteral(":%1:").arg(text.size()) + text;
     }
     return key;
 }

@@ -53,7 +53,8 @@ public:
         QByteArray schemaVersions;
     };
 
-    // A statement's values as one text: each by its type and value, a null apart from an empty text.
+    // A statement's values as one text: each by its type, length and value, a null apart from an
+    // empty text.
     static QString valuesKey(const QList<QVariant> &values);
     // The read kept of `statement` with these values, if any.
     const Read *find(const QString &statement, const QString &values) const;
