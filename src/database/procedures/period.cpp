@@ -1096,11 +1096,13 @@ LinesCopy copyHalfLines(ProcedureContext &c, const HalfToAccumulate &h, const Pe
     // sampled again, and those reads then take the wrong index (the 13th month of a 2,000-employee
     // hospital ran two and a half times as long). The lines' periods are sampled again with each half:
     // that column alone, a third of the time of the whole table's; the other columns' figures do not
-    // move as the year's lines grow, and the server's own sampling keeps them. A quarter of the
-    // server's usual sample tells the periods apart as well (a year holds 24 of them) in a third of
-    // the time.
+    // move as the year's lines grow, and the server's own sampling keeps them. A twentieth of the
+    // server's usual sample (1,500 lines, each period a few dozen of them) is enough: its figures give
+    // the half just copied its share of the lines as the whole sample does, the rest of the periods as
+    // much between them, and the range of the dates. It takes under half the time of a quarter's
+    // sample (24 ms against 53-66 ms at 1,000 employees).
     if (c.db.isPostgres())
-        analyseOnServerSampled(c, QStringLiteral("tbpDataYear (PeriodDate)"));
+        analyseOnServerSampled(c, QStringLiteral("tbpDataYear (PeriodDate)"), 5);
     return copy;
 }
 

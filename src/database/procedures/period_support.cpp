@@ -406,7 +406,7 @@ bool monthLinePagesOutOfDate(ProcedureContext &c)
 void analyse(ProcedureContext &c)
 {
     if (c.db.isPostgres()) {
-        analyseOnServerSampled(c, QStringLiteral("tbpDataMonth"));
+        analyseOnServerSampled(c, QStringLiteral("tbpDataMonth"), 25);
     } else {
         c.execute(QStringLiteral("PRAGMA analysis_limit = 1000"));
         c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
@@ -415,9 +415,9 @@ void analyse(ProcedureContext &c)
 
 } // namespace
 
-void analyseOnServerSampled(ProcedureContext &c, const QString &what)
+void analyseOnServerSampled(ProcedureContext &c, const QString &what, int statisticsTarget)
 {
-    c.execute(QStringLiteral("SET LOCAL default_statistics_target = 25"));
+    c.execute(QStringLiteral("SET LOCAL default_statistics_target = %1").arg(statisticsTarget));
     c.execute(QStringLiteral("ANALYZE %1").arg(what));
     c.execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
 }

@@ -182,9 +182,10 @@ void analyseMonthLines(ProcedureContext &c);
 // The same after a few lines (the retro's, one an employee): only once the table has grown by half or
 // shrunk by a third since its statistics were taken, or has none, on either database.
 void analyseMonthLinesIfOutOfDate(ProcedureContext &c);
-// PostgreSQL's ANALYZE of `what` (a table of the program, with a list of its columns or not) from the
-// same sample of 7,500 rows, inside the caller's transaction.
-void analyseOnServerSampled(ProcedureContext &c, const QString &what);
+// PostgreSQL's ANALYZE of `what` (a table of the program, with a list of its columns or not) from a
+// sample of 300 rows per unit of `statisticsTarget` (the server's own is 100), inside the caller's
+// transaction.
+void analyseOnServerSampled(ProcedureContext &c, const QString &what, int statisticsTarget);
 
 // Which month lines a look takes: those that count in the pay (Active), or every one.
 enum class LineState { Active, Any };
