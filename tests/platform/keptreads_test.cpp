@@ -1,6 +1,7 @@
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +34,41 @@ void writeCommitted(db::Db &database, const QString &sql)
     database.commit();
 }
 
+// Reads of some of the columns of table p, each with the values it is read with. A column a read's
+// text does not name is one it does not read.
+struct ColumnsRead {
+    const char *sql;
+    db::Values values;
+};
+
+const QList<ColumnsRead> &columnReads()
+{
+    static const QList<ColumnsRead> reads{
+        {"SELECT k, px FROM p ORDER BY k", {}},
+        {"SELECT k FROM p WHERE py >= ? ORDER BY k", {2}},
+        {"SELECT MAX(py) FROM p", {}},
+        {"SELECT COUNT(*) FROM p WHERE k > ?", {0}},
+        {"SELECT pz, SUM(pu) FROM p GROUP BY pz ORDER BY pz", {}},
+        {"SELECT k FROM p WHERE px IN (SELECT px FROM p WHERE pz = ?) ORDER BY k", {QStringLiteral("b")}},
+        {"SELECT k, pu FROM vp ORDER BY k", {}},
+        {"SELECT k FROM p INDEXED BY ix_p_pw WHERE pw > ? AND pz <> 'z' ORDER BY k", {1}},
+    };
+    return reads;
+}
+
+// The columns of p, and an update of row 2 that changes each to another value.
+const QList<std::pair<QString, QString>> &columnUpdates()
+{
+    static const QList<std::pair<QString, QString>> updates{
+        {QStringLiteral("px"), QStringLiteral("UPDATE p SET px = 7 WHERE k = 2")},
+        {QStringLiteral("py"), QStringLiteral("UPDATE p SET py = 9 WHERE k = 2")},
+        {QStringLiteral("pz"), QStringLiteral("UPDATE p SET pz = 'c' WHERE k = 2")},
+        {QStringLiteral("pu"), QStringLiteral("UPDATE p SET pu = 2.75 WHERE k = 2")},
+        {QStringLiteral("pw"), QStringLiteral("UPDATE p SET pw = 0 WHERE k = 2")},
+    };
+    return updates;
+}
+
 // What a step does to the data, and whether the read kept before it still holds after it.
 struct KeptStep {
     const char *name;
@@ -62,6 +98,13 @@ class KeptReadsTest : public QObject {
               "CREATE TABLE tbcActionLock (CompanyCode TEXT NOT NULL DEFAULT '', LockName TEXT NOT NULL, HeldBy TEXT NOT NULL "
               "DEFAULT '', Workstation TEXT NOT NULL DEFAULT '', HeldSince TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP, HostName "
               "TEXT NOT NULL DEFAULT '', ProcessId INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (CompanyCode, LockName))",
+              // Read by some of its columns: through a table scan, an index, a view, and an index of a
+              // part of its rows (which stands for every column).
+              "CREATE TABLE p (k INTEGER PRIMARY KEY, px INTEGER, py INTEGER, pz TEXT, pu REAL, pw INTEGER)",
+              "CREATE INDEX ix_p_py ON p (py)", "CREATE INDEX ix_p_pw ON p (pw) WHERE pz <> 'z'",
+              "CREATE VIEW vp AS SELECT k, pu FROM p",
+              "INSERT INTO p (k, px, py, pz, pu, pw) VALUES (1, 1, 1, 'a', 1.5, 1), (2, 2, 2, 'b', 2.5, 2), (3, 3, 3, 'b', "
+              "3.5, 3)",
               "INSERT INTO a (k, v) VALUES (1, 5), (2, 10), (3, 20), (4, 30)",
               "INSERT INTO b (k, w) VALUES (1, 'one'), (2, 'two'), (3, 'three'), (4, 'four')"})
             m_own->execute(QString::fromLatin1(sql));
@@ -110,6 +153,49 @@ private slots:
         const quint64 beforeStep = m_own->keptReadsGivenBack();
         QCOMPARE(rowsOf(kept()), rowsOf(readNow()));
         QCOMPARE(m_own->keptReadsGivenBack() > beforeStep, s.stillKept);
+    }
+
+    // A read of some columns of a table holds through an update of the others; an update of a column
+    // it reads, a row added, taken away or numbered anew, read again. Every read with every update.
+    void aKeptReadHoldsThroughUpdatesOfColumnsItDoesNotRead_data()
+    {
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<bool>("stillKept");
+        for (int r = 0; r < columnReads().size(); ++r) {
+            const QString sql = QString::fromLatin1(columnReads().at(r).sql);
+            // The index of a part of the rows stands for every column.
+            const bool everyColumn = sql.contains(QLatin1String("INDEXED BY ix_p_pw"));
+            for (const auto &[column, update] : columnUpdates()) {
+                const bool named = sql.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(column)))
+                                   || (column == u"pu" && sql.contains(QLatin1String("vp")));
+                QTest::addRow("%d, %s changed", r, qPrintable(column)) << r << update << !(named || everyColumn);
+            }
+            QTest::addRow("%d, a column set to what it holds", r)
+                << r << QStringLiteral("UPDATE p SET px = px, pz = pz, pu = pu, pw = pw WHERE k = 2") << !everyColumn;
+            QTest::addRow("%d, a row numbered anew", r) << r << QStringLiteral("UPDATE p SET k = 9 WHERE k = 2") << false;
+            QTest::addRow("%d, a row added", r)
+                << r << QStringLiteral("INSERT INTO p (k, px, py, pz, pu, pw) VALUES (4, 2, 4, 'b', 4.5, 4)") << false;
+            QTest::addRow("%d, a row taken away", r) << r << QStringLiteral("DELETE FROM p WHERE k = 3") << false;
+            QTest::addRow("%d, a column of a table not read", r) << r << QStringLiteral("UPDATE a SET v = 11 WHERE k = 2")
+                                                                 << true;
+        }
+    }
+    void aKeptReadHoldsThroughUpdatesOfColumnsItDoesNotRead()
+    {
+        QFETCH(int, read);
+        QFETCH(QString, update);
+        QFETCH(bool, stillKept);
+        const QString sql = QString::fromLatin1(columnReads().at(read).sql);
+        const db::Values &values = columnReads().at(read).values;
+        // A read of the whole table first: its own watch must not widen what this read follows.
+        m_own->queryKept(QStringLiteral("SELECT * FROM p"), {}, {});
+        const QList<QVariantList> before = rowsOf(m_own->queryKept(sql, values, {}));
+        QCOMPARE(before, rowsOf(m_own->query(sql, values, {})));
+        m_own->execute(update);
+        const quint64 beforeRead = m_own->keptReadsGivenBack();
+        QCOMPARE(rowsOf(m_own->queryKept(sql, values, {})), rowsOf(m_own->query(sql, values, {})));
+        QCOMPARE(m_own->keptReadsGivenBack() > beforeRead, stillKept);
     }
 
     // The same statement with other values is read anew, and reads with values of their own.

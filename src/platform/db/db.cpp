@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -911,16 +912,20 @@ Rowset Db::queryKept(const QString &sql, const Values &params, const QList<Colum
     if (const KeptReads::Read *kept = m_keptReads.find(statement, values);
         kept && kept->dataVersion == versions.data && kept->schemaVersions == versions.schema
         && std::all_of(kept->tables.cbegin(), kept->tables.cend(),
-                       [&](const QByteArray &table) { return m_tableWrites->lastOf(table) <= kept->writtenBefore; })) {
+                       [&](const TableRead &table) { return m_tableWrites->lastSeenBy(table) <= kept->writtenBefore; })) {
         ++m_keptReadsGivenBack;
         return kept->rows;
     }
     KeptReads::Read read;
     read.values = values;
-    read.writtenBefore = m_tableWrites->last();
     read.dataVersion = versions.data;
     read.schemaVersions = versions.schema;
-    const std::optional<std::vector<QByteArray>> tables = tablesRead(sql, versions.schema);
+    // The columns read are watched before the read: every update after it is told by them.
+    const std::optional<std::vector<TableRead>> tables = tablesRead(sql, versions.schema);
+    if (tables)
+        for (const TableRead &table : *tables)
+            m_tableWrites->watch(table);
+    read.writtenBefore = m_tableWrites->last();
     read.rows = query(sql, params, columns);
     if (tables) {
         read.tables = *tables;
@@ -942,29 +947,79 @@ qint64 pragmaNumber(sqlite3 *handle, const QByteArray &pragma)
     return value;
 }
 
-// The attached schemas by their number in a statement's program, and the names of the tables by
-// their root pages in each.
-QHash<int, QHash<int, QByteArray>> tablesByRootPage(sqlite3 *handle)
+QByteArray quotedName(const QByteArray &name)
 {
-    QHash<int, QHash<int, QByteArray>> out;
-    sqlite3_stmt *list = nullptr;
-    if (sqlite3_prepare_v2(handle, "PRAGMA database_list", -1, &list, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(list);
-        return out;
-    }
+    return '"' + QByteArray(name).replace('"', "\"\"") + '"';
+}
+
+// The rows of `sql` (a pragma or a read of the schema), each handed to `row`.
+void eachRow(sqlite3 *handle, const QByteArray &sql, const std::function<void(sqlite3_stmt *)> &row)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            row(st);
+    sqlite3_finalize(st);
+}
+
+QByteArray textOf(sqlite3_stmt *st, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, column));
+    return text ? QByteArray(text) : QByteArray();
+}
+
+// The tables and indexes of the attached schemas by the schema's number in a statement's program and
+// their root pages.
+StoredObjects storedObjects(sqlite3 *handle)
+{
     QList<std::pair<int, QByteArray>> schemas;
-    while (sqlite3_step(list) == SQLITE_ROW)
-        schemas.append({sqlite3_column_int(list, 0), reinterpret_cast<const char *>(sqlite3_column_text(list, 1))});
-    sqlite3_finalize(list);
+    eachRow(handle, "PRAGMA database_list", [&](sqlite3_stmt *st) { schemas.append({sqlite3_column_int(st, 0), textOf(st, 1)}); });
+    StoredObjects out;
     for (const auto &[number, name] : std::as_const(schemas)) {
-        const QByteArray sql = "SELECT rootpage, tbl_name FROM \"" + QByteArray(name).replace('"', "\"\"")
-                               + "\".sqlite_schema WHERE rootpage > 0";
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                out[number].insert(sqlite3_column_int(st, 0),
-                                   QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))).toLower());
-        sqlite3_finalize(st);
+        const QByteArray schema = quotedName(name);
+        struct Listed {
+            QByteArray type, name, table, sql;
+            int root;
+        };
+        QList<Listed> listed;
+        eachRow(handle, "SELECT type, name, tbl_name, rootpage, sql FROM " + schema + ".sqlite_schema WHERE rootpage > 0",
+                [&](sqlite3_stmt *st) {
+                    listed.append({textOf(st, 0), textOf(st, 1), textOf(st, 2), textOf(st, 4), sqlite3_column_int(st, 3)});
+                });
+        // The tables whose columns a read is not told by their places, and the partial indexes.
+        QSet<QByteArray> wholeTables;
+        QSet<QByteArray> partialIndexes;
+        for (const Listed &l : std::as_const(listed)) {
+            if (l.type != "table")
+                continue;
+            bool whole = l.sql.toUpper().contains("WITHOUT ROWID");
+            eachRow(handle, "PRAGMA " + schema + ".table_xinfo(" + quotedName(l.name) + ")",
+                    [&](sqlite3_stmt *st) { whole = whole || sqlite3_column_int(st, 6) != 0; });
+            if (whole)
+                wholeTables.insert(l.name.toLower());
+            eachRow(handle, "PRAGMA " + schema + ".index_list(" + quotedName(l.name) + ")", [&](sqlite3_stmt *st) {
+                if (sqlite3_column_int(st, 4) != 0)
+                    partialIndexes.insert(textOf(st, 1).toLower());
+            });
+        }
+        for (const Listed &l : std::as_const(listed)) {
+            StoredObject object{l.table.toLower()};
+            object.whole = wholeTables.contains(object.table);
+            if (l.type == "index") {
+                object.index = true;
+                object.whole = object.whole || partialIndexes.contains(l.name.toLower());
+                eachRow(handle, "PRAGMA " + schema + ".index_xinfo(" + quotedName(l.name) + ")", [&](sqlite3_stmt *st) {
+                    const int column = sqlite3_column_int(st, 1);
+                    if (column == -2 || column >= 64)
+                        object.whole = true; // an expression, or a column past the first 64
+                    else if (column >= 0)
+                        object.columns |= quint64(1) << column;
+                });
+            } else if (l.type != "table") {
+                object.whole = true;
+            }
+            out[number].insert(l.root, object);
+        }
     }
     return out;
 }
@@ -980,9 +1035,10 @@ Db::FileVersions Db::fileVersions()
                 + QByteArray::number(pragmaNumber(handle, "PRAGMA password.schema_version"))};
 }
 
-std::optional<std::vector<QByteArray>> Db::tablesRead(const QString &sql, const QByteArray &schema)
+std::optional<std::vector<TableRead>> Db::tablesRead(const QString &sql, const QByteArray &schema)
 {
-    // Known by the statement's program: the tables and indexes it opens to read, by their root pages.
+    // Known by the statement's program: the tables and indexes it opens to read, by their root pages,
+    // and the columns it reads of each table by their places.
     const QString key = QString::fromLatin1(schema) + u'\x1f' + sql;
     if (const auto it = m_tablesRead.constFind(key); it != m_tablesRead.cend())
         return *it;
@@ -993,28 +1049,68 @@ std::optional<std::vector<QByteArray>> Db::tablesRead(const QString &sql, const 
         sqlite3_finalize(st);
         return std::nullopt;
     }
-    const QHash<int, QHash<int, QByteArray>> byRoot = tablesByRootPage(handle);
-    std::vector<QByteArray> tables;
+    if (m_storedObjectsOf != schema || m_storedObjects.isEmpty()) {
+        m_storedObjects = storedObjects(handle);
+        m_storedObjectsOf = schema;
+    }
+    // By cursor: what it opens to read, the columns read through it, whether a read takes its whole
+    // row, and whether it is opened on something else too (a sorter, a temporary table).
+    QHash<int, QList<const StoredObject *>> opened;
+    QHash<int, quint64> columnsRead;
+    QSet<int> wholeRows;
+    QSet<int> openedOtherwise;
     bool known = true;
     while (known && sqlite3_step(st) == SQLITE_ROW) {
         const QByteArray opcode(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        const int cursor = sqlite3_column_int(st, 2);
         if (opcode == "OpenRead" || opcode == "ReopenIdx") {
-            const auto ofSchema = byRoot.constFind(sqlite3_column_int(st, 4));
+            const auto ofSchema = m_storedObjects.constFind(sqlite3_column_int(st, 4));
             const int root = sqlite3_column_int(st, 3);
-            if (ofSchema == byRoot.cend() || !ofSchema->contains(root)) {
+            const auto object = ofSchema == m_storedObjects.cend() ? nullptr : &*ofSchema;
+            if (!object || !object->contains(root)) {
                 known = false; // a root page no schema names
                 break;
             }
-            const QByteArray table = ofSchema->value(root);
-            if (std::find(tables.cbegin(), tables.cend(), table) == tables.cend())
-                tables.push_back(table);
+            opened[cursor].append(&*object->constFind(root));
         } else if (opcode == "OpenWrite" || opcode == "VOpen") {
             known = false; // a statement that writes, or reads what no table holds
+        } else if (opcode == "Column") {
+            const int column = sqlite3_column_int(st, 3);
+            if (column >= 0 && column < 64)
+                columnsRead[cursor] |= quint64(1) << column;
+            else
+                wholeRows.insert(cursor);
+        } else if (opcode == "RowData" || opcode == "RowCell") {
+            wholeRows.insert(cursor);
+        } else if (opcode.startsWith("Open") || opcode == "SorterOpen") {
+            openedOtherwise.insert(cursor);
         }
     }
     sqlite3_finalize(st);
     if (!known)
         return std::nullopt;
+    std::vector<TableRead> tables;
+    for (auto it = opened.cbegin(); it != opened.cend(); ++it) {
+        const int cursor = it.key();
+        // A cursor that stands for one table or index alone is told by its columns.
+        bool alone = !openedOtherwise.contains(cursor) && !wholeRows.contains(cursor);
+        for (const StoredObject *object : it.value())
+            alone = alone && object == it.value().first();
+        for (const StoredObject *object : it.value()) {
+            TableRead read{object->table};
+            read.whole = !alone || object->whole;
+            if (!read.whole)
+                read.columns = object->index ? object->columns : columnsRead.value(cursor);
+            const auto same = std::find_if(tables.begin(), tables.end(),
+                                           [&](const TableRead &t) { return t.table == read.table; });
+            if (same == tables.end()) {
+                tables.push_back(read);
+            } else {
+                same->whole = same->whole || read.whole;
+                same->columns = same->whole ? 0 : same->columns | read.columns;
+            }
+        }
+    }
     if (m_tablesRead.size() > 512)
         m_tablesRead.clear();
     m_tablesRead.insert(key, tables);

@@ -291,15 +291,19 @@ private:
     std::shared_ptr<TableWrites> m_tableWrites;
     KeptReads m_keptReads;
     quint64 m_keptReadsGivenBack = 0;
-    QHash<QString, std::vector<QByteArray>> m_tablesRead;
+    QHash<QString, std::vector<TableRead>> m_tablesRead;
+    // The tables and indexes of the file's schemas, as of the schemas' versions `m_storedObjectsOf`.
+    StoredObjects m_storedObjects;
+    QByteArray m_storedObjectsOf;
     // The file's data version (another connection committed) and its schemas' versions.
     struct FileVersions {
         qint64 data = 0;
         QByteArray schema;
     };
     FileVersions fileVersions();
-    // The tables `sql` reads under the schemas of versions `schema`; none where they cannot be told.
-    std::optional<std::vector<QByteArray>> tablesRead(const QString &sql, const QByteArray &schema);
+    // What `sql` reads of each table under the schemas of versions `schema`; nothing where it cannot
+    // be told.
+    std::optional<std::vector<TableRead>> tablesRead(const QString &sql, const QByteArray &schema);
     // A server's lock sessions given back by locks that ended (keepLockSession).
     std::vector<std::unique_ptr<Db>> m_idleLockSessions;
     // Statements prepared through the client libraries: SQLite's are finalised before the connection

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -13,33 +14,67 @@ struct sqlite3;
 
 namespace db {
 
-// The tables this program's connections to a SQLite data file wrote, each with the number of the
-// last row written to it, told by SQLite for every row an insert, update or delete writes (triggers'
-// own writes and the rows a REPLACE takes away too). The connections of one file in a program (the
+// What a statement reads of one table: some of its columns (by their place in the table, the first
+// 64) and which rows it holds, or all of it.
+struct TableRead {
+    QByteArray table; // its name in lower case
+    bool whole = true;
+    quint64 columns = 0;
+};
+
+// What a statement's program can open to read, by its schema's number and its root page: a table,
+// whose columns a read is told by their places, or read whole where they are not (a table without row
+// ids, or with hidden or generated columns); or an index, which holds the columns `columns` of its
+// table, or stands for the whole table (an index of expressions or of a part of the rows).
+struct StoredObject {
+    QByteArray table; // lower case
+    bool index = false;
+    bool whole = false;
+    quint64 columns = 0;
+};
+using StoredObjects = QHash<int, QHash<int, StoredObject>>;
+
+// The tables this program's connections to a SQLite data file wrote, told by SQLite before every row
+// an insert, update or delete writes (triggers' own writes and the rows a REPLACE takes away too),
+// each write numbered. An update of a row that keeps its number is told by the columns it changes,
+// of those some read kept reads of the table (watch). The connections of one file in a program (the
 // clerk's and his locks') share one.
 class TableWrites {
 public:
-    // Called for every row written (the table's name as the schema declares it).
-    void written(const char *table);
+    // Called before every row written: `op` is SQLite's SQLITE_INSERT, SQLITE_DELETE or SQLITE_UPDATE,
+    // the keys the row's number before and after.
+    void written(sqlite3 *handle, int op, const char *table, qint64 keyBefore, qint64 keyAfter);
     // The number of the last row written to any table (0: none yet).
     quint64 last() const { return m_last; }
-    // The number of the last row written to `table` (lower case), 0 when none was.
-    quint64 lastOf(const QByteArray &table) const;
+    // From now on, the updates of `read.table` are told by the columns of `read` they change.
+    void watch(const TableRead &read);
+    // The number of the last write of what `read` reads: any row written to the table read whole;
+    // else a row added, taken away or numbered anew, or one of its columns changed.
+    quint64 lastSeenBy(const TableRead &read) const;
 
     // Tells the connection's writes to `writes` from now on; false where the SQLite library cannot
     // tell them (built without its hook before each row written).
     static bool follow(sqlite3 *handle, const std::shared_ptr<TableWrites> &writes);
 
 private:
+    struct Table {
+        QByteArray name; // lower case
+        quint64 last = 0;
+        quint64 rowsLast = 0;
+        quint64 watched = 0;
+        std::array<quint64, 64> columnLast{};
+    };
+    Table &tableNamed(const char *table);
+    const Table *find(const QByteArray &table) const;
+
     quint64 m_last = 0;
-    // By table: its name in lower case and its last row's number; the table written last.
-    std::vector<std::pair<QByteArray, quint64>> m_tables;
-    std::size_t m_lastPlace = 0;
+    std::vector<Table> m_tables;
+    std::size_t m_lastPlace = 0; // the table written last
 };
 
-// Reads of stored rows kept with the tables they read: asked again with the same statement and
-// values, the rows kept are given back as long as no row of those tables was written since by this
-// program, no other connection committed, the schema is the same and no rollback took back what they
+// Reads of stored rows kept with what they read of each table: asked again with the same statement
+// and values, the rows kept are given back as long as nothing of that was written since by this
+// program (TableWrites::lastSeenBy), no other connection committed, the schema is the same and no rollback took back what they
 // saw. For reads whose statement names no value of the moment (the time, a random number). One read
 // is kept per statement, the last one made.
 class KeptReads {
@@ -47,7 +82,7 @@ public:
     struct Read {
         QString values;                 // the values it was read with (valuesKey)
         Rowset rows;
-        std::vector<QByteArray> tables; // what the statement reads, in lower case
+        std::vector<TableRead> tables;  // what the statement reads
         quint64 writtenBefore = 0;      // TableWrites::last() when it was read
         qint64 dataVersion = 0;         // the file's data version and schema versions then
         QByteArray schemaVersions;
