@@ -209,12 +209,12 @@ private slots:
         // Processed again, it pays what it computes now, and the marks go; the processing names the
         // file written before, which still pays the old figure.
         const auto filesNamed = [] {
-            QStringList named;
+            QStringList notices;
             for (const db::Notice &n : std::as_const(told()))
                 if (n.text.startsWith(QStringLiteral("WARNING! The 13th month pay bank file of December 15, 2026 already "
                                                      "written pays the old figures:")))
-                    named << n.text;
-            return named;
+                    notices << n.text;
+            return notices;
         };
         told().clear();
         ProcessThirteenthMonthPay(true);
