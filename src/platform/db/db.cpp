@@ -936,17 +936,6 @@ Rowset Db::queryKept(const QString &sql, const Values &params, const QList<Colum
 
 namespace {
 
-qint64 pragmaNumber(sqlite3 *handle, const QByteArray &pragma)
-{
-    sqlite3_stmt *st = nullptr;
-    qint64 value = -1;
-    if (sqlite3_prepare_v2(handle, pragma.constData(), static_cast<int>(pragma.size()), &st, nullptr) == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
-        value = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return value;
-}
-
 QByteArray quotedName(const QByteArray &name)
 {
     return '"' + QByteArray(name).replace('"', "\"\"") + '"';
@@ -960,6 +949,14 @@ void eachRow(sqlite3 *handle, const QByteArray &sql, const std::function<void(sq
         while (sqlite3_step(st) == SQLITE_ROW)
             row(st);
     sqlite3_finalize(st);
+}
+
+// A pragma's number (-1 where it gives none).
+qint64 pragmaNumber(sqlite3 *handle, const QByteArray &pragma)
+{
+    qint64 value = -1;
+    eachRow(handle, pragma, [&](sqlite3_stmt *st) { value = sqlite3_column_int64(st, 0); });
+    return value;
 }
 
 QByteArray textOf(sqlite3_stmt *st, int column)
@@ -1066,12 +1063,13 @@ std::optional<std::vector<TableRead>> Db::tablesRead(const QString &sql, const Q
         if (opcode == "OpenRead" || opcode == "ReopenIdx") {
             const auto ofSchema = m_storedObjects.constFind(sqlite3_column_int(st, 4));
             const int root = sqlite3_column_int(st, 3);
-            const auto object = ofSchema == m_storedObjects.cend() ? nullptr : &*ofSchema;
-            if (!object || !object->contains(root)) {
+            // The schema's objects by their root pages.
+            const QHash<int, StoredObject> *byRoot = ofSchema == m_storedObjects.cend() ? nullptr : &*ofSchema;
+            if (!byRoot || !byRoot->contains(root)) {
                 known = false; // a root page no schema names
                 break;
             }
-            opened[cursor].append(&*object->constFind(root));
+            opened[cursor].append(&*byRoot->constFind(root));
         } else if (opcode == "OpenWrite" || opcode == "VOpen") {
             known = false; // a statement that writes, or reads what no table holds
         } else if (opcode == "Column") {
